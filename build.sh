@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Typoran. Usage: ./build.sh run [ARGS...] | test | build
+# Installs the Debian packages it needs when they are missing (apt-get, as
+# root or through sudo), so both commands work on a fresh Debian 12 machine.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+# Everything the build and the tests need.
+PACKAGES=(
+  build-essential cmake pkg-config
+  libfreetype-dev libfontconfig-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+ensure_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build DIR [CMAKE ARGS...]
+configure_and_build() {
+  local dir="$1"; shift
+  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
+  cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+run_tests() {
+  local dir="$1"
+  (cd "$ROOT/$dir" && ctest --output-on-failure -j "$JOBS")
+}
+
+command="${1:-}"
+[ $# -gt 0 ] && shift
+case "$command" in
+  run)
+    ensure_packages "${PACKAGES[@]}"
+    configure_and_build build
+    exec "$ROOT/build/cli/kvfont" basic "$@"
+    ;;
+  build)
+    ensure_packages "${PACKAGES[@]}"
+    configure_and_build build
+    ;;
+  test)
+    ensure_packages "${PACKAGES[@]}"
+    configure_and_build build
+    run_tests build
+    # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+    # any report fails the run.
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTYPORAN_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      run_tests build-asan
+    ;;
+  *)
+    echo "usage: $0 run [ARGS...] | test | build" >&2
+    echo "  run    set up, build and start the tool (writes the basic font file here)" >&2
+    echo "  test   set up, build and run every test, also under the sanitizers" >&2
+    echo "  build  set up and build" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,37 @@
+#pragma once
+// The one error type of code that can fail: a message for a person that
+// names the operation, the file and the system's reason. The dialog shows
+// it; kvfont prints it on stderr.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace typoran {
+
+struct Failure {
+    std::string message;
+};
+
+// Either a value or the failure that kept it from being made.
+template <class T>
+class Expected {
+public:
+    Expected(T value) : state_(std::move(value)) {}
+    Expected(Failure failure) : state_(std::move(failure)) {}
+
+    explicit operator bool() const { return std::holds_alternative<T>(state_); }
+    T& value() { return std::get<T>(state_); }
+    const T& value() const { return std::get<T>(state_); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    const Failure& failure() const { return std::get<Failure>(state_); }
+
+private:
+    std::variant<T, Failure> state_;
+};
+
+}  // namespace typoran

@@ -1,0 +1,49 @@
+#pragma once
+// The two font files: the basic font (the base image unchanged) and a new
+// font (the base image with the converted ranges patched in). Each writer
+// writes the whole base image in one write, then the new-font writer reopens
+// the file and overwrites the selected ranges in place. The file appears
+// under its name only when it is complete; on any failure the target keeps
+// what it held before and no temporary file is left.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "fontimage/ConvertedGlyphs.h"
+#include "fontimage/Failure.h"
+
+namespace typoran {
+
+// Writes "KVFONT(기본폰트).FNT" into `directory`. Gives the path written.
+Expected<std::filesystem::path> WriteBasicFontFile(const std::filesystem::path& directory = ".");
+
+// Writes "KVFONT(<face name>).FNT" into `directory`: the base image with the
+// cells and widths of the Hangul range and/or the ASCII range (A-Z, a-z,
+// 0-9) taken from `glyphs` and `widths`. `faceName` is code page 949 text,
+// as the desktop gives it; the file name on disk is UTF-8. At least one
+// range should be selected; with none the file is the base image. Gives the
+// path written.
+Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+                                                 const GlyphBuffer& glyphs, const RenderedWidths& widths,
+                                                 const std::filesystem::path& directory = ".");
+
+// One positioned write of the new-font patch: `bytes` go to file offset
+// `offset`.
+struct PatchWrite {
+    std::size_t offset;
+    std::span<const std::uint8_t> bytes;
+};
+
+// The positioned writes of a new font in the order they are made: for the
+// Hangul range its cells then its widths; for the ASCII range the capital,
+// small-letter and digit cells, then the digit, capital and small-letter
+// widths; with both, all cells before all widths. The spans point into
+// `glyphs` and `widths`.
+std::vector<PatchWrite> NewFontPatchWrites(bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                                           const RenderedWidths& widths);
+
+}  // namespace typoran

@@ -1,0 +1,61 @@
+#pragma once
+// One 24 x 24 glyph at one bit per pixel: the only code that knows the bands.
+//
+// Rows are numbered 0-23 from the top, columns 0-23 from the left. The cell
+// is three bands of eight rows: band b covers rows 8b..8b+7 and is bytes
+// 24b..24b+23. Byte 24b + x holds column x of band b; its bit i (value 2^i,
+// bit 0 the least significant) is the pixel at column x, row 8b + i. So the
+// least significant bit is the top row of the band. A set bit is ink.
+// Examples: (column 0, row 0) is bit 0 of byte 0; (5, 10) is bit 2 of byte
+// 29; (23, 23) is bit 7 of byte 71.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "fontimage/FontImageLayout.h"
+
+namespace typoran {
+
+class GlyphCell {
+public:
+    using Bytes = std::array<std::uint8_t, kGlyphCellBytes>;
+
+    GlyphCell() = default;  // an empty cell: 72 zero bytes
+    explicit GlyphCell(std::span<const std::uint8_t, kGlyphCellBytes> bytes);
+
+    // Whether the pixel at (column, row) is ink. Both must lie in 0..23.
+    bool Pixel(int column, int row) const { return (bytes_[ByteIndex(column, row)] >> (row % kBandRows)) & 1u; }
+    void SetPixel(int column, int row, bool ink);
+
+    // Whether (column, row) lies inside the cell; callers that take outside
+    // coordinates test this before calling Pixel or SetPixel.
+    static constexpr bool Contains(int column, int row) {
+        return column >= 0 && column < kGlyphSize && row >= 0 && row < kGlyphSize;
+    }
+
+    bool IsEmpty() const;
+    // The rightmost / bottom-most / ... column or row holding ink, or -1 for
+    // an empty cell.
+    int RightmostInkColumn() const;
+    int LeftmostInkColumn() const;
+    int TopInkRow() const;
+    int BottomInkRow() const;
+    int InkPixelCount() const;
+
+    const Bytes& bytes() const { return bytes_; }
+    Bytes& bytes() { return bytes_; }
+
+    friend bool operator==(const GlyphCell&, const GlyphCell&) = default;
+
+private:
+    static constexpr std::size_t ByteIndex(int column, int row) {
+        return std::size_t(row / kBandRows) * kGlyphSize + std::size_t(column);
+    }
+
+    Bytes bytes_{};
+};
+
+static_assert(sizeof(GlyphCell) == kGlyphCellBytes, "a cell is its 72 bytes and nothing else");
+
+}  // namespace typoran
