@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs Typoran. Usage: ./build.sh run [ARGS...] | test | build
+# Sets up, builds and runs Typoran. Usage: ./build.sh run [ARGS...] | test | build | bench
 # Installs the Debian packages it needs when they are missing (apt-get, as
 # root or through sudo), so both commands work on a fresh Debian 12 machine.
 set -euo pipefail
@@ -62,11 +62,17 @@ case "$command" in
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan
     ;;
+  bench)
+    ensure_packages "${PACKAGES[@]}"
+    configure_and_build build
+    "$ROOT/build/bench/typoran_bench" "$@"
+    ;;
   *)
-    echo "usage: $0 run [ARGS...] | test | build" >&2
+    echo "usage: $0 run [ARGS...] | test | build | bench" >&2
     echo "  run    set up, build and start the tool (writes the basic font file here)" >&2
     echo "  test   set up, build and run every test, also under the sanitizers" >&2
     echo "  build  set up and build" >&2
+    echo "  bench  set up, build and run the benchmarks" >&2
     exit 2
     ;;
 esac

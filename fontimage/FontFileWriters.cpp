@@ -49,11 +49,15 @@ std::optional<Failure> ApplyPatch(const ReplacementFile& replacement, const std:
     const fs::path& target = replacement.target();
     File file(std::fopen(replacement.temporaryPath().c_str(), "rb+"));
     if (!file) return FileFailure("reopen", target, errno);
+    // Seeking flushes the stream, so a write that goes where the previous
+    // one ended (the cells of a range lie one after the other) skips it.
+    std::size_t position = 0;
     for (const PatchWrite& write : writes) {
-        if (std::fseek(file.get(), static_cast<long>(write.offset), SEEK_SET) != 0)
+        if (write.offset != position && std::fseek(file.get(), static_cast<long>(write.offset), SEEK_SET) != 0)
             return FileFailure("seek in", target, errno);
         if (std::fwrite(write.bytes.data(), 1, write.bytes.size(), file.get()) != write.bytes.size())
             return FileFailure("write", target, errno);
+        position = write.offset + write.bytes.size();
     }
     return FlushAndClose(std::move(file), target);
 }
