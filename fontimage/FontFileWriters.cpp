@@ -37,8 +37,13 @@ std::optional<Failure> FlushAndClose(File file, const fs::path& target) {
 // whole base image into it in one write.
 std::optional<Failure> WriteBaseImage(ReplacementFile& replacement) {
     const fs::path& target = replacement.target();
-    File file(::fdopen(replacement.ReleaseDescriptor(), "wb+"));
-    if (!file) return FileFailure("create", target, errno);
+    const int fd = replacement.ReleaseDescriptor();
+    File file(::fdopen(fd, "wb+"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        return FileFailure("create", target, error);
+    }
     const auto bytes = BaseFontImage().Bytes();
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         return FileFailure("write", target, errno);

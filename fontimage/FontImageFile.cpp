@@ -9,7 +9,11 @@ namespace typoran {
 
 Expected<std::unique_ptr<FontImage>> ReadFontImageFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return FileFailure("read", path, EISDIR);
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) return FileFailure("read", path, EISDIR);
+    // A pipe or a device is no font file, and reading one could wait forever.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return Failure{"\"" + path.string() + "\" is not a font file: it is not a regular file"};
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return FileFailure("open", path, errno);
 

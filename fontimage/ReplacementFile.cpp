@@ -21,7 +21,8 @@ Failure FileFailure(const std::string& operation, const fs::path& file, int erro
 
 Expected<ReplacementFile> ReplacementFile::Create(const fs::path& target) {
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
+    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+    if (targetExists) {
         if (S_ISDIR(existing.st_mode)) return FileFailure("write", target, EISDIR);
         if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
             return Failure{"Cannot write \"" + target.string() + "\": the file is read-only"};
@@ -35,7 +36,11 @@ Expected<ReplacementFile> ReplacementFile::Create(const fs::path& target) {
         fs::path temporary = directory / ("." + target.filename().string() + suffix);
         // 0666 under the user's umask, as any new file of theirs.
         int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return ReplacementFile(target, std::move(temporary), fd);
+        if (fd >= 0) {
+            // A file that replaces an older one keeps the older one's mode.
+            if (targetExists) ::fchmod(fd, existing.st_mode & 07777);
+            return ReplacementFile(target, std::move(temporary), fd);
+        }
         if (errno != EEXIST) return FileFailure("create", target, errno);
     }
     return FileFailure("create", target, EEXIST);
@@ -60,6 +65,14 @@ int ReplacementFile::ReleaseDescriptor() { return std::exchange(fd_, -1); }
 std::optional<Failure> ReplacementFile::Commit() {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) return FileFailure("write", target_, errno);
     committed_ = true;
+    // Make the rename itself durable; a directory that cannot be synced
+    // still holds the complete file, so this is not a failure.
+    const fs::path directory = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    const int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd >= 0) {
+        ::fsync(directoryFd);
+        ::close(directoryFd);
+    }
     return std::nullopt;
 }
 

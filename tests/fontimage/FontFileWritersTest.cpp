@@ -114,9 +114,13 @@ TEST_F(FontFileWriters, HangulFaceNameNamesTheFileInUtf8) {
 
 TEST_F(FontFileWriters, LongerOlderFileIsReplacedByOneOfTheRightSize) {
     WriteWholeFile(dir / "KVFONT(Face).FNT", std::vector<unsigned char>(5'000'000, 0xFF));
+    ::chmod((dir / "KVFONT(Face).FNT").c_str(), 0600);
     auto written = WriteNewFontFile("Face", true, true, rendered.glyphs, rendered.widths, dir.path());
     ASSERT_TRUE(written) << written.failure().message;
     EXPECT_EQ(std::filesystem::file_size(*written), kFontImageBytes);
+    struct stat replaced {};
+    ASSERT_EQ(::stat(written->c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 0777, 0600u) << "the new file keeps the older file's mode";
     EXPECT_TRUE(ReadWholeFile(*written) == AsVector(*ExpectedImage(true, true, rendered)));
 }
 
@@ -190,6 +194,8 @@ TEST(FontImageFile, ReadsBackWhatWasWrittenAndRefusesOtherSizes) {
     }
     EXPECT_FALSE(ReadFontImageFile(dir / "absent.FNT"));
     EXPECT_FALSE(ReadFontImageFile(dir.path()));
+    ASSERT_EQ(::mkfifo((dir / "pipe.FNT").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadFontImageFile(dir / "pipe.FNT")) << "a pipe is refused, not read";
 }
 
 }  // namespace

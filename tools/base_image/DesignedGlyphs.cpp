@@ -118,13 +118,14 @@ GlyphCell ReplacementDiamond() {
     for (int y = 0; y < kGlyphSize; ++y)
         for (int x = 0; x < kGlyphSize; ++x)
             if (std::abs(x - centreX) + std::abs(y - centreY) <= radius) cell.SetPixel(x, y, true);
-    // A white question mark drawn twice as large as the lettering.
-    static constexpr std::array<std::uint8_t, 7> kQuestion = {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04};
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 5; ++x)
-            if ((kQuestion[std::size_t(y)] >> (4 - x)) & 1)
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) cell.SetPixel(centreX - 5 + 2 * x + dx, centreY - 7 + 2 * y + dy, false);
+    // A white question mark, seven columns by eleven rows, in the middle.
+    static constexpr const char* kQuestion[] = {
+        "..###..", ".##.##.", "##...##", ".....##", "....##.", "...##..",
+        "..##...", "..##...", ".......", "..##...", "..##...",
+    };
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 7; ++x)
+            if (kQuestion[y][x] == '#') cell.SetPixel(centreX - 3 + x, centreY - 5 + y, false);
     return cell;
 }
 

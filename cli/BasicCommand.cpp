@@ -1,0 +1,37 @@
+// kvfont basic: the basic font file, which is the base image unchanged.
+
+#include <array>
+
+#include "cli/Commands.h"
+#include "fontimage/FontFileWriters.h"
+
+namespace typoran::cli {
+
+namespace {
+
+constexpr std::array kOptions{OptionId::Help, OptionId::Directory};
+
+int RunBasic(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    if (!arguments.operands.empty())
+        return Report(err, "basic takes no operands, but was given '" + arguments.operands.front() + "'");
+    const std::string* directory = arguments.Value(OptionId::Directory);
+    auto written = WriteBasicFontFile(directory != nullptr ? *directory : ".");
+    if (!written) return Report(err, written.failure());
+    out << written->string() << '\n';
+    return kExitSuccess;
+}
+
+}  // namespace
+
+const Command kBasicCommand{
+    .name = "basic",
+    .synopsis = "[-C DIR]",
+    .summary = "write the basic font file",
+    .description = "Writes the basic font file \"KVFONT(기본폰트).FNT\", the base image built into kvfont,\n"
+                   "into DIR or the current directory, replacing a file of that name, and prints\n"
+                   "the path written.\n",
+    .options = kOptions,
+    .run = RunBasic,
+};
+
+}  // namespace typoran::cli

@@ -1,0 +1,28 @@
+#pragma once
+// A run of code points named on the command line.
+
+#include <cstddef>
+#include <string_view>
+
+#include "fontimage/Failure.h"
+#include "fontimage/FontImageLayout.h"
+
+namespace typoran::cli {
+
+// The code points first..last, both included; first <= last.
+struct CodePointRange {
+    CodePoint first;
+    CodePoint last;
+
+    std::size_t Count() const { return std::size_t{last} - first + 1; }
+    friend bool operator==(const CodePointRange&, const CodePointRange&) = default;
+};
+
+// Reads "U+XXXX-U+YYYY" or a single "U+XXXX" (the range of one code point):
+// 1 to 4 hex digits of either case after "U+" or "u+", nothing around them,
+// the first code point not above the last. So a range holds at most 0x10000
+// code points. The message is one line that quotes `text`. A pure function
+// of `text`.
+Expected<CodePointRange> ParseCodePointRange(std::string_view text);
+
+}  // namespace typoran::cli

@@ -1,0 +1,43 @@
+#pragma once
+// The commands of kvfont. Each command lives in a file of its own and is
+// described by one Command value; main.cpp finds the command by name, parses
+// its arguments with the shared option table and runs it.
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "cli/Options.h"
+#include "fontimage/Failure.h"
+
+namespace typoran::cli {
+
+// Exit statuses.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitNotAFontFile = 1;  // check's verdict on a file
+inline constexpr int kExitFailure = 2;       // misuse, or a command that could not do its work
+
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;     // the arguments after "kvfont NAME"
+    std::string_view summary;      // one line for "kvfont --help"
+    std::string_view description;  // the body of "kvfont NAME --help", lines ending in newlines
+    std::span<const OptionId> options;
+    // Runs the command on what its command line said (--help is handled
+    // before). Writes results to `out` and failures to `err`, one line each
+    // starting "kvfont: ". Gives the exit status.
+    int (*run)(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
+};
+
+extern const Command kBasicCommand;
+extern const Command kShowCommand;
+extern const Command kCheckCommand;
+
+// Writes "kvfont: <message>" on `err` as one line (a line break inside the
+// message, say from a file name, becomes a blank) and gives `status`.
+int Report(std::ostream& err, std::string_view message, int status = kExitFailure);
+inline int Report(std::ostream& err, const Failure& failure, int status = kExitFailure) {
+    return Report(err, failure.message, status);
+}
+
+}  // namespace typoran::cli

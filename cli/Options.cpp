@@ -1,0 +1,121 @@
+#include "cli/Options.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace typoran::cli {
+
+namespace {
+
+constexpr std::array kOptions{
+    OptionSpec{OptionId::Help, '\0', "help", "", "show this help and exit", ""},
+    OptionSpec{OptionId::Directory, 'C', "directory", "DIR", "write into DIR instead of the current directory", ""},
+    OptionSpec{OptionId::Base, '\0', "base", "", "use the base image built into kvfont instead of a FILE", ""},
+    OptionSpec{OptionId::Text, '\0', "text", "TEXT", "draw TEXT (UTF-8) as the player shows it", ""},
+    OptionSpec{OptionId::Range, '\0', "range", "RANGE", "draw a grid of U+XXXX-U+YYYY or of U+XXXX", "U+AC00-U+ACFF"},
+    OptionSpec{OptionId::Scale, '\0', "scale", "N", "draw each font pixel as N x N pixels, N from 1 to 16", "3"},
+    OptionSpec{OptionId::Output, 'o', "output", "OUT.png", "the PNG file to write", ""},
+};
+
+bool Accepts(std::span<const OptionId> accepted, OptionId id) {
+    return std::find(accepted.begin(), accepted.end(), id) != accepted.end();
+}
+
+const OptionSpec* FindLong(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.longName == name) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char name) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+    return nullptr;
+}
+
+const OptionSpec& Spec(OptionId id) {
+    return *std::find_if(kOptions.begin(), kOptions.end(), [id](const OptionSpec& spec) { return spec.id == id; });
+}
+
+std::string DisplayName(const OptionSpec& spec) { return "--" + std::string(spec.longName); }
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() { return kOptions; }
+
+const std::string* ParsedArguments::Value(OptionId id) const {
+    const auto found = options.find(id);
+    return found == options.end() ? nullptr : &found->second;
+}
+
+std::string ParsedArguments::ValueOrDefault(OptionId id) const {
+    const std::string* given = Value(id);
+    return given != nullptr ? *given : std::string(Spec(id).byDefault);
+}
+
+Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
+                                         std::span<const OptionId> accepted) {
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view word = args[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            parsed.operands.emplace_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+
+        // Split the word into the option and, when attached, its value.
+        const OptionSpec* spec = nullptr;
+        std::string_view spelled;
+        std::optional<std::string_view> attached;
+        if (word.starts_with("--")) {
+            const std::size_t equals = word.find('=');
+            spelled = word.substr(0, equals);
+            if (equals != std::string_view::npos) attached = word.substr(equals + 1);
+            spec = FindLong(spelled.substr(2));
+        } else {
+            spelled = word.substr(0, 2);
+            if (word.size() > 2) attached = word.substr(2);
+            spec = FindShort(word[1]);
+        }
+        if (spec == nullptr || !Accepts(accepted, spec->id))
+            return Failure{"unknown option '" + std::string(spelled) + "'"};
+        const std::string named = "option '" + std::string(spelled) + "'";
+        if (parsed.Has(spec->id)) return Failure{named + " is given twice"};
+
+        if (spec->valueName.empty()) {
+            if (attached) return Failure{named + " takes no value"};
+            parsed.options.emplace(spec->id, std::string());
+        } else if (attached) {
+            parsed.options.emplace(spec->id, std::string(*attached));
+        } else if (i + 1 < args.size()) {
+            parsed.options.emplace(spec->id, std::string(args[++i]));
+        } else {
+            return Failure{named + " needs a value (" + std::string(spec->valueName) + ")"};
+        }
+    }
+    return parsed;
+}
+
+std::string OptionsHelp(std::span<const OptionId> accepted) {
+    std::string help;
+    for (const OptionSpec& spec : kOptions) {
+        if (!Accepts(accepted, spec.id)) continue;
+        std::string names = spec.shortName != '\0' ? std::string{'-', spec.shortName} + ", " : std::string("    ");
+        names += DisplayName(spec);
+        if (!spec.valueName.empty()) names += " " + std::string(spec.valueName);
+        help += "  " + names;
+        help += std::string(names.size() < 24 ? 24 - names.size() : 1, ' ');
+        help += std::string(spec.help);
+        if (!spec.byDefault.empty()) help += " (default " + std::string(spec.byDefault) + ")";
+        help += "\n";
+    }
+    return help;
+}
+
+}  // namespace typoran::cli

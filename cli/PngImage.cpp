@@ -1,0 +1,152 @@
+#include "cli/PngImage.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "fontimage/ReplacementFile.h"
+
+namespace typoran::cli {
+
+namespace fs = std::filesystem;
+
+RgbCanvas::RgbCanvas(int width, int height, Rgb background)
+    : width_(width), height_(height), bytes_(std::size_t(width) * std::size_t(height) * 3) {
+    for (std::size_t i = 0; i < bytes_.size(); i += 3) {
+        bytes_[i] = background.red;
+        bytes_[i + 1] = background.green;
+        bytes_[i + 2] = background.blue;
+    }
+}
+
+Rgb RgbCanvas::Pixel(int x, int y) const {
+    const std::size_t at = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 3;
+    return {bytes_[at], bytes_[at + 1], bytes_[at + 2]};
+}
+
+void RgbCanvas::FillRect(int x, int y, int w, int h, Rgb colour) {
+    const int left = std::max(x, 0), right = std::min(x + w, width_);
+    const int top = std::max(y, 0), bottom = std::min(y + h, height_);
+    for (int row = top; row < bottom; ++row) {
+        std::uint8_t* p = &bytes_[(std::size_t(row) * std::size_t(width_) + std::size_t(left)) * 3];
+        for (int column = left; column < right; ++column, p += 3) {
+            p[0] = colour.red;
+            p[1] = colour.green;
+            p[2] = colour.blue;
+        }
+    }
+}
+
+std::span<const std::uint8_t> RgbCanvas::Row(int y) const {
+    return std::span<const std::uint8_t>(bytes_).subspan(std::size_t(y) * std::size_t(width_) * 3,
+                                                         std::size_t(width_) * 3);
+}
+
+namespace {
+
+// What libpng's callbacks report back: the stream they write to, and what
+// went wrong.
+struct PngSink {
+    std::FILE* file = nullptr;
+    int error = 0;            // errno of a failed write, 0 for none
+    char message[128] = {};  // libpng's own message
+};
+
+// libpng leaves its callers by longjmp on an error, so the callbacks and
+// EncodePng below hold no objects with destructors.
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, sink->file) != length) {
+        sink->error = errno != 0 ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+void FlushBytes(png_structp png) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->file) != 0) {
+        sink->error = errno != 0 ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+bool EncodePng(png_structp png, png_infop info, const RgbCanvas& canvas, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()), static_cast<png_uint_32>(canvas.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+class PngWriteStruct {
+public:
+    explicit PngWriteStruct(PngSink& sink)
+        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning)),
+          info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {}
+    ~PngWriteStruct() { png_destroy_write_struct(&png_, &info_); }
+    PngWriteStruct(const PngWriteStruct&) = delete;
+    PngWriteStruct& operator=(const PngWriteStruct&) = delete;
+
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_;
+    png_infop info_;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::optional<Failure> WritePng(const RgbCanvas& canvas, const fs::path& path) {
+    auto replacement = ReplacementFile::Create(path);
+    if (!replacement) return replacement.failure();
+    const int descriptor = replacement->ReleaseDescriptor();
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(descriptor, "wb"));
+    if (!file) {
+        const int error = errno;
+        ::close(descriptor);
+        return FileFailure("create", path, error);
+    }
+
+    PngSink sink;
+    sink.file = file.get();
+    PngWriteStruct writer(sink);
+    if (writer.png() == nullptr || writer.info() == nullptr) return FileFailure("write", path, ENOMEM);
+    png_set_write_fn(writer.png(), &sink, WriteBytes, FlushBytes);
+
+    // libpng takes the rows as non-const but only reads them.
+    std::vector<png_bytep> rows(std::size_t(canvas.height()));
+    for (int y = 0; y < canvas.height(); ++y) rows[std::size_t(y)] = const_cast<png_bytep>(canvas.Row(y).data());
+    if (!EncodePng(writer.png(), writer.info(), canvas, rows.data())) {
+        if (sink.error != 0) return FileFailure("write", path, sink.error);
+        return Failure{"Cannot write \"" + path.string() + "\": " + sink.message};
+    }
+
+    int error = 0;
+    if (std::fflush(file.get()) != 0) error = errno;
+    if (error == 0 && ::fsync(::fileno(file.get())) != 0) error = errno;
+    if (std::fclose(file.release()) != 0 && error == 0) error = errno;
+    if (error != 0) return FileFailure("write", path, error);
+    return replacement->Commit();
+}
+
+}  // namespace typoran::cli

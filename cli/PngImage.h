@@ -1,0 +1,56 @@
+#pragma once
+// An RGB picture in memory and the one way it leaves the program: a PNG file.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "fontimage/Failure.h"
+
+namespace typoran::cli {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack{0, 0, 0};
+
+// Pixels in rows from the top, each row from the left, three bytes (red,
+// green, blue) per pixel. x and y are pixels from the top-left corner.
+class RgbCanvas {
+public:
+    // A width x height canvas filled with `background`. Both sizes at least 1;
+    // the caller keeps them small enough to hold in memory.
+    RgbCanvas(int width, int height, Rgb background);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The pixel at (x, y), which must lie inside the canvas.
+    Rgb Pixel(int x, int y) const;
+    // Paints the w x h rectangle whose top-left corner is (x, y); the parts
+    // outside the canvas are left out.
+    void FillRect(int x, int y, int w, int h, Rgb colour);
+
+    // Row y, 3 * width() bytes.
+    std::span<const std::uint8_t> Row(int y) const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// Writes `canvas` as an 8-bit RGB PNG to `path`. The file appears only when
+// complete: it is written to a temporary file beside it and renamed, so on a
+// failure `path` keeps what it held and no temporary file is left. Gives the
+// failure, naming the file and the reason, or nothing on success.
+std::optional<Failure> WritePng(const RgbCanvas& canvas, const std::filesystem::path& path);
+
+}  // namespace typoran::cli

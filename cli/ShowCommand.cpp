@@ -1,0 +1,99 @@
+// kvfont show: a picture of a font file, for a person to look at.
+
+#include <array>
+#include <charconv>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "cli/CodePointRange.h"
+#include "cli/GlyphSheet.h"
+#include "cli/PngImage.h"
+#include "cli/Utf8.h"
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontImageFile.h"
+
+namespace typoran::cli {
+
+namespace {
+
+constexpr std::array kOptions{OptionId::Help,  OptionId::Base,  OptionId::Text,
+                              OptionId::Range, OptionId::Scale, OptionId::Output};
+
+// The description below and the help of --scale name these.
+static_assert(kGlyphSize == 24 && kGridColumns == 16);
+static_assert(kMinScale == 1 && kMaxScale == 16);
+
+Expected<int> ParseScale(const std::string& text) {
+    int scale = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, scale);
+    if (text.empty() || error != std::errc() || stop != end || scale < kMinScale || scale > kMaxScale)
+        return Failure{"--scale takes a whole number from " + std::to_string(kMinScale) + " to " +
+                       std::to_string(kMaxScale) + ", not '" + text + "'"};
+    return scale;
+}
+
+int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    // Everything the command line says is checked before the font is read.
+    const bool base = arguments.Has(OptionId::Base);
+    if (arguments.operands.size() > 1)
+        return Report(err, "show takes one FILE, but was given '" + arguments.operands[1] + "' too");
+    if (base && !arguments.operands.empty()) return Report(err, "show takes a FILE or --base, not both");
+    if (!base && arguments.operands.empty()) return Report(err, "show needs a FILE or --base");
+    const std::string* text = arguments.Value(OptionId::Text);
+    if (text != nullptr && arguments.Has(OptionId::Range)) return Report(err, "show takes --text or --range, not both");
+    const std::string* output = arguments.Value(OptionId::Output);
+    if (output == nullptr) return Report(err, "show needs -o OUT.png");
+    if (output->empty()) return Report(err, "-o needs a file name");
+    const auto scale = ParseScale(arguments.ValueOrDefault(OptionId::Scale));
+    if (!scale) return Report(err, scale.failure());
+
+    std::vector<CodePoint> codePoints;
+    if (text != nullptr) {
+        auto decoded = DecodeUtf8(*text);
+        if (!decoded) return Report(err, decoded.failure());
+        codePoints = std::move(*decoded);
+    }
+    const auto range = ParseCodePointRange(arguments.ValueOrDefault(OptionId::Range));
+    if (!range) return Report(err, range.failure());
+
+    std::unique_ptr<FontImage> file;
+    if (!base) {
+        auto read = ReadFontImageFile(arguments.operands.front());
+        if (!read) return Report(err, read.failure());
+        file = std::move(*read);
+    }
+    const FontImage& font = base ? BaseFontImage() : *file;
+
+    auto canvas = text != nullptr ? DrawTextSheet(font, codePoints, *scale) : DrawGridSheet(font, *range, *scale);
+    if (!canvas) return Report(err, canvas.failure());
+    if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
+    out << *output << '\n';
+    return kExitSuccess;
+}
+
+}  // namespace
+
+const Command kShowCommand{
+    .name = "show",
+    .synopsis = "(FILE | --base) [--text TEXT | --range RANGE] [--scale N] -o OUT.png",
+    .summary = "draw a font file into a PNG picture",
+    .description =
+        "Draws the font file FILE, or the base image, into the PNG file OUT.png and\n"
+        "prints its path.\n"
+        "\n"
+        "With --text, draws TEXT as the player shows it: black on white, each\n"
+        "character's glyph at the pen, the pen moving on by the character's width,\n"
+        "a new line 24 pixels lower at each line break.\n"
+        "\n"
+        "Otherwise draws a grid of the code points of RANGE, 16 to a row. Each cell\n"
+        "shows the code point at the top left, its width in red at the top right, the\n"
+        "glyph, and a red bar under the glyph as long as the width; the glyph's\n"
+        "columns past the width are tinted blue-grey.\n"
+        "\n"
+        "RANGE is U+XXXX-U+YYYY or U+XXXX, with 1 to 4 hex digits.\n",
+    .options = kOptions,
+    .run = RunShow,
+};
+
+}  // namespace typoran::cli

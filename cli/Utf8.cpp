@@ -1,0 +1,66 @@
+#include "cli/Utf8.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace typoran::cli {
+
+namespace {
+
+Failure Malformed(std::size_t offset, std::string_view why) {
+    return Failure{"the text is not valid UTF-8: " + std::string(why) + " at byte " + std::to_string(offset)};
+}
+
+}  // namespace
+
+Expected<std::vector<CodePoint>> DecodeUtf8(std::string_view text) {
+    std::vector<CodePoint> codePoints;
+    codePoints.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const auto lead = static_cast<std::uint8_t>(text[i++]);
+        if (lead < 0x80) {
+            codePoints.push_back(lead);
+            continue;
+        }
+
+        int continuations;
+        std::uint32_t value;
+        std::uint32_t smallest;  // below this the character has a shorter form
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            continuations = 1, value = lead & 0x1Fu, smallest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            continuations = 2, value = lead & 0x0Fu, smallest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            continuations = 3, value = lead & 0x07u, smallest = 0x10000;
+        } else if (lead >= 0x80 && lead <= 0xBF) {
+            return Malformed(start, "a continuation byte without a lead byte");
+        } else {
+            // C0 and C1 could only start an overlong form of U+0000-U+007F;
+            // F5-FF would start a value above U+10FFFF.
+            return Malformed(start, "a byte that never occurs in UTF-8");
+        }
+
+        for (int k = 0; k < continuations; ++k, ++i) {
+            if (i == text.size()) return Malformed(start, "a character cut short");
+            const auto next = static_cast<std::uint8_t>(text[i]);
+            if ((next & 0xC0u) != 0x80u) return Malformed(start, "a character cut short");
+            value = (value << 6) | (next & 0x3Fu);
+        }
+        if (value < smallest) return Malformed(start, "an overlong form");
+        if (value >= 0xD800 && value <= 0xDFFF) return Malformed(start, "an encoded surrogate");
+        if (value > 0x10FFFF) return Malformed(start, "a value above U+10FFFF");
+        if (value > 0xFFFF) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));
+            return Failure{"the text holds " + std::string(name) + " at byte " + std::to_string(start) +
+                           ", above U+FFFF, which the font has no place for"};
+        }
+        codePoints.push_back(static_cast<CodePoint>(value));
+    }
+    return codePoints;
+}
+
+}  // namespace typoran::cli

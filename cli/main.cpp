@@ -1,0 +1,76 @@
+// kvfont: font files for the player without a window. Finds the command,
+// reads its arguments with the shared option table and runs it.
+
+#include <array>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/Commands.h"
+
+namespace {
+
+using namespace typoran::cli;
+
+constexpr std::array<const Command*, 3> kCommands{&kBasicCommand, &kShowCommand, &kCheckCommand};
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: kvfont COMMAND [OPTION]... [OPERAND]...\n"
+           "Makes and inspects the font files of the player.\n"
+           "\n"
+           "Commands:\n";
+    for (const Command* command : kCommands) {
+        const std::string name(command->name);
+        out << "  " << name << std::string(8 - name.size(), ' ') << command->summary << '\n';
+    }
+    out << "\n"
+           "  kvfont --help            show this help\n"
+           "  kvfont --version         show the version\n"
+           "  kvfont COMMAND --help    show the help of COMMAND\n";
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out) {
+    out << "Usage: kvfont " << command.name << ' ' << command.synopsis << "\n\n"
+        << command.description << "\nOptions:\n"
+        << OptionsHelp(command.options);
+}
+
+int Run(std::span<const std::string_view> args) {
+    if (args.empty()) return Report(std::cerr, "no command given; try 'kvfont --help'");
+    const std::string_view first = args.front();
+    if (first == "--help" || first == "-h") {
+        PrintUsage(std::cout);
+        return kExitSuccess;
+    }
+    if (first == "--version") {
+        std::cout << TYPORAN_VERSION << '\n';
+        return kExitSuccess;
+    }
+    for (const Command* command : kCommands) {
+        if (command->name != first) continue;
+        const std::string name(command->name);
+        auto arguments = ParseArguments(args.subspan(1), command->options);
+        if (!arguments)
+            return Report(std::cerr, name + ": " + arguments.failure().message + "; try 'kvfont " + name + " --help'");
+        if (arguments->Has(OptionId::Help)) {
+            PrintCommandHelp(*command, std::cout);
+            return kExitSuccess;
+        }
+        return command->run(*arguments, std::cout, std::cerr);
+    }
+    return Report(std::cerr, first.starts_with("-")
+                                 ? "unknown option '" + std::string(first) + "'; try 'kvfont --help'"
+                                 : "unknown command '" + std::string(first) + "'; try 'kvfont --help'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
+    int status = Run(args);
+    // Output that never arrived (a full disk, a closed pipe) is a failure
+    // too, or a script would take a truncated answer for the whole one.
+    std::cout.flush();
+    if (!std::cout) status = Report(std::cerr, "cannot write to standard output");
+    return status;
+}
