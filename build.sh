@@ -12,6 +12,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
 ensure_packages() {
@@ -66,6 +67,7 @@ case "$command" in
     ensure_packages "${PACKAGES[@]}"
     configure_and_build build
     "$ROOT/build/bench/typoran_bench" "$@"
+    "$ROOT/build/bench/typoran_conversion_bench" "$@"
     ;;
   *)
     echo "usage: $0 run [ARGS...] | test | build | bench" >&2

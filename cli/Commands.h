@@ -32,6 +32,8 @@ struct Command {
 extern const Command kBasicCommand;
 extern const Command kShowCommand;
 extern const Command kCheckCommand;
+extern const Command kMakeCommand;
+extern const Command kFacesCommand;
 
 // Writes "kvfont: <message>" on `err` as one line (a line break inside the
 // message, say from a file name, becomes a blank) and gives `status`.

@@ -16,6 +16,12 @@ constexpr std::array kOptions{
     OptionSpec{OptionId::Range, '\0', "range", "RANGE", "draw a grid of U+XXXX-U+YYYY or of U+XXXX", "U+AC00-U+ACFF"},
     OptionSpec{OptionId::Scale, '\0', "scale", "N", "draw each font pixel as N x N pixels, N from 1 to 16", "3"},
     OptionSpec{OptionId::Output, 'o', "output", "OUT.png", "the PNG file to write", ""},
+    OptionSpec{OptionId::Face, '\0', "face", "NAME", "the installed font family to convert", ""},
+    OptionSpec{OptionId::Size, '\0', "size", "PIXELS", "the cell height to render at, 21 to 27", "24"},
+    OptionSpec{OptionId::Weight, '\0', "weight", "WEIGHT", "normal or bold", "bold"},
+    OptionSpec{OptionId::Hangul, '\0', "hangul", "", "replace the Hangul syllables (with --ascii: both)", ""},
+    OptionSpec{OptionId::Ascii, '\0', "ascii", "", "replace the letters and digits A-Z a-z 0-9", ""},
+    OptionSpec{OptionId::Jobs, 'j', "jobs", "N", "render with N workers (default: one per core)", ""},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

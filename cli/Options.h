@@ -13,7 +13,7 @@
 
 namespace typoran::cli {
 
-enum class OptionId { Help, Directory, Base, Text, Range, Scale, Output };
+enum class OptionId { Help, Directory, Base, Text, Range, Scale, Output, Face, Size, Weight, Hangul, Ascii, Jobs };
 
 struct OptionSpec {
     OptionId id;

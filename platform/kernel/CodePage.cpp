@@ -38,4 +38,14 @@ std::optional<std::string> Cp949ToUtf8(std::string_view cp949) { return Convert(
 
 std::optional<std::string> Utf8ToCp949(std::string_view utf8) { return Convert("CP949", "UTF-8", utf8); }
 
+std::size_t Cp949PrefixLength(std::string_view text, std::size_t maxBytes) {
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const std::size_t next = length + (IsCp949LeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1);
+        if (next > maxBytes || next > text.size()) break;
+        length = next;
+    }
+    return length;
+}
+
 }  // namespace typoran::platform

@@ -1,0 +1,38 @@
+#include "generation/CharStringTable.h"
+
+#include <cstring>
+
+#include "generation/ConversionRepertoire.h"
+#include "platform/kernel/Kernel.h"
+
+namespace typoran {
+
+void BuildCharStringTable(CharStringTable& table) {
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const WCHAR text[2] = {static_cast<WCHAR>(ConversionRepertoire(k).codePoint), 0};
+        char converted[5] = {};
+        // The terminating zero is converted too, so a one-byte character
+        // gives two bytes and the third stays zero.
+        WideCharToMultiByte(CP_ACP, 0, text, -1, converted, sizeof converted, nullptr, nullptr);
+        std::memcpy(table.entries[std::size_t(k)].data(), converted, 3);
+    }
+}
+
+CharStringTable& ProgramCharStringTable() {
+    static CharStringTable table;
+    return table;
+}
+
+GlyphBuffer& ProgramGlyphBuffer() {
+    static GlyphBuffer buffer;
+    return buffer;
+}
+
+RenderedWidths& ProgramRenderedWidths() {
+    static RenderedWidths widths;
+    return widths;
+}
+
+void BuildCharStringTable() { BuildCharStringTable(ProgramCharStringTable()); }
+
+}  // namespace typoran

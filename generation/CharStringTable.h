@@ -1,0 +1,30 @@
+#pragma once
+// Each character of the conversion list as the code-page bytes the text
+// output draws: a Hangul syllable as its two bytes in code page 949 and a
+// zero, a letter or digit as its byte and two zeros.
+
+#include <array>
+
+#include "fontimage/ConvertedGlyphs.h"
+
+namespace typoran {
+
+struct CharStringTable {
+    std::array<std::array<char, 3>, kConvertedEntryCount> entries{};
+};
+static_assert(sizeof(CharStringTable) == 33'702);
+
+// Fills every entry of `table` through the desktop's conversion to its
+// active code page; the bytes depend on nothing else.
+void BuildCharStringTable(CharStringTable& table);
+
+// The program-wide buffers a job fills and the new-font writer reads, all
+// zero at start.
+CharStringTable& ProgramCharStringTable();
+GlyphBuffer& ProgramGlyphBuffer();
+RenderedWidths& ProgramRenderedWidths();
+
+// Fills the program-wide table.
+void BuildCharStringTable();
+
+}  // namespace typoran

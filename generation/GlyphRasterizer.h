@@ -1,0 +1,43 @@
+#pragma once
+// Turns one entry of the conversion list into a glyph cell and a width by
+// drawing it with the desktop's text output and reading the pixels back.
+
+#include <functional>
+#include <string>
+
+#include "fontimage/ConvertedGlyphs.h"
+#include "generation/CharStringTable.h"
+#include "platform/gdi/Gdi.h"
+
+namespace typoran {
+
+// The cell is read from the 24 x 24 pixels at the canvas origin, the width
+// from the 25 x 24 pixels there (one column more).
+inline constexpr int kMeasuringColumns = kGlyphSize + 1;
+
+struct RasterizerContext {
+    // The font, read afresh for every entry: the dialog points these at its
+    // options record. Italic and underline are never used.
+    const std::string& faceName;  // code page 949
+    const int& sizeIndex;
+    const int& weightIndex;
+    // The top-left corner of the canvas on the drawing surface, in pixels.
+    POINT canvasOrigin;
+    // Gives a drawing context for the surface, and takes it back.
+    std::function<HDC()> getContext;
+    std::function<void(HDC)> releaseContext;
+    // The caller's step between sampling the cell and measuring the width
+    // (the dialog's job steps its progress bar and pauses there); may be
+    // empty.
+    std::function<void()> perEntryStep;
+    const CharStringTable& strings;
+    GlyphBuffer& glyphs;
+    RenderedWidths& widths;
+};
+
+// Renders entry k: writes all 72 bytes of glyph slot k, and its width
+// destination only when the measuring area holds ink (the rightmost ink
+// column plus one for a syllable, plus two for a letter or digit).
+void RasterizeEntry(int k, const RasterizerContext& context);
+
+}  // namespace typoran

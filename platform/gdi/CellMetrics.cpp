@@ -1,0 +1,54 @@
+#include "platform/gdi/CellMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace typoran::platform {
+
+namespace {
+
+std::optional<CellMetrics> SizeStrike(ThreadFace& face, int height) {
+    FT_Face ft = face.face();
+    if (ft->num_fixed_sizes <= 0) return std::nullopt;
+    const int wanted = std::abs(height);
+    int best = 0;
+    for (int i = 1; i < ft->num_fixed_sizes; ++i)
+        if (std::abs(ft->available_sizes[i].height - wanted) < std::abs(ft->available_sizes[best].height - wanted))
+            best = i;
+    if (!face.SetSize(best)) return std::nullopt;
+    CellMetrics metrics;
+    const FT_Size_Metrics& size = ft->size->metrics;
+    metrics.ascent = int((size.ascender + 32) >> 6);
+    metrics.cellHeight = std::max(1, metrics.ascent + int((-size.descender + 32) >> 6));
+    metrics.pixelsPerUnit = double(metrics.cellHeight) / (face.units().ascent + face.units().descent);
+    return metrics;
+}
+
+}  // namespace
+
+std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height) {
+    if (height == 0) height = kDefaultFontHeight;
+    if (!face.scalable()) return SizeStrike(face, height);
+
+    const FaceUnits& units = face.units();
+    const double cellUnits = units.ascent + units.descent;
+    CellMetrics metrics;
+    double emPixels;
+    if (height > 0) {
+        metrics.cellHeight = height;
+        metrics.pixelsPerUnit = height / cellUnits;
+        emPixels = units.unitsPerEm * metrics.pixelsPerUnit;
+    } else {
+        emPixels = -double(height);
+        metrics.pixelsPerUnit = emPixels / units.unitsPerEm;
+        metrics.cellHeight = int(std::lround(cellUnits * metrics.pixelsPerUnit));
+    }
+    metrics.ascent = int(std::lround(units.ascent * metrics.pixelsPerUnit));
+    // FreeType takes at least one pixel, and sizes below 2^15 pixels.
+    const double em = std::clamp(emPixels, 1.0, 16384.0);
+    if (!face.SetSize(FT_F26Dot6(std::lround(em * 64)))) return std::nullopt;
+    return metrics;
+}
+
+}  // namespace typoran::platform

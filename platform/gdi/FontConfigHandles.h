@@ -1,0 +1,55 @@
+#pragma once
+// Owning handles for fontconfig objects, and the one lock every fontconfig
+// call of the stand-in is made under. fontconfig is thread-safe itself;
+// the lock keeps its configuration from being rebuilt under a call and
+// costs nothing on the drawing path, which never calls fontconfig.
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <mutex>
+
+namespace typoran::platform {
+
+struct FcPatternRelease {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FcPatternHandle = std::unique_ptr<FcPattern, FcPatternRelease>;
+
+struct FcFontSetRelease {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using FcFontSetHandle = std::unique_ptr<FcFontSet, FcFontSetRelease>;
+
+struct FcObjectSetRelease {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+using FcObjectSetHandle = std::unique_ptr<FcObjectSet, FcObjectSetRelease>;
+
+struct FcCharSetRelease {
+    void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+using FcCharSetHandle = std::unique_ptr<FcCharSet, FcCharSetRelease>;
+
+// Holds the fontconfig lock; the first one initialises fontconfig with its
+// configuration (FONTCONFIG_FILE and the rest of its environment) and turns
+// off rescanning, so the fonts seen stay the same for the whole run. Gives
+// nullptr from Config() when fontconfig could not load a configuration.
+class FontConfigLock {
+public:
+    FontConfigLock();
+    FcConfig* Config() const { return config_; }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+    FcConfig* config_;
+};
+
+// A string value of a pattern, or nullptr.
+inline const char* PatternString(const FcPattern* pattern, const char* object, int n = 0) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch) return nullptr;
+    return reinterpret_cast<const char*>(value);
+}
+
+}  // namespace typoran::platform

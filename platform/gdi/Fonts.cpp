@@ -1,0 +1,69 @@
+// Font handles: CreateFontA, CreateFontIndirectA and what a font resolved to.
+
+#include <cstring>
+
+#include "platform/gdi/CharacterFaces.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Surface.h"
+
+using namespace typoran::platform;
+
+HFONT CreateFontIndirectA(const LOGFONTA* logicalFont) {
+    if (logicalFont == nullptr) return nullptr;
+    auto font = std::make_shared<FontObject>(*logicalFont, false);
+    FontObject* handle = font.get();
+    RegisterObject(std::move(font));
+    return handle;
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR faceName) {
+    if (faceName == nullptr) return nullptr;
+    LOGFONTA logicalFont{};
+    logicalFont.lfHeight = height;
+    logicalFont.lfWidth = width;
+    logicalFont.lfEscapement = escapement;
+    logicalFont.lfOrientation = orientation;
+    logicalFont.lfWeight = weight;
+    logicalFont.lfItalic = BYTE(italic);
+    logicalFont.lfUnderline = BYTE(underline);
+    logicalFont.lfStrikeOut = BYTE(strikeOut);
+    logicalFont.lfCharSet = BYTE(charSet);
+    logicalFont.lfOutPrecision = BYTE(outPrecision);
+    logicalFont.lfClipPrecision = BYTE(clipPrecision);
+    logicalFont.lfQuality = BYTE(quality);
+    logicalFont.lfPitchAndFamily = BYTE(pitchAndFamily);
+    // Up to LF_FACESIZE bytes; the font object cuts the name at a
+    // character boundary.
+    std::memcpy(logicalFont.lfFaceName, faceName, strnlen(faceName, LF_FACESIZE));
+    return CreateFontIndirectA(&logicalFont);
+}
+
+namespace typoran::platform {
+
+FontResolution ResolutionOf(HFONT font) {
+    FontResolution resolution;
+    const auto object = LiveObject<FontObject>(font);
+    if (!object) return resolution;
+    const FontMatch* match = object->Match();
+    if (!match) return resolution;
+    resolution.requestedFamily = match->requestedFamily();
+    resolution.family = match->primary().family;
+    resolution.file = match->primary().file->path();
+    resolution.substitute = match->substitute();
+    return resolution;
+}
+
+std::string FamilyDrawing(HFONT font, char32_t codePoint) {
+    const auto object = LiveObject<FontObject>(font);
+    if (!object) return {};
+    const FontMatch* match = object->Match();
+    if (!match) return {};
+    BeginDrawingOnThisThread();
+    const auto face = FaceFor(*match, codePoint);
+    if (!face || face->glyphIndex == 0) return {};
+    return face->choice->family;
+}
+
+}  // namespace typoran::platform

@@ -1,0 +1,36 @@
+#pragma once
+// One glyph drawn by FreeType in monochrome with hinting, with the
+// synthetic bold and slant fontconfig asks for.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <optional>
+
+#include "platform/gdi/ThreadFaces.h"
+
+namespace typoran::platform {
+
+// What a face needs on top of its own design.
+struct GlyphStyle {
+    bool embolden = false;  // synthetic bold: the outline made thicker
+    bool slanted = false;   // synthetic slant: the outline transformed by `slant`
+    FT_Matrix slant{0x10000, 0, 0, 0x10000};
+};
+
+// A rendered glyph. The bitmap is one bit a pixel (FT_PIXEL_MODE_MONO) and
+// belongs to the face's glyph slot: it is valid until the face loads its
+// next glyph. `left` and `top` place it relative to the pen on the
+// baseline (top: rows above the baseline, FreeType's bitmap_top).
+struct RenderedGlyph {
+    const FT_Bitmap* bitmap;
+    int left;
+    int top;
+    int advance;  // whole pixels: the hinted advance, plus the emboldening's growth
+};
+
+// Renders glyph `glyphIndex` of `face` at the size it is set to; nullopt
+// when FreeType cannot load or render it.
+std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style);
+
+}  // namespace typoran::platform

@@ -1,0 +1,80 @@
+#pragma once
+// What the stand-in draws into, and its own entry points beyond the
+// desktop's calls: contexts over surfaces without a window, and what a font
+// really resolved to.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+namespace typoran::platform {
+
+// A 24-bit surface of width x height pixels, white when made. Used by one
+// thread at a time.
+class Surface {
+public:
+    Surface(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // CLR_INVALID outside the surface. Inline: the rasterizer reads every
+    // pixel of every glyph through GetPixel.
+    COLORREF Pixel(int x, int y) const {
+        return Contains(x, y) ? pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] : CLR_INVALID;
+    }
+    // Keeps the colour's 24 bits; ignored outside.
+    void SetPixel(int x, int y, COLORREF colour) {
+        if (Contains(x, y)) pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = colour & 0xFFFFFF;
+    }
+    void Fill(const RECT& rect, COLORREF colour);  // clipped to the surface
+
+private:
+    int width_, height_;
+    std::vector<COLORREF> pixels_;
+};
+
+// A context over a fresh white surface of its own, for drawing without a
+// window (kvfont, tests). Give it back with ReleaseDC(nullptr, context),
+// which frees the surface.
+HDC CreateSurfaceDC(int width, int height);
+
+// A context over `surface` (shared with the caller), given back with
+// ReleaseDC(window, context) for any window; that release does not call the
+// window surface receiver below. The window framework uses it for a
+// window's surface (painting). nullptr for a null surface.
+HDC CreateContextOver(std::shared_ptr<Surface> surface);
+
+// The surface a context draws into; nullptr for a context that is not live.
+std::shared_ptr<Surface> SurfaceOf(HDC context);
+
+// The window framework's side of GetDC and ReleaseDC on a window. The
+// provider gives a fresh white surface of the window's client size (nullptr:
+// GetDC fails); the receiver gets that surface back when the context is
+// released, to show what was drawn until the window next repaints. Either
+// may be empty (no provider: GetDC of a window fails). Both are called on
+// the thread that calls GetDC or ReleaseDC, outside any lock of the
+// stand-in, so they may wait for the window's own thread.
+using WindowSurfaceProvider = std::function<std::shared_ptr<Surface>(HWND window)>;
+using WindowSurfaceReceiver = std::function<void(HWND window, std::shared_ptr<Surface> drawn)>;
+void SetWindowSurfaceProvider(WindowSurfaceProvider provider);
+void SetWindowSurfaceReceiver(WindowSurfaceReceiver receiver);
+
+// What a font handle resolved to.
+struct FontResolution {
+    std::string requestedFamily;  // the face name asked for, UTF-8
+    std::string family;           // the family fontconfig matched, UTF-8
+    std::string file;             // its font file
+    bool substitute = false;      // no installed family has the requested name
+};
+FontResolution ResolutionOf(HFONT font);
+
+// The family (UTF-8) that draws `codePoint` in `font`: the matched family
+// when it has the character, else fontconfig's best fallback for it; empty
+// when no installed face has it.
+std::string FamilyDrawing(HFONT font, char32_t codePoint);
+
+}  // namespace typoran::platform

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+#include "platform/kernel/Kernel.h"
+
+namespace {
+
+// A thread that ends when its gate opens, giving `code`.
+struct Gated {
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    DWORD code = 0;
+    std::atomic<bool> ended{false};
+
+    static DWORD Run(void* argument) {
+        auto* self = static_cast<Gated*>(argument);
+        self->opened.wait();
+        const DWORD code = self->code;
+        // The last use of `self`: the test may end once it sees this.
+        self->ended = true;
+        return code;
+    }
+};
+
+TEST(Threads, WaitingGivesTheExitCodeAndTheRunningStateBefore) {
+    Gated gated;
+    gated.code = 42;
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, &Gated::Run, &gated, 0, &id);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(id, 0u);
+
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
+
+    gated.gate.set_value();
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 42u);
+    EXPECT_TRUE(CloseHandle(thread));
+}
+
+TEST(Threads, AHandleClosedFirstLeavesTheThreadRunning) {
+    Gated gated;
+    HANDLE thread = CreateThread(nullptr, 0, &Gated::Run, &gated, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(CloseHandle(thread));
+    EXPECT_FALSE(gated.ended);
+    gated.gate.set_value();
+    while (!gated.ended) Sleep(1);
+}
+
+TEST(Threads, ClosedAndUnknownHandlesAreRefused) {
+    Gated gated;
+    gated.gate.set_value();
+    HANDLE thread = CreateThread(nullptr, 0, &Gated::Run, &gated, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(thread));
+
+    DWORD code = 0;
+    EXPECT_FALSE(CloseHandle(thread));
+    EXPECT_FALSE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_FAILED);
+    EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);
+}
+
+}  // namespace
