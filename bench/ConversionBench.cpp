@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.Time("BareFreeTypeLoop");
+    const double bare = reporter.Time("BareFreeTypeLoop/real_time");
     const double one = reporter.Time("Conversion/1/real_time");
     const double two = reporter.Time("Conversion/2/real_time");
     const double all = reporter.Time("Conversion/" + std::to_string(Cores()) + "/real_time");

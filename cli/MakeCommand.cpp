@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -93,6 +94,10 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     const bool hangul = arguments.Has(OptionId::Hangul) || !arguments.Has(OptionId::Ascii);
     const bool ascii = arguments.Has(OptionId::Ascii) || !arguments.Has(OptionId::Hangul);
     const std::string* directory = arguments.Value(OptionId::Directory);
+    // A directory that is not there is told before the rendering, not after.
+    if (std::error_code error; directory != nullptr && !std::filesystem::is_directory(*directory, error))
+        return Report(err, "Cannot write into \"" + *directory + "\": " +
+                               (std::filesystem::exists(*directory, error) ? "Not a directory" : "No such file or directory"));
 
     const BatchConversion conversion{*faceName, *size - SizeHeightMap.front(), weight == "bold" ? 1 : 0, *jobs};
     auto strings = std::make_unique<CharStringTable>();

@@ -14,6 +14,7 @@
 #include "cli/GlyphSheet.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
+#include "tests/cli/KvfontRunner.h"
 #include "tests/support/TempDirectory.h"
 
 namespace typoran::cli {
@@ -22,53 +23,6 @@ namespace {
 using testing_support::ReadWholeFile;
 using testing_support::TempDirectory;
 using testing_support::WriteWholeFile;
-
-struct Outcome {
-    int status = -1;  // the exit status, or -1 when the program did not exit (a crash)
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(std::string_view word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    const auto bytes = ReadWholeFile(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-// Runs kvfont with `args` in `directory`. `shellSetup` runs first in the
-// same shell, to set limits for the program.
-Outcome Kvfont(const std::vector<std::string>& args, const std::filesystem::path& directory,
-               const std::string& shellSetup = "") {
-    static TempDirectory captures;  // outside `directory`, so that it holds only what kvfont made
-    std::string command = "cd " + Quote(directory.string()) + " && " + shellSetup + " exec " + Quote(KVFONT_PROGRAM);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote((captures / "out").string()) + " 2>" + Quote((captures / "err").string());
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-    outcome.out = ReadText(captures / "out");
-    outcome.err = ReadText(captures / "err");
-    return outcome;
-}
-
-std::string Describe(const std::vector<std::string>& args) {
-    std::string text = "kvfont";
-    for (const auto& arg : args) text += " " + Quote(arg);
-    return text;
-}
-
-// One line on standard error, in kvfont's voice.
-void ExpectOneErrorLine(const Outcome& outcome, std::string_view part) {
-    EXPECT_TRUE(outcome.err.starts_with("kvfont: ")) << outcome.err;
-    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-    EXPECT_TRUE(outcome.err.ends_with("\n")) << outcome.err;
-    EXPECT_NE(outcome.err.find(part), std::string::npos) << "wanted \"" << part << "\" in " << outcome.err;
-}
 
 std::vector<unsigned char> BaseBytes() {
     const auto bytes = BaseFontImage().Bytes();
