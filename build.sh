@@ -12,6 +12,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev xvfb xauth
   fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 

@@ -1,5 +1,6 @@
 #include "cli/CodePointRange.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,20 @@ Expected<CodePointRange> ParseCodePointRange(std::string_view text) {
     if (!last || !rest.empty()) return bad("expected U+XXXX or U+XXXX-U+YYYY with 1 to 4 hex digits each");
     if (*first > *last) return bad("the first code point is above the last");
     return CodePointRange{*first, *last};
+}
+
+Expected<CodePoint> ParseCodePoint(std::string_view text) {
+    std::string_view rest = text;
+    const auto cp = TakeCodePoint(rest);
+    if (!cp || !rest.empty())
+        return Failure{"bad code point '" + std::string(text) + "': expected U+XXXX with 1 to 4 hex digits"};
+    return *cp;
+}
+
+std::string CodePointName(CodePoint cp) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned{cp});
+    return name;
 }
 
 }  // namespace typoran::cli

@@ -2,6 +2,7 @@
 // A run of code points named on the command line.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "fontimage/Failure.h"
@@ -24,5 +25,12 @@ struct CodePointRange {
 // code points. The message is one line that quotes `text`. A pure function
 // of `text`.
 Expected<CodePointRange> ParseCodePointRange(std::string_view text);
+
+// Reads one code point, "U+XXXX" by the same rule, nothing around it. The
+// message is one line that quotes `text`. A pure function of `text`.
+Expected<CodePoint> ParseCodePoint(std::string_view text);
+
+// "U+XXXX" with four upper-case hex digits.
+std::string CodePointName(CodePoint cp);
 
 }  // namespace typoran::cli

@@ -34,6 +34,7 @@ extern const Command kShowCommand;
 extern const Command kCheckCommand;
 extern const Command kMakeCommand;
 extern const Command kFacesCommand;
+extern const Command kCompareCommand;
 
 // Writes "kvfont: <message>" on `err` as one line (a line break inside the
 // message, say from a file name, becomes a blank) and gives `status`.

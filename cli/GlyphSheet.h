@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "cli/CodePointRange.h"
 #include "cli/PngImage.h"
@@ -54,6 +55,29 @@ inline constexpr std::int64_t kMaxCanvasPixels = 100'000'000;
 // or ink, at least one pixel. `scale` in kMinScale..kMaxScale. Fails when
 // the canvas would be too large.
 Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoint> text, int scale);
+
+// A comparison of renderings: a title, then rows one under another, each a
+// label over a sample drawn in the row's font. Sizes are canvas pixels.
+inline constexpr int kComparisonMargin = 8;    // around everything
+inline constexpr int kComparisonRowGap = 6;    // above and below the line that starts a row
+inline constexpr int kComparisonLabelGap = 4;  // between a label and its sample
+inline constexpr Rgb kComparisonTitleColour{48, 48, 48};
+inline constexpr Rgb kComparisonLabelColour{32, 64, 176};
+
+struct ComparisonRow {
+    std::vector<CodePoint> label;
+    const FontImage* font;  // not null; the caller keeps it alive
+};
+
+// Draws `title`, then each row: a grey line across the canvas, its label,
+// and under it `text` in the row's font as DrawTextSheet draws it, each
+// font pixel `scale` x `scale` pixels. The title and the labels are drawn
+// in `labelFont` at one pixel per font pixel, in their colours above. The
+// canvas is as wide as the widest of them plus the margins. `scale` in
+// kMinScale..kMaxScale. Fails when the canvas would be too large.
+Expected<RgbCanvas> DrawComparisonSheet(const FontImage& labelFont, std::span<const CodePoint> title,
+                                        std::span<const ComparisonRow> rows, std::span<const CodePoint> text,
+                                        int scale);
 
 // Draws the cells of `range` in code-point order, kGridColumns to a row,
 // each labelled as above. `scale` in kMinScale..kMaxScale. Fails when the

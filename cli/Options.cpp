@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace typoran::cli {
@@ -22,21 +23,37 @@ constexpr std::array kOptions{
     OptionSpec{OptionId::Hangul, '\0', "hangul", "", "replace the Hangul syllables (with --ascii: both)", ""},
     OptionSpec{OptionId::Ascii, '\0', "ascii", "", "replace the letters and digits A-Z a-z 0-9", ""},
     OptionSpec{OptionId::Jobs, 'j', "jobs", "N", "render with N workers (default: one per core)", ""},
+    OptionSpec{OptionId::FontOutput, 'o', "output-file", "FILE.FNT", "write the font file FILE.FNT instead of into DIR",
+               ""},
+    OptionSpec{OptionId::Hinting, '\0', "hinting", "MODE",
+               "native (the font's own, as the dialog), auto, light or none", "native"},
+    OptionSpec{OptionId::Threshold, '\0', "threshold", "N",
+               "render anti-aliased, ink from coverage N of 255 (default: monochrome)", ""},
+    OptionSpec{OptionId::NoEmbeddedBitmaps, '\0', "no-embedded-bitmaps", "",
+               "render the outlines, not the font's bitmap strikes", ""},
+    OptionSpec{OptionId::ShiftX, '\0', "shift-x", "N",
+               "move converted glyphs N pixels right (negative: left), -8 to 8", "0"},
+    OptionSpec{OptionId::ShiftY, '\0', "shift-y", "N",
+               "move converted glyphs N pixels down (negative: up), -8 to 8", "0"},
+    OptionSpec{OptionId::Override, '\0', "override", "DIR", "take the glyph of each file U+XXXX.png in DIR instead",
+               ""},
+    OptionSpec{OptionId::Report, '\0', "report", "FILE.json", "write the report as JSON to FILE.json too", ""},
+    OptionSpec{OptionId::Export, '\0', "export", "DIR", "write each cell of the range as DIR/U+XXXX.png", ""},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {
     return std::find(accepted.begin(), accepted.end(), id) != accepted.end();
 }
 
-const OptionSpec* FindLong(std::string_view name) {
+const OptionSpec* FindLong(std::string_view name, std::span<const OptionId> accepted) {
     for (const OptionSpec& spec : kOptions)
-        if (spec.longName == name) return &spec;
+        if (spec.longName == name && Accepts(accepted, spec.id)) return &spec;
     return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
+const OptionSpec* FindShort(char name, std::span<const OptionId> accepted) {
     for (const OptionSpec& spec : kOptions)
-        if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+        if (spec.shortName != '\0' && spec.shortName == name && Accepts(accepted, spec.id)) return &spec;
     return nullptr;
 }
 
@@ -83,13 +100,13 @@ Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
             const std::size_t equals = word.find('=');
             spelled = word.substr(0, equals);
             if (equals != std::string_view::npos) attached = word.substr(equals + 1);
-            spec = FindLong(spelled.substr(2));
+            spec = FindLong(spelled.substr(2), accepted);
         } else {
             spelled = word.substr(0, 2);
             if (word.size() > 2) attached = word.substr(2);
-            spec = FindShort(word[1]);
+            spec = FindShort(word[1], accepted);
         }
-        if (spec == nullptr || !Accepts(accepted, spec->id))
+        if (spec == nullptr)
             return Failure{"unknown option '" + std::string(spelled) + "'"};
         const std::string named = "option '" + std::string(spelled) + "'";
         if (parsed.Has(spec->id)) return Failure{named + " is given twice"};
@@ -106,6 +123,16 @@ Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
         }
     }
     return parsed;
+}
+
+Expected<int> ParseWholeNumber(const std::string& text, int low, int high, std::string_view what) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+        return Failure{std::string(what) + " takes a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not '" + text + "'"};
+    return value;
 }
 
 std::string OptionsHelp(std::span<const OptionId> accepted) {

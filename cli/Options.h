@@ -13,7 +13,30 @@
 
 namespace typoran::cli {
 
-enum class OptionId { Help, Directory, Base, Text, Range, Scale, Output, Face, Size, Weight, Hangul, Ascii, Jobs };
+enum class OptionId {
+    Help,
+    Directory,
+    Base,
+    Text,
+    Range,
+    Scale,
+    Output,
+    Face,
+    Size,
+    Weight,
+    Hangul,
+    Ascii,
+    Jobs,
+    FontOutput,
+    Hinting,
+    Threshold,
+    NoEmbeddedBitmaps,
+    ShiftX,
+    ShiftY,
+    Override,
+    Report,
+    Export,
+};
 
 struct OptionSpec {
     OptionId id;
@@ -24,7 +47,9 @@ struct OptionSpec {
     std::string_view byDefault;  // the value when the option is not given; empty for none
 };
 
-// Every option of every command.
+// Every option of every command. Two options may share a short name when
+// no command takes both (-o is a picture for show and a font file for
+// make): a command's words are looked up among the options it takes.
 std::span<const OptionSpec> OptionTable();
 
 // What a command line said: its operands in order and the options given.
@@ -49,6 +74,12 @@ struct ParsedArguments {
 // message is one line that names the option.
 Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
                                          std::span<const OptionId> accepted);
+
+// Reads `text`, the value of the option named `what` (such as "--size"),
+// as a whole number from `low` to `high` in decimal, a leading minus sign
+// allowed; the message is one line that names the option, the bounds and
+// the text.
+Expected<int> ParseWholeNumber(const std::string& text, int low, int high, std::string_view what);
 
 // The help lines of the options `accepted`, one per option, in table order,
 // each ending with a newline and naming the default where there is one.

@@ -149,4 +149,43 @@ std::optional<Failure> WritePng(const RgbCanvas& canvas, const fs::path& path) {
     return replacement->Commit();
 }
 
+namespace {
+
+// The simplified reader frees what it holds when it fails, and when it
+// finishes; this frees it on the paths in between.
+class PngImageReader {
+public:
+    PngImageReader() { image_.version = PNG_IMAGE_VERSION; }
+    ~PngImageReader() { png_image_free(&image_); }
+    PngImageReader(const PngImageReader&) = delete;
+    PngImageReader& operator=(const PngImageReader&) = delete;
+    png_image& image() { return image_; }
+
+private:
+    png_image image_{};
+};
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+}  // namespace
+
+Expected<std::vector<std::uint8_t>> DecodeGreyPng(std::span<const std::uint8_t> bytes, int width, int height) {
+    if (bytes.size() < sizeof kPngSignature ||
+        !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
+        return Failure{"not a PNG image"};
+    PngImageReader reader;
+    png_image& image = reader.image();
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return Failure{std::string("damaged: ") + image.message};
+    if (image.width != png_uint_32(width) || image.height != png_uint_32(height))
+        return Failure{std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, not " +
+                       std::to_string(width) + " x " + std::to_string(height)};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<std::uint8_t> grey(std::size_t(width) * std::size_t(height));
+    const png_color white{255, 255, 255};
+    if (!png_image_finish_read(&image, &white, grey.data(), 0, nullptr))
+        return Failure{std::string("damaged: ") + image.message};
+    return grey;
+}
+
 }  // namespace typoran::cli

@@ -1,5 +1,6 @@
 #pragma once
-// An RGB picture in memory and the one way it leaves the program: a PNG file.
+// An RGB picture in memory and the one way it leaves the program: a PNG
+// file; and the one way a picture comes in: PNG data read as grey levels.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,5 +53,15 @@ private:
 // failure `path` keeps what it held and no temporary file is left. Gives the
 // failure, naming the file and the reason, or nothing on success.
 std::optional<Failure> WritePng(const RgbCanvas& canvas, const std::filesystem::path& path);
+
+// Reads the PNG image in `bytes`, which must be exactly width x height
+// pixels, as grey levels laid on white: any colour type, bit depth and
+// interlacing; colours become grey by libpng's own conversion, and a
+// transparent pixel shows the white below it. Gives width x height bytes,
+// rows from the top, each from the left, 0 black to 255 white. Refuses
+// anything else with a reason of a few words ("not a PNG image", "32 x 32
+// pixels, not 24 x 24", "damaged: ..."). The size is checked before any
+// pixel is decoded. A pure function of `bytes`.
+Expected<std::vector<std::uint8_t>> DecodeGreyPng(std::span<const std::uint8_t> bytes, int width, int height);
 
 }  // namespace typoran::cli

@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/CodePointRange.h"
+#include "cli/GlyphOverrides.h"
 #include "cli/GlyphSheet.h"
 #include "cli/PngImage.h"
 #include "cli/Utf8.h"
@@ -16,8 +17,8 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help,  OptionId::Base,  OptionId::Text,
-                              OptionId::Range, OptionId::Scale, OptionId::Output};
+constexpr std::array kOptions{OptionId::Help,  OptionId::Base,   OptionId::Text,  OptionId::Range,
+                              OptionId::Scale, OptionId::Output, OptionId::Export};
 
 // The description below and the help of --scale name these.
 static_assert(kGlyphSize == 24 && kGridColumns == 16);
@@ -43,8 +44,11 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     const std::string* text = arguments.Value(OptionId::Text);
     if (text != nullptr && arguments.Has(OptionId::Range)) return Report(err, "show takes --text or --range, not both");
     const std::string* output = arguments.Value(OptionId::Output);
-    if (output == nullptr) return Report(err, "show needs -o OUT.png");
-    if (output->empty()) return Report(err, "-o needs a file name");
+    const std::string* exportDirectory = arguments.Value(OptionId::Export);
+    if (output == nullptr && exportDirectory == nullptr) return Report(err, "show needs -o OUT.png or --export DIR");
+    if (output != nullptr && output->empty()) return Report(err, "-o needs a file name");
+    if (exportDirectory != nullptr && exportDirectory->empty()) return Report(err, "--export needs a directory");
+    if (exportDirectory != nullptr && text != nullptr) return Report(err, "show exports a --range, not a --text");
     const auto scale = ParseScale(arguments.ValueOrDefault(OptionId::Scale));
     if (!scale) return Report(err, scale.failure());
 
@@ -65,10 +69,16 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     }
     const FontImage& font = base ? BaseFontImage() : *file;
 
-    auto canvas = text != nullptr ? DrawTextSheet(font, codePoints, *scale) : DrawGridSheet(font, *range, *scale);
-    if (!canvas) return Report(err, canvas.failure());
-    if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
-    out << *output << '\n';
+    if (output != nullptr) {
+        auto canvas = text != nullptr ? DrawTextSheet(font, codePoints, *scale) : DrawGridSheet(font, *range, *scale);
+        if (!canvas) return Report(err, canvas.failure());
+        if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
+        out << *output << '\n';
+    }
+    if (exportDirectory != nullptr) {
+        if (auto failure = ExportGlyphs(font, *range, *exportDirectory)) return Report(err, *failure);
+        out << *exportDirectory << '\n';
+    }
     return kExitSuccess;
 }
 
@@ -76,7 +86,7 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
 const Command kShowCommand{
     .name = "show",
-    .synopsis = "(FILE | --base) [--text TEXT | --range RANGE] [--scale N] -o OUT.png",
+    .synopsis = "(FILE | --base) [--text TEXT | --range RANGE] [--scale N] [-o OUT.png] [--export DIR]",
     .summary = "draw a font file into a PNG picture",
     .description =
         "Draws the font file FILE, or the base image, into the PNG file OUT.png and\n"
@@ -91,7 +101,13 @@ const Command kShowCommand{
         "glyph, and a red bar under the glyph as long as the width; the glyph's\n"
         "columns past the width are tinted blue-grey.\n"
         "\n"
-        "RANGE is U+XXXX-U+YYYY or U+XXXX, with 1 to 4 hex digits.\n",
+        "RANGE is U+XXXX-U+YYYY or U+XXXX, with 1 to 4 hex digits.\n"
+        "\n"
+        "With --export, writes the cell of every code point of RANGE as its own 24 x 24\n"
+        "PNG file DIR/U+XXXX.png, ink black on white, and prints DIR; DIR is made when\n"
+        "it is missing. Edit a few in any image editor and give DIR to 'kvfont make\n"
+        "--override': the edited glyphs come back exactly as drawn. -o may be given\n"
+        "too; one of the two is needed.\n",
     .options = kOptions,
     .run = RunShow,
 };

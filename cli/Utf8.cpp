@@ -12,6 +12,32 @@ Failure Malformed(std::size_t offset, std::string_view why) {
     return Failure{"the text is not valid UTF-8: " + std::string(why) + " at byte " + std::to_string(offset)};
 }
 
+// The length of the well-formed character at the front of `text`, or 0
+// when its first byte starts none.
+std::size_t CharacterLength(std::string_view text) {
+    const auto lead = static_cast<std::uint8_t>(text[0]);
+    if (lead < 0x80) return 1;
+    std::size_t continuations;
+    std::uint32_t value, smallest;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuations = 1, value = lead & 0x1Fu, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuations = 2, value = lead & 0x0Fu, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuations = 3, value = lead & 0x07u, smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() <= continuations) return 0;
+    for (std::size_t k = 1; k <= continuations; ++k) {
+        const auto next = static_cast<std::uint8_t>(text[k]);
+        if ((next & 0xC0u) != 0x80u) return 0;
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0;
+    return continuations + 1;
+}
+
 }  // namespace
 
 Expected<std::vector<CodePoint>> DecodeUtf8(std::string_view text) {
@@ -61,6 +87,38 @@ Expected<std::vector<CodePoint>> DecodeUtf8(std::string_view text) {
         codePoints.push_back(static_cast<CodePoint>(value));
     }
     return codePoints;
+}
+
+std::string EncodeUtf8(CodePoint cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+    std::string bytes;
+    if (cp < 0x80) {
+        bytes += char(cp);
+    } else if (cp < 0x800) {
+        bytes += char(0xC0 | (cp >> 6));
+        bytes += char(0x80 | (cp & 0x3F));
+    } else {
+        bytes += char(0xE0 | (cp >> 12));
+        bytes += char(0x80 | ((cp >> 6) & 0x3F));
+        bytes += char(0x80 | (cp & 0x3F));
+    }
+    return bytes;
+}
+
+std::string ValidUtf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = CharacterLength(text);
+        if (length == 0) {
+            valid += EncodeUtf8(0xFFFD);
+            text.remove_prefix(1);
+        } else {
+            valid += text.substr(0, length);
+            text.remove_prefix(length);
+        }
+    }
+    return valid;
 }
 
 }  // namespace typoran::cli

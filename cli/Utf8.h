@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 text to the code points the font has cells for.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +16,13 @@ namespace typoran::cli {
 // one line naming the byte offset of the character and, above U+FFFF, the
 // character. A pure function of `text`.
 Expected<std::vector<CodePoint>> DecodeUtf8(std::string_view text);
+
+// `cp` in UTF-8; a surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+std::string EncodeUtf8(CodePoint cp);
+
+// `text` with every byte that is not part of well-formed UTF-8 (as
+// DecodeUtf8 reads it, but up to U+10FFFF) replaced by U+FFFD: a file name
+// or a family name made fit for a JSON string.
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace typoran::cli

@@ -12,8 +12,8 @@ namespace {
 
 using namespace typoran::cli;
 
-constexpr std::array<const Command*, 5> kCommands{&kMakeCommand, &kBasicCommand, &kFacesCommand, &kShowCommand,
-                                                  &kCheckCommand};
+constexpr std::array<const Command*, 6> kCommands{&kMakeCommand,  &kCompareCommand, &kBasicCommand,
+                                                  &kFacesCommand, &kShowCommand,    &kCheckCommand};
 
 void PrintUsage(std::ostream& out) {
     out << "Usage: kvfont COMMAND [OPTION]... [OPERAND]...\n"

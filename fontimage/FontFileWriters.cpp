@@ -113,6 +113,12 @@ Expected<fs::path> WriteBasicFontFile(const fs::path& directory) {
 Expected<fs::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
                                     const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                     const fs::path& directory) {
+    return WriteNewFontFile(faceName, hangulRange, asciiRange, glyphs, widths, directory, [] { return true; });
+}
+
+Expected<fs::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+                                    const GlyphBuffer& glyphs, const RenderedWidths& widths,
+                                    const fs::path& directory, const std::function<bool()>& stillWanted) {
     const auto faceNameUtf8 = platform::Cp949ToUtf8(faceName);
     if (!faceNameUtf8) return Failure{"Cannot form a file name: the face name is not valid code page 949 text"};
     const fs::path target = directory / NewFontFileName(*faceNameUtf8);
@@ -121,6 +127,7 @@ Expected<fs::path> WriteNewFontFile(std::string_view faceName, bool hangulRange,
     if (auto failure = WriteBaseImage(*replacement)) return *failure;
     if (auto failure = ApplyPatch(*replacement, NewFontPatchWrites(hangulRange, asciiRange, glyphs, widths)))
         return *failure;
+    if (!stillWanted()) return Failure{"\"" + target.string() + "\" was not kept: it is no longer wanted"};
     if (auto failure = replacement->Commit()) return *failure;
     return target;
 }

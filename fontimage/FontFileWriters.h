@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ Expected<std::filesystem::path> WriteBasicFontFile(const std::filesystem::path& 
 Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
                                                  const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                                  const std::filesystem::path& directory = ".");
+
+// The same, but the complete file replaces the target only if
+// `stillWanted()` says so once it is written; otherwise it is discarded and
+// the result is a failure saying so. A job whose window has gone uses it.
+Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+                                                 const GlyphBuffer& glyphs, const RenderedWidths& widths,
+                                                 const std::filesystem::path& directory,
+                                                 const std::function<bool()>& stillWanted);
 
 // One positioned write of the new-font patch: `bytes` go to file offset
 // `offset`.

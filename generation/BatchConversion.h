@@ -6,10 +6,13 @@
 
 #include <atomic>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/RenderingChoices.h"
 
 namespace typoran {
 
@@ -18,6 +21,10 @@ struct BatchConversion {
     int sizeIndex = 3;
     int weightIndex = 1;
     int workers = 1;  // at least 1
+    // kvfont's own choices; left as they are, the conversion draws exactly
+    // as the dialog's job does.
+    platform::RenderingChoices rendering{};
+    POINT glyphShift{0, 0};  // pixels right and down, see RasterizerContext
 };
 
 // Renders every entry of the conversion list into `glyphs` and `widths`
@@ -25,5 +32,11 @@ struct BatchConversion {
 // then on the calling thread with the number of entries done so far.
 void ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings, GlyphBuffer& glyphs,
                        RenderedWidths& widths, const std::function<void(int done)>& progress = {});
+
+// Renders only the entries `entries` (each 0 <= k < kConvertedEntryCount),
+// on the calling thread, exactly as ConvertRepertoire renders them; the
+// other slots and widths are left as they are. `workers` is not used.
+void ConvertEntries(const BatchConversion& conversion, const CharStringTable& strings, std::span<const int> entries,
+                    GlyphBuffer& glyphs, RenderedWidths& widths);
 
 }  // namespace typoran

@@ -33,7 +33,8 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
     HGDIOBJ previous = SelectObject(dc, font);
     // The character and its zero bytes; the text output fills the cells it
     // draws with white and draws the glyph in black over them.
-    TextOutA(dc, context.canvasOrigin.x, context.canvasOrigin.y, context.strings.entries[std::size_t(k)].data(), 3);
+    TextOutA(dc, context.canvasOrigin.x + context.glyphShift.x, context.canvasOrigin.y + context.glyphShift.y,
+             context.strings.entries[std::size_t(k)].data(), 3);
     SelectObject(dc, previous);
     DeleteObject(font);
 
@@ -53,8 +54,8 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
     // The width: the rightmost column of the measuring area that holds ink;
     // without ink the destination keeps what it held.
     if (const int column = RightmostInkColumn(dc, context.canvasOrigin); column >= 0) {
-        const int extra = ConversionRepertoire(k).range == ConvertedRange::Hangul ? 1 : 2;
-        WidthDestination(context.widths, k) = static_cast<std::uint8_t>(column + extra);
+        const int width = WidthFromInk(column, ConversionRepertoire(k).range);
+        WidthDestination(context.widths, k) = static_cast<std::uint8_t>(width);
     }
 
     context.releaseContext(dc);

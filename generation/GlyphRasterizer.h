@@ -7,6 +7,7 @@
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
+#include "generation/ConversionRepertoire.h"
 #include "platform/gdi/Gdi.h"
 
 namespace typoran {
@@ -14,6 +15,13 @@ namespace typoran {
 // The cell is read from the 24 x 24 pixels at the canvas origin, the width
 // from the 25 x 24 pixels there (one column more).
 inline constexpr int kMeasuringColumns = kGlyphSize + 1;
+
+// The width of a glyph of `range` whose rightmost ink lies in column
+// `rightmostInkColumn` (0 or more): one past it for a syllable, two past it
+// for a letter or digit.
+constexpr int WidthFromInk(int rightmostInkColumn, ConvertedRange range) {
+    return rightmostInkColumn + (range == ConvertedRange::Hangul ? 1 : 2);
+}
 
 struct RasterizerContext {
     // The font, read afresh for every entry: the dialog points these at its
@@ -33,6 +41,11 @@ struct RasterizerContext {
     const CharStringTable& strings;
     GlyphBuffer& glyphs;
     RenderedWidths& widths;
+    // kvfont's shift, in pixels right and down: the glyph is drawn this far
+    // from the canvas origin and read at the origin, so it moves inside its
+    // cell and its width is measured where it lands. The dialog leaves it
+    // at zero.
+    POINT glyphShift{0, 0};
 };
 
 // Renders entry k: writes all 72 bytes of glyph slot k, and its width

@@ -3,29 +3,64 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/gdi/MonochromeBitmap.h"
 
 namespace typoran::platform {
 
 namespace {
 
-// Loads the glyph hinted for monochrome output. Embedded bitmap strikes are
-// allowed, but only one-bit ones, and none when the glyph is to be
-// synthesised: emboldening and slanting work on outlines.
-bool Load(FT_Face face, FT_UInt glyphIndex, bool synthesised, bool scalable) {
-    const FT_Int32 mono = FT_LOAD_TARGET_MONO;
-    if (synthesised && scalable) return FT_Load_Glyph(face, glyphIndex, mono | FT_LOAD_NO_BITMAP) == 0;
-    if (FT_Load_Glyph(face, glyphIndex, mono) != 0) return false;
+// The load flags of the hinting chosen. Monochrome output hints for the
+// monochrome target, as the desktop does; anti-aliased output for the
+// normal one. Light is the autohinter's own light mode whatever the output.
+FT_Int32 HintingFlags(const RenderingChoices& choices) {
+    const FT_Int32 target = choices.threshold > 0 ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+    switch (choices.hinting) {
+        case Hinting::Native:
+            return target;
+        case Hinting::Auto:
+            return target | FT_LOAD_FORCE_AUTOHINT;
+        case Hinting::Light:
+            return FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
+        case Hinting::None:
+            return target | FT_LOAD_NO_HINTING;
+    }
+    return target;
+}
+
+// Loads the glyph hinted as chosen. Embedded bitmap strikes are allowed,
+// but only one-bit ones, none when the glyph is to be synthesised
+// (emboldening and slanting work on outlines) and none when the choices
+// refuse them; a face of strikes only has nothing else to draw.
+bool Load(FT_Face face, FT_UInt glyphIndex, bool synthesised, bool scalable, const RenderingChoices& choices) {
+    const FT_Int32 flags = HintingFlags(choices);
+    if (scalable && (synthesised || !choices.embeddedBitmaps))
+        return FT_Load_Glyph(face, glyphIndex, flags | FT_LOAD_NO_BITMAP) == 0;
+    if (FT_Load_Glyph(face, glyphIndex, flags) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO && scalable)
-        return FT_Load_Glyph(face, glyphIndex, mono | FT_LOAD_NO_BITMAP) == 0;
+        return FT_Load_Glyph(face, glyphIndex, flags | FT_LOAD_NO_BITMAP) == 0;
     return true;
+}
+
+// The calling thread's monochrome copy of a glyph rendered anti-aliased.
+struct ThresholdedGlyph {
+    FT_Bitmap bitmap{};
+    std::vector<unsigned char> bits;
+};
+
+ThresholdedGlyph& ThresholdedOnThisThread() {
+    thread_local ThresholdedGlyph glyph;
+    return glyph;
 }
 
 }  // namespace
 
-std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style) {
+std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
+                                         const RenderingChoices& choices) {
     FT_Face ft = face.face();
-    if (!Load(ft, glyphIndex, style.embolden || style.slanted, face.scalable())) return std::nullopt;
+    if (!Load(ft, glyphIndex, style.embolden || style.slanted, face.scalable(), choices)) return std::nullopt;
     const FT_GlyphSlot slot = ft->glyph;
 
     FT_Pos growth = 0;
@@ -38,10 +73,18 @@ std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, c
         }
         if (style.slanted) FT_Outline_Transform(&slot->outline, &style.slant);
     }
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return std::nullopt;
-    if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
+    const FT_Render_Mode mode = choices.threshold > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return std::nullopt;
 
-    return RenderedGlyph{&slot->bitmap, slot->bitmap_left, slot->bitmap_top, int((slot->advance.x + growth + 32) >> 6)};
+    const FT_Bitmap* bitmap = &slot->bitmap;
+    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && choices.threshold > 0) {
+        ThresholdedGlyph& thresholded = ThresholdedOnThisThread();
+        thresholded.bitmap = ThresholdGreyBitmap(slot->bitmap, choices.threshold, thresholded.bits);
+        bitmap = &thresholded.bitmap;
+    }
+    if (bitmap->pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
+
+    return RenderedGlyph{bitmap, slot->bitmap_left, slot->bitmap_top, int((slot->advance.x + growth + 32) >> 6)};
 }
 
 }  // namespace typoran::platform

@@ -88,6 +88,8 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
     if (!cell) return FALSE;
     const Stroke underline = Underline(primary->units(), *cell, y);
     const Stroke strikeOut = StrikeOut(primary->units(), *cell, y);
+    // kvfont's rendering choices, when its thread has made some.
+    const RenderingChoices choices = RenderingChoicesOnThisThread();
 
     // Every glyph is rendered first, then every cell filled, then every
     // glyph drawn: a slanted glyph that reaches into the next cell keeps
@@ -107,7 +109,7 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
         if (face->face != primary && !SizeForHeight(*face->face, logicalFont.lfHeight)) continue;
         PlacedGlyph& placed = glyphs.emplace_back();
         placed.pen = pen;
-        if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style)) {
+        if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style, choices)) {
             placed.Keep(*glyph);
             pen += glyph->advance;
         }

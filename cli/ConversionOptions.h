@@ -1,0 +1,38 @@
+#pragma once
+// The options that say how a face is converted, shared by make and compare:
+// the face, its size and weight, and kvfont's own rendering choices and
+// shift. Left out, each gives what the dialog does.
+
+#include <string>
+#include <string_view>
+
+#include "cli/Options.h"
+#include "fontimage/Failure.h"
+#include "generation/BatchConversion.h"
+
+namespace typoran::cli {
+
+// The words of --hinting, in the order of platform::Hinting.
+std::string_view HintingName(platform::Hinting hinting);
+
+// The shift's bounds, both ways on both axes.
+inline constexpr int kMaxShift = 8;
+
+struct ConversionSettings {
+    BatchConversion conversion;  // one worker; the caller sets more
+    std::string faceUtf8;        // the face as given
+    int size = 24;               // the cell height, pixels
+    bool bold = true;
+};
+
+// Reads --face (required), --size, --weight, --hinting, --threshold,
+// --no-embedded-bitmaps, --shift-x and --shift-y from `arguments`; `command`
+// names the command in a message. The failure is one line that names the
+// option and the value refused.
+Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& arguments, std::string_view command);
+
+// The options of `choices` as they are typed to kvfont make, such as
+// "--hinting auto --threshold 128"; "--hinting native" for the defaults.
+std::string RenderingOptionsText(const platform::RenderingChoices& choices);
+
+}  // namespace typoran::cli

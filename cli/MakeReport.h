@@ -1,0 +1,54 @@
+#pragma once
+// What kvfont make tells after a conversion: the face it used, which
+// characters that face lacked and which faces drew them instead, which
+// glyphs came out without ink, and which touch the edge of their cell, so
+// that clipping is never silent. The same report is printed for a person
+// and written as JSON for scripts.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fontimage/FontImageLayout.h"
+#include "platform/gdi/RenderingChoices.h"
+#include "platform/gdi/Surface.h"
+
+namespace typoran::cli {
+
+struct MakeReport {
+    std::filesystem::path written;  // the font file
+    platform::FontResolution resolution;
+    int size = 24;
+    bool bold = true;
+    bool hangul = true, ascii = true;  // the ranges that reached the file
+    platform::RenderingChoices rendering;
+    int shiftX = 0, shiftY = 0;
+
+    int converted = 0;  // code points of the selected ranges
+    // Of those, the ones the face lacks, by the family that drew them
+    // instead ("" for none: the face's missing-glyph box).
+    std::map<std::string, std::vector<CodePoint>> lacking;
+    // Of those and the overridden ones, as they are in the file: the glyphs
+    // without ink, with ink in the cell's last row or last column, and
+    // with a width beyond the cell (more than 24).
+    std::vector<CodePoint> withoutInk;
+    std::vector<CodePoint> inkInLastRow;
+    std::vector<CodePoint> inkInLastColumn;
+    std::vector<CodePoint> widthBeyondCell;
+    std::vector<CodePoint> overridden;  // in code-point order
+};
+
+// How many code points a list of the printed report names before it says
+// "and N more"; the JSON report names them all.
+inline constexpr std::size_t kListedInReport = 8;
+
+// The report for a person, a few lines, each ending in a newline.
+std::string ReportText(const MakeReport& report);
+
+// The report as one JSON object, ending in a newline. Code points are
+// strings "U+XXXX"; text that is not UTF-8 (a file name) has U+FFFD in
+// place of its stray bytes.
+std::string ReportJson(const MakeReport& report);
+
+}  // namespace typoran::cli

@@ -1,0 +1,183 @@
+#include "platform/framework/Painting.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/framework/Controls.h"
+#include "platform/framework/WindowThread.h"
+
+namespace typoran::platform::framework {
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+class FrameworkWindowWidget final : public QWidget, public PaintedWindow {
+public:
+    FrameworkWindowWidget(WindowHandle* window, QWidget* parent) : QWidget(parent), PaintedWindow(window, true) {
+        // The surface covers every pixel: Qt need not clear first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    QWidget& widget() override { return *this; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { Paint(*event); }
+    void resizeEvent(QResizeEvent*) override {
+        NoteClientSize(handle(), size());
+        Invalidate(nullptr, true);
+    }
+    void showEvent(QShowEvent*) override { Invalidate(nullptr, true); }
+};
+
+// The rectangle around the pixels of `surface` that are not white.
+QRect DrawnArea(const Surface& surface) {
+    int left = surface.width(), top = surface.height(), right = -1, bottom = -1;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            if (surface.Pixel(x, y) != kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void ShowPendingDrawing(WindowHandle* window) {
+    std::shared_ptr<Surface> drawn;
+    {
+        std::lock_guard lock(WindowsLock());
+        drawn = std::move(window->pendingDrawing);
+    }
+    if (!drawn) return;
+    if (PaintedWindow* painted = PaintedWindowOf(window)) painted->ShowDrawing(*drawn);
+}
+
+}  // namespace
+
+QImage ImageOf(const Surface& surface) {
+    QImage image(surface.width(), surface.height(), QImage::Format_RGB32);
+    for (int y = 0; y < surface.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < surface.width(); ++x) {
+            const COLORREF colour = surface.Pixel(x, y);
+            row[x] = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        }
+    }
+    return image;
+}
+
+PaintedWindow* PaintedWindowOf(WindowHandle* window) {
+    return window == nullptr ? nullptr : dynamic_cast<PaintedWindow*>(window->widget.data());
+}
+
+QWidget* NewFrameworkWindowWidget(WindowHandle* window, QWidget* parent) {
+    return new FrameworkWindowWidget(window, parent);
+}
+
+std::shared_ptr<Surface> PaintedWindow::PaintSurface() {
+    QWidget& self = widget();
+    if (!ownSurface_) return std::make_shared<Surface>(self.width(), self.height());
+    if (!surface_ || surface_->width() != self.width() || surface_->height() != self.height())
+        surface_ = std::make_shared<Surface>(self.width(), self.height());
+    return surface_;
+}
+
+void PaintedWindow::Paint(const QPaintEvent& event) {
+    // Qt also repaints a window when something over or under it repaints;
+    // that shows the pixels the window has, as the platform's screen
+    // keeps them, without asking the window to paint again.
+    if (invalid_) {
+        invalid_ = false;
+        painting_ = true;
+        paintBegun_ = false;
+        paintRect_ = event.rect();
+        Deliver(window_, WM_PAINT, 0, 0);
+        // A handler that never began painting still validates the area.
+        if (!paintBegun_) {
+            PAINTSTRUCT paint{};
+            BeginPaint(paint);
+            EndPaint(paint);
+        }
+        painting_ = false;
+    }
+    QPainter painter(&widget());
+    if (ownSurface_ && surface_) painter.drawImage(0, 0, ImageOf(*surface_));
+    if (!drawn_.isNull()) painter.drawImage(drawnAt_.topLeft(), drawn_);
+}
+
+void PaintedWindow::Invalidate(const QRect* rect, bool erase) {
+    QWidget& self = widget();
+    const QRect area = rect != nullptr ? *rect : self.rect();
+    invalid_ = true;
+    erase_ = erase_ || erase;
+    if (!drawn_.isNull() && area.intersects(drawnAt_)) {
+        // The repaint takes in what a GetDC drawing showed there.
+        QPainter clear(&drawn_);
+        clear.setCompositionMode(QPainter::CompositionMode_Clear);
+        clear.fillRect(area.translated(-drawnAt_.topLeft()), Qt::transparent);
+    }
+    self.update(area);
+}
+
+void PaintedWindow::ShowDrawing(const Surface& drawn) {
+    const QRect area = DrawnArea(drawn);
+    if (area.isEmpty()) return;
+    const QRect previous = drawnAt_;
+    drawn_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(drawn_.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const COLORREF colour = drawn.Pixel(area.left() + x, area.top() + y);
+            row[x] = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        }
+    }
+    drawnAt_ = area;
+    widget().update(previous.united(area));
+}
+
+HDC PaintedWindow::BeginPaint(PAINTSTRUCT& paint) {
+    paintBegun_ = true;
+    HDC context = CreateContextOver(PaintSurface());
+    paint.hdc = context;
+    paint.rcPaint = painting_ ? RECT{paintRect_.left(), paintRect_.top(), paintRect_.right() + 1, paintRect_.bottom() + 1}
+                              : RECT{0, 0, widget().width(), widget().height()};
+    paint.fErase = FALSE;
+    if (erase_) {
+        erase_ = false;
+        paint.fErase = Deliver(window_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0;
+    }
+    return context;
+}
+
+void PaintedWindow::EndPaint(const PAINTSTRUCT& paint) {
+    ReleaseDC(window_, paint.hdc);
+    // Painting outside a repaint shows at the next one.
+    if (!painting_ && ownSurface_) widget().update();
+}
+
+void InstallWindowSurfaces() {
+    SetWindowSurfaceProvider([](HWND window) -> std::shared_ptr<Surface> {
+        std::lock_guard lock(WindowsLock());
+        WindowHandle* known = KnownLocked(window);
+        if (!IsLiveLocked(known)) return nullptr;
+        return std::make_shared<Surface>(known->clientSize.cx, known->clientSize.cy);
+    });
+    // Called on the thread that draws; the window thread shows the drawing
+    // later. Only the latest drawing not shown yet is kept, so a fast
+    // drawer never queues more than one.
+    SetWindowSurfaceReceiver([](HWND window, std::shared_ptr<Surface> drawn) {
+        WindowHandle* target = nullptr;
+        {
+            std::lock_guard lock(WindowsLock());
+            target = KnownLocked(window);
+            if (!IsLiveLocked(target)) return;
+            const bool queued = target->pendingDrawing != nullptr;
+            target->pendingDrawing = std::move(drawn);
+            if (queued) return;
+        }
+        PostToWindowThread(target, [target] { ShowPendingDrawing(target); });
+    });
+}
+
+}  // namespace typoran::platform::framework

@@ -1,0 +1,50 @@
+#pragma once
+// How glyphs are rendered: kvfont's own extension of the stand-in, not a
+// call of the desktop. The desktop draws every glyph one way (monochrome,
+// the font's own hinting, embedded one-bit strikes where the font has
+// them); kvfont lets a person choose, per drawing thread, because no single
+// setting suits every face. A thread that never chooses (the dialog's, its
+// job's) draws as the desktop does, and so do the GDI calls' signatures:
+// the choice is held by the thread, not passed through them.
+
+namespace typoran::platform {
+
+enum class Hinting {
+    Native,  // the font's own hinting instructions (the desktop's way)
+    Auto,    // FreeType's autohinter, forced even where the font has instructions
+    Light,   // the autohinter's light mode: snapped to the pixel grid vertically only
+    None,    // the outline as designed, scaled without hinting
+};
+
+struct RenderingChoices {
+    Hinting hinting = Hinting::Native;
+    // 0: monochrome rendering, as the desktop. 1-255: rendered anti-aliased,
+    // and a pixel is ink when its coverage (0 none, 255 full) is at least
+    // `threshold`.
+    int threshold = 0;
+    // false: bitmap strikes inside a scalable font are ignored and the
+    // outlines rendered. A font of strikes only is drawn from its strikes
+    // either way, having nothing else.
+    bool embeddedBitmaps = true;
+
+    friend bool operator==(const RenderingChoices&, const RenderingChoices&) = default;
+};
+
+// The choices that text output uses on the calling thread: the defaults
+// above until a ScopedRenderingChoices says otherwise.
+RenderingChoices RenderingChoicesOnThisThread();
+
+// Sets the calling thread's choices for the scope, and puts the earlier
+// ones back at its end. Scopes nest; each belongs to the thread that made it.
+class ScopedRenderingChoices {
+public:
+    explicit ScopedRenderingChoices(const RenderingChoices& choices);
+    ~ScopedRenderingChoices();
+    ScopedRenderingChoices(const ScopedRenderingChoices&) = delete;
+    ScopedRenderingChoices& operator=(const ScopedRenderingChoices&) = delete;
+
+private:
+    RenderingChoices previous_;
+};
+
+}  // namespace typoran::platform

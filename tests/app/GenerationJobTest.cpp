@@ -1,0 +1,123 @@
+// Whole jobs of the dialog: a font made from the chosen face, and the
+// dialog closed while a job runs.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdlib>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/GlyphGenDlg.h"
+#include "tests/framework/FrameworkTesting.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+using namespace typoran::testing;
+
+// Handles the window thread's events until `holds`, for at most two
+// minutes (a job takes about 23 seconds).
+bool WaitUntil(const std::function<bool()>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+using typoran::testing_support::ReadWholeFile;
+using typoran::testing_support::TempDirectory;
+
+constexpr int kJobControls[] = {IDC_FONT,   IDC_SIZE,  IDC_WEIGHT,   IDC_UNDERLINE,  IDC_ITALIC,
+                                IDC_HANGUL, IDC_ASCII, IDC_NEW_FONT, IDC_BASIC_FONT, IDOK};
+
+class GenerationJob : public ::testing::Test {
+protected:
+    GenerationJob() : previous(std::filesystem::current_path()) { std::filesystem::current_path(directory.path()); }
+    ~GenerationJob() override {
+        dialog.reset();
+        RunPendingEvents();
+        std::filesystem::current_path(previous);
+        CGlyphGenDlg::s_EndProgram = savedEnd;
+    }
+
+    CGlyphGenDlg& OpenWithFace(const char* face) {
+        dialog = std::make_unique<CGlyphGenDlg>();
+        EXPECT_TRUE(dialog->Create(IDD_MAIN));
+        for (int i = 0; i < dialog->m_ComboFont.GetCount(); ++i) {
+            std::string text;
+            dialog->m_ComboFont.GetLBText(i, text);
+            if (text == face) dialog->m_ComboFont.SetCurSel(i);
+        }
+        dialog->OnSelchangeFont();
+        EXPECT_EQ(dialog->m_Options.FaceName, face);
+        return *dialog;
+    }
+
+    bool AllJobControls(bool enabled) const {
+        for (int id : kJobControls)
+            if ((IsWindowEnabled(::GetDlgItem(dialog->m_hWnd, id)) != 0) != enabled) return false;
+        return true;
+    }
+
+    TempDirectory directory;
+    std::filesystem::path previous;
+    std::unique_ptr<CGlyphGenDlg> dialog;
+    void (*savedEnd)(CGlyphGenDlg&) = CGlyphGenDlg::s_EndProgram;
+};
+
+TEST_F(GenerationJob, MakesTheFileKvfontMakesAndGivesTheControlsBackAfterTheMessage) {
+    CGlyphGenDlg& d = OpenWithFace("NanumGothic");
+    bool disabledDuringJob = false, disabledAtMessage = false;
+    int progressAtMessage = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (d.JobRunning() && AllJobControls(false)) disabledDuringJob = true;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        user.stop();
+        EXPECT_EQ(box->text(), QString::fromUtf8("글꼴이 만들어 졌습니다"));
+        disabledAtMessage = AllJobControls(false);
+        progressAtMessage = d.m_Progress.GetPos();
+        box->button(QMessageBox::Ok)->click();
+    });
+    user.start(20);
+    qobject_cast<QAbstractButton*>(WidgetOf(::GetDlgItem(d.m_hWnd, IDOK)))->click();
+    ASSERT_TRUE(WaitUntil([&] { return !d.JobRunning(); }));
+    EXPECT_TRUE(disabledDuringJob);
+    EXPECT_TRUE(disabledAtMessage);
+    EXPECT_EQ(progressAtMessage, 11'234);
+    EXPECT_TRUE(AllJobControls(true));
+
+    // kvfont makes the same file from the same face.
+    TempDirectory reference;
+    const std::string command = std::string("cd '") + reference.path().string() + "' && '" KVFONT_PROGRAM
+                                "' make --face NanumGothic --jobs 2 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumGothic).FNT") ==
+                ReadWholeFile(reference / "KVFONT(NanumGothic).FNT"));
+}
+
+CGlyphGenDlg* ended = nullptr;
+
+TEST_F(GenerationJob, ClosingWhileItRunsLeavesNoFileAndNoTemporaryFile) {
+    CGlyphGenDlg& d = OpenWithFace("NanumGothic");
+    CGlyphGenDlg::s_EndProgram = [](CGlyphGenDlg& closed) { ended = &closed; };
+    qobject_cast<QAbstractButton*>(WidgetOf(::GetDlgItem(d.m_hWnd, IDOK)))->click();
+    ASSERT_TRUE(WaitUntil([&] { return d.m_Progress.GetPos() > 200; }));
+    HWND window = d.m_hWnd;
+    d.OnCancel();
+    EXPECT_EQ(ended, &d) << "the program ends once the job has let go of the dialog";
+    EXPECT_FALSE(d.JobRunning());
+    EXPECT_FALSE(IsWindow(window)) << "the dialog has gone";
+    EXPECT_TRUE(directory.Entries().empty());
+}
+
+}  // namespace

@@ -1,0 +1,421 @@
+// kvfont's tools for people who tune their fonts, run as a user runs them:
+// make's rendering choices, shift, output file, overrides and report;
+// compare; show --export.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "cli/GlyphOverrides.h"
+#include "cli/GlyphSheet.h"
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontFileWriters.h"
+#include "fontimage/FontImageFile.h"
+#include "generation/GlyphRasterizer.h"
+#include "platform/gdi/Surface.h"
+#include "tests/cli/KvfontRunner.h"
+
+namespace typoran::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::WriteWholeFile;
+
+const std::string kNanumFile = "KVFONT(NanumGothic).FNT";
+
+bool Converted(CodePoint cp) {
+    return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+           (cp >= '0' && cp <= '9');
+}
+
+std::unique_ptr<FontImage> ReadFont(const fs::path& path) {
+    auto image = ReadFontImageFile(path);
+    EXPECT_TRUE(image) << image.failure().message;
+    return image ? std::move(*image) : std::make_unique<FontImage>();
+}
+
+// NanumGothic converted as the dialog's job converts it, with none of
+// kvfont's code: each entry through the rasterizer on a fresh surface with
+// the dialog's defaults, written by the dialog's writer.
+std::vector<unsigned char> DialogsFile() {
+    static const std::vector<unsigned char> bytes = [] {
+        TempDirectory dir;
+        auto strings = std::make_unique<CharStringTable>();
+        auto glyphs = std::make_unique<GlyphBuffer>();
+        auto widths = std::make_unique<RenderedWidths>();
+        BuildCharStringTable(*strings);
+        const std::string face = "NanumGothic";
+        const int sizeIndex = 3, weightIndex = 1;
+        const RasterizerContext context{face,
+                                        sizeIndex,
+                                        weightIndex,
+                                        POINT{0, 0},
+                                        [] { return platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize); },
+                                        [](HDC dc) { ReleaseDC(nullptr, dc); },
+                                        {},
+                                        *strings,
+                                        *glyphs,
+                                        *widths};
+        for (int k = 0; k < kConvertedEntryCount; ++k) RasterizeEntry(k, context);
+        const auto written = WriteNewFontFile(face, true, true, *glyphs, *widths, dir.path());
+        EXPECT_TRUE(written) << written.failure().message;
+        return ReadWholeFile(dir / kNanumFile);
+    }();
+    return bytes;
+}
+
+TEST(KvfontMakeChoices, WithEveryOptionAtItsDefaultTheFileIsTheDialogsByteForByte) {
+    ASSERT_EQ(DialogsFile().size(), kFontImageBytes);
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+    } cases[] = {
+        {{}, kNanumFile},
+        {{"--hinting", "native", "--shift-x", "0", "--shift-y=0", "--size", "24", "--weight", "bold"}, kNanumFile},
+        // No font of the test configuration has bitmap strikes to refuse.
+        {{"--no-embedded-bitmaps"}, kNanumFile},
+        {{"--jobs", "3", "--report", "report.json"}, kNanumFile},
+        {{"-o", "chosen.FNT"}, "chosen.FNT"},
+        {{"--override", "empty"}, kNanumFile},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"make", "--face", "NanumGothic"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(Describe(args));
+        TempDirectory dir;
+        fs::create_directory(dir / "empty");
+        const Outcome made = Kvfont(args, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_TRUE(ReadWholeFile(dir / c.file) == DialogsFile());
+    }
+}
+
+TEST(KvfontMakeChoices, EachRenderingOptionMakesItsOwnFileChangingOnlyTheConvertedRanges) {
+    const std::vector<std::string> choices[] = {
+        {},
+        {"--hinting", "auto"},
+        {"--hinting", "light"},
+        {"--hinting", "none"},
+        {"--threshold", "128"},
+        {"--threshold", "64", "--hinting", "none"},
+        {"--shift-y", "1"},
+        {"--shift-x=-1"},
+    };
+    TempDirectory dir;
+    std::set<std::vector<unsigned char>> files;
+    for (const auto& choice : choices) {
+        std::vector<std::string> args{"make", "--face", "NanumGothic", "-o", "made.FNT"};
+        args.insert(args.end(), choice.begin(), choice.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome made = Kvfont(args, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_TRUE(files.insert(ReadWholeFile(dir / "made.FNT")).second) << "the same file as an earlier choice";
+        const auto image = ReadFont(dir / "made.FNT");
+        int elsewhere = 0;
+        for (std::size_t u = 0; u < kCodePointCount; ++u) {
+            const auto cp = CodePoint(u);
+            if (!Converted(cp))
+                elsewhere += image->Cell(cp) != BaseFontImage().Cell(cp) || image->Width(cp) != BaseFontImage().Width(cp);
+        }
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
+
+// The cell a glyph image file holds.
+GlyphCell GlyphOfFile(const fs::path& path) {
+    const auto cell = GlyphFromPng(ReadWholeFile(path));
+    EXPECT_TRUE(cell) << path << ": " << cell.failure().message;
+    return cell ? *cell : GlyphCell();
+}
+
+// `cell` saved as an image editor might: RGBA, the paper transparent.
+void SaveAsEditorWould(const GlyphCell& cell, const fs::path& path) {
+    std::vector<png_byte> pixels;
+    for (int y = 0; y < kGlyphSize; ++y)
+        for (int x = 0; x < kGlyphSize; ++x) {
+            const bool ink = cell.Pixel(x, y);
+            pixels.insert(pixels.end(), {png_byte(ink ? 20 : 255), png_byte(ink ? 20 : 255), png_byte(ink ? 30 : 255),
+                                         png_byte(ink ? 255 : 0)});
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = kGlyphSize;
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << image.message;
+}
+
+TEST(KvfontOverride, AnExportedEditedAndReimportedGlyphComesBackExactlyAsEdited) {
+    TempDirectory dir;
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic"}, dir.path()).status, 0);
+    for (const char* range : {"U+AC00-U+AC0F", "U+0041-U+0043", "U+0020"}) {
+        const Outcome exported = Kvfont({"show", kNanumFile, "--range", range, "--export", "glyphs"}, dir.path());
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(exported.out, "glyphs\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "glyphs"), fs::directory_iterator()), 16 + 3 + 1);
+    const auto original = ReadFont(dir / kNanumFile);
+    EXPECT_EQ(GlyphOfFile(dir / "glyphs/U+AC05.png"), original->Cell(0xAC05));
+
+    // Taken back unchanged, the glyphs give the same file: the widths of
+    // the converted ones are measured again by the rule that measured
+    // them, and the blank space keeps its width.
+    const Outcome same = Kvfont({"make", "--face", "NanumGothic", "--override", "glyphs", "-o", "same.FNT"}, dir.path());
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_TRUE(ReadWholeFile(dir / "same.FNT") == ReadWholeFile(dir / kNanumFile));
+    EXPECT_NE(same.out.find("glyphs overridden: 20: U+0020, U+0041 A, U+0042 B"), std::string::npos) << same.out;
+
+    // Three glyphs edited: a syllable made to reach the last row and
+    // column, a letter emptied on its left, and a mark of the base image
+    // drawn anew, which takes the letters' width rule.
+    GlyphCell syllable = GlyphOfFile(dir / "glyphs/U+AC00.png");
+    for (int x = 0; x < kGlyphSize; ++x) syllable.SetPixel(x, kGlyphSize - 1, true);
+    syllable.SetPixel(kGlyphSize - 1, 2, true);
+    GlyphCell letter = GlyphOfFile(dir / "glyphs/U+0041.png");
+    for (int y = 0; y < kGlyphSize; ++y)
+        for (int x = 0; x < 12; ++x) letter.SetPixel(x, y, false);
+    GlyphCell mark;
+    for (int y = 4; y < 20; ++y) mark.SetPixel(3, y, true);
+    SaveAsEditorWould(syllable, dir / "glyphs/U+AC00.png");
+    SaveAsEditorWould(letter, dir / "glyphs/U+0041.png");
+    SaveAsEditorWould(mark, dir / "glyphs/U+0021.png");
+
+    const Outcome edited =
+        Kvfont({"make", "--face", "NanumGothic", "--override", "glyphs", "-o", "edited.FNT"}, dir.path());
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    const auto image = ReadFont(dir / "edited.FNT");
+    EXPECT_EQ(image->Cell(0xAC00), syllable);
+    EXPECT_EQ(image->Width(0xAC00), 24);
+    EXPECT_EQ(image->Cell('A'), letter);
+    EXPECT_EQ(image->Width('A'), letter.RightmostInkColumn() + 2);
+    EXPECT_EQ(image->Cell('!'), mark);
+    EXPECT_EQ(image->Width('!'), 5);
+    int others = 0;
+    for (std::size_t u = 0; u < kCodePointCount; ++u) {
+        const auto cp = CodePoint(u);
+        if (cp != 0xAC00 && cp != 'A' && cp != '!')
+            others += image->Cell(cp) != original->Cell(cp) || image->Width(cp) != original->Width(cp);
+    }
+    EXPECT_EQ(others, 0);
+
+    // And exported again, they are the images as edited.
+    ASSERT_EQ(Kvfont({"show", "edited.FNT", "--range", "U+0021-U+0041", "--export", "again"}, dir.path()).status, 0);
+    EXPECT_EQ(GlyphOfFile(dir / "again/U+0041.png"), letter);
+    EXPECT_EQ(GlyphOfFile(dir / "again/U+0021.png"), mark);
+    EXPECT_NE(edited.out.find("glyphs with ink in the cell's last row (23): 1: U+AC00 가"), std::string::npos)
+        << edited.out;
+}
+
+TEST(KvfontOverride, BadImagesAreListedWithTheirReasonsAndNothingIsWritten) {
+    TempDirectory dir;
+    fs::create_directory(dir / "glyphs");
+    const auto good = [] {
+        GlyphCell cell;
+        cell.SetPixel(5, 5, true);
+        return cell;
+    }();
+    ASSERT_EQ(WritePng(GlyphPicture(good), dir / "glyphs/U+AC00.png"), std::nullopt);
+    ASSERT_EQ(WritePng(RgbCanvas(16, 16, kWhite), dir / "glyphs/U+AC01.png"), std::nullopt);
+    WriteWholeFile(dir / "glyphs/U+AC02.png", {'n', 'o', 't'});
+    ASSERT_EQ(WritePng(GlyphPicture(good), dir / "glyphs/Hangul.png"), std::nullopt);
+    ASSERT_EQ(WritePng(GlyphPicture(good), dir / "glyphs/u+ac00.PNG"), std::nullopt);
+    fs::create_directory(dir / "glyphs/U+AC03.png");
+    WriteWholeFile(dir / "glyphs/.notes", {'x'});  // a file manager's own: left alone
+    WriteWholeFile(dir / kNanumFile, {'o', 'l', 'd'});
+
+    const Outcome outcome = Kvfont({"make", "--face", "NanumGothic", "--override", "glyphs"}, dir.path());
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    for (const char* line : {
+             "kvfont: glyphs/Hangul.png: the name is not a code point U+XXXX.png\n",
+             "kvfont: glyphs/U+AC01.png: 16 x 16 pixels, not 24 x 24\n",
+             "kvfont: glyphs/U+AC02.png: not a PNG image\n",
+             "kvfont: glyphs/U+AC03.png: not a regular file\n",
+             "kvfont: glyphs/u+ac00.PNG: names U+AC00, as U+AC00.png does\n",
+             "kvfont: 5 of the files in \"glyphs\" cannot be used; nothing was written\n",
+         })
+        EXPECT_NE(outcome.err.find(line), std::string::npos) << "wanted " << line << "in\n" << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 6) << outcome.err;
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{kNanumFile, "glyphs"}));
+    EXPECT_EQ(ReadWholeFile(dir / kNanumFile), (std::vector<unsigned char>{'o', 'l', 'd'}));
+}
+
+TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) {
+    TempDirectory dir;
+    fs::create_directory(dir / "glyphs");
+    ASSERT_EQ(WritePng(GlyphPicture(GlyphCell()), dir / "glyphs/U+0041.png"), std::nullopt);
+    const Outcome made = Kvfont({"make", "--face", "DejaVu Sans", "--shift-y", "3", "--shift-x", "4", "--override",
+                                 "glyphs", "--report", "report.json"},
+                                dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string json = ReadText(dir / "report.json");
+    for (const std::string part : {
+             "\"file\": \"./KVFONT(DejaVu Sans).FNT\"",
+             "\"family\": \"DejaVu Sans\"",
+             "\"rendering\": {\"hinting\": \"native\", \"threshold\": null, \"embeddedBitmaps\": true, "
+             "\"shiftX\": 4, \"shiftY\": 3}",
+             "\"converted\": 11234",
+             "\"codePoints\": [\"U+AC00\", \"U+AC01\", ",
+             "\"withoutInk\": [\"U+0041\"]",
+             "\"overridden\": [\"U+0041\"]",
+         })
+        EXPECT_NE(json.find(part), std::string::npos) << "wanted " << part << " in " << json.substr(0, 2000);
+    // Moved down 3 and right 4, the descenders reach the last row and W
+    // the last column and past the cell.
+    const auto listHolds = [&](const std::string& list, const std::string& cp) {
+        const std::size_t at = json.find("\"" + list + "\": [");
+        return at != std::string::npos && json.find("\"" + cp + "\"", at) < json.find(']', at);
+    };
+    EXPECT_TRUE(listHolds("inkInLastRow", "U+0067")) << "g";
+    EXPECT_TRUE(listHolds("inkInLastColumn", "U+0057")) << "W";
+    EXPECT_TRUE(listHolds("widthBeyondCell", "U+0057")) << "W";
+    EXPECT_FALSE(listHolds("inkInLastRow", "U+0041")) << "the blank override";
+
+    EXPECT_NE(made.out.find("characters the face lacks: 11172 of 11234\n"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("characters without ink: 1: U+0041 A\n"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("glyphs with ink in the cell's last row (23): "), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("glyphs overridden: 1: U+0041 A\n"), std::string::npos) << made.out;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<png_byte> rgb;
+    Rgb At(int x, int y) const {
+        const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+        return {rgb[at], rgb[at + 1], rgb[at + 2]};
+    }
+};
+
+Picture ReadPicture(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return picture;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = int(image.width), picture.height = int(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) << image.message;
+    return picture;
+}
+
+// Whether `part` lies in `whole` with its top-left corner at (left, top).
+bool Contains(const Picture& whole, const Picture& part, int left, int top) {
+    if (left + part.width > whole.width || top + part.height > whole.height) return false;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            if (!(whole.At(left + x, top + y) == part.At(x, y))) return false;
+    return true;
+}
+
+TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
+    TempDirectory dir;
+    const Outcome compared = Kvfont({"compare", "--face", "NanumGothic", "-o", "rows.png"}, dir.path());
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    EXPECT_EQ(compared.out.substr(0, compared.out.find('\n')), "rows.png");
+    const Picture rows = ReadPicture(dir / "rows.png");
+
+    // A row starts at a grey line across the whole picture.
+    std::vector<int> starts;
+    for (int y = 0; y < rows.height; ++y) {
+        bool line = true;
+        for (int x = 0; x < rows.width && line; ++x) line = rows.At(x, y) == kGridBorderColour;
+        if (line) starts.push_back(y);
+    }
+    ASSERT_EQ(starts.size(), 8u) << "the base font and seven choices";
+    const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
+
+    // The base font's row and the native row are what show draws of the
+    // base image and of the file make writes.
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic"}, dir.path()).status, 0);
+    const std::string sample = "가나다라마바사아자차카파타하\nABCDEFGHIJKLMN\n새아침 햇살가득 키라 Q7\nMorning Light KIRAV Q7\n0123456789";
+    ASSERT_EQ(Kvfont({"show", "--base", "--text", sample, "--scale", "3", "-o", "base.png"}, dir.path()).status, 0);
+    ASSERT_EQ(Kvfont({"show", kNanumFile, "--text", sample, "--scale", "3", "-o", "made.png"}, dir.path()).status, 0);
+    EXPECT_TRUE(Contains(rows, ReadPicture(dir / "base.png"), kComparisonMargin, starts[0] + sampleOffset));
+    EXPECT_TRUE(Contains(rows, ReadPicture(dir / "made.png"), kComparisonMargin, starts[1] + sampleOffset));
+
+    // Every row's sample differs from every other's, and each row has its
+    // label in the label colour.
+    std::vector<std::vector<Rgb>> samples;
+    for (std::size_t r = 0; r < starts.size(); ++r) {
+        const int top = starts[r] + sampleOffset;
+        const int bottom = r + 1 < starts.size() ? starts[r + 1] - kComparisonRowGap : rows.height - kComparisonMargin;
+        std::vector<Rgb> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < rows.width; ++x) pixels.push_back(rows.At(x, y));
+        for (const auto& earlier : samples) EXPECT_NE(pixels, earlier) << "row " << r;
+        samples.push_back(std::move(pixels));
+        bool labelled = false;
+        for (int y = starts[r] + 1; y < starts[r] + sampleOffset && !labelled; ++y)
+            for (int x = 0; x < rows.width && !labelled; ++x) labelled = rows.At(x, y) == kComparisonLabelColour;
+        EXPECT_TRUE(labelled) << "row " << r;
+    }
+}
+
+TEST(KvfontCompare, TakesItsOwnTextAndScale) {
+    TempDirectory dir;
+    const Outcome compared =
+        Kvfont({"compare", "--face", "NanumGothic", "--text", "가A", "--scale", "1", "-o", "rows.png"}, dir.path());
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    const Picture rows = ReadPicture(dir / "rows.png");
+    // The title, then eight rows of a label and one line at one pixel per font pixel.
+    const int row = kComparisonRowGap + 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap + kGlyphSize;
+    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 8 * row + kComparisonMargin);
+}
+
+TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        std::string part;
+    } cases[] = {
+        {{"make", "--face", "NanumGothic", "--hinting", "strong"}, "--hinting takes native, auto, light or none, not 'strong'"},
+        {{"make", "--face", "NanumGothic", "--threshold", "0"}, "--threshold takes a whole number from 1 to 255, not '0'"},
+        {{"make", "--face", "NanumGothic", "--threshold", "256"}, "not '256'"},
+        {{"make", "--face", "NanumGothic", "--threshold", "12.5"}, "not '12.5'"},
+        {{"make", "--face", "NanumGothic", "--threshold"}, "'--threshold' needs a value"},
+        {{"make", "--face", "NanumGothic", "--shift-x", "9"}, "--shift-x takes a whole number from -8 to 8, not '9'"},
+        {{"make", "--face", "NanumGothic", "--shift-y", "-9"}, "--shift-y takes a whole number from -8 to 8, not '-9'"},
+        {{"make", "--face", "NanumGothic", "--shift-y", "+1"}, "not '+1'"},
+        {{"make", "--face", "NanumGothic", "--no-embedded-bitmaps=yes"}, "takes no value"},
+        {{"make", "--face", "NanumGothic", "-C", ".", "-o", "x.FNT"}, "-C DIR or -o FILE, not both"},
+        {{"make", "--face", "NanumGothic", "-o", ""}, "-o needs a file name"},
+        {{"make", "--face", "NanumGothic", "-o", "missing/x.FNT"}, "No such file or directory"},
+        {{"make", "--face", "NanumGothic", "-o", "sub"}, "Is a directory"},
+        {{"make", "--face", "NanumGothic", "--report", "missing/r.json"}, "missing/r.json"},
+        {{"make", "--face", "NanumGothic", "--override", "missing"}, "No such file or directory"},
+        {{"make", "--face", "NanumGothic", "--override", "plain"}, "Not a directory"},
+        {{"make", "--face", "NanumGothic", "--scale", "2"}, "unknown option '--scale'"},
+        {{"compare", "--face", "NanumGothic"}, "compare needs -o OUT.png"},
+        {{"compare", "-o", "x.png"}, "compare needs --face NAME"},
+        {{"compare", "--face", "NanumGothic", "--hinting", "auto", "-o", "x.png"}, "unknown option '--hinting'"},
+        {{"compare", "--face", "NanumGothic", "--scale", "17", "-o", "x.png"}, "--scale takes a whole number from 1 to 16"},
+        {{"compare", "--face", "NanumGothic", "--text", "\xFF", "-o", "x.png"}, "not valid UTF-8"},
+        {{"compare", "--face", "NanumGothic", "--shift-x", "x", "-o", "x.png"}, "--shift-x"},
+        {{"compare", "--face", "NanumGothic", "extra", "-o", "x.png"}, "operand"},
+        {{"show", "--base", "--text", "a", "--export", "out"}, "show exports a --range, not a --text"},
+        {{"show", "--base", "--export", ""}, "--export needs a directory"},
+        {{"show", "--base", "--range", "U+0041", "--export", "missing/out"}, "missing/out"},
+        {{"show", "--base", "--range", "U+0041", "--export", "plain"}, "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        TempDirectory dir;
+        fs::create_directory(dir / "sub");
+        WriteWholeFile(dir / "plain", {0});
+        const Outcome outcome = Kvfont(c.args, dir.path());
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        ExpectOneErrorLine(outcome, c.part);
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"plain", "sub"}));
+        EXPECT_TRUE(fs::is_empty(dir / "sub"));
+    }
+}
+
+}  // namespace
+}  // namespace typoran::cli
