@@ -47,7 +47,10 @@ case "$command" in
   run)
     ensure_packages "${PACKAGES[@]}"
     configure_and_build build
-    exec "$ROOT/build/cli/kvfont" basic "$@"
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display: start it under xvfb-run (xvfb-run -a ./build.sh run), or use build/cli/kvfont." >&2
+    fi
+    exec "$ROOT/build/app/Typoran" "$@"
     ;;
   build)
     ensure_packages "${PACKAGES[@]}"
@@ -61,6 +64,7 @@ case "$command" in
     # any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTYPORAN_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+    LSAN_OPTIONS=suppressions="$ROOT/tests/lsan.supp" \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan
     ;;
@@ -69,10 +73,11 @@ case "$command" in
     configure_and_build build
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
+    "$ROOT/build/bench/typoran_job_bench"
     ;;
   *)
     echo "usage: $0 run [ARGS...] | test | build | bench" >&2
-    echo "  run    set up, build and start the tool (writes the basic font file here)" >&2
+    echo "  run    set up, build and start the dialog program Typoran (font files go into the current directory)" >&2
     echo "  test   set up, build and run every test, also under the sanitizers" >&2
     echo "  build  set up and build" >&2
     echo "  bench  set up, build and run the benchmarks" >&2

@@ -21,10 +21,9 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help,   OptionId::Face,   OptionId::Size,
-                              OptionId::Weight, OptionId::Text,   OptionId::ShiftX,
-                              OptionId::ShiftY, OptionId::NoEmbeddedBitmaps, OptionId::Scale,
-                              OptionId::Output};
+constexpr std::array kOptions{OptionId::Help,  OptionId::Face,   OptionId::Size,   OptionId::Weight,
+                              OptionId::Text,  OptionId::ShiftX, OptionId::ShiftY, OptionId::NoEmbeddedBitmaps,
+                              OptionId::Scale, OptionId::Output};
 
 // The dialog's preview lines: its Hangul row (타 and 파 in the dialog's
 // order), its capitals, the slogan with the player's brand and model in
@@ -77,8 +76,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     const std::string* output = arguments.Value(OptionId::Output);
     if (output == nullptr) return Report(err, "compare needs -o OUT.png");
     if (output->empty()) return Report(err, "-o needs a file name");
-    const auto scale =
-        ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
+    const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
     const std::string* textOption = arguments.Value(OptionId::Text);
     auto text = DecodeUtf8(textOption != nullptr ? *textOption : kDefaultSample);
@@ -110,8 +108,8 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     }
 
     const BatchConversion& conversion = settings->conversion;
-    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0,
-                             0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
+    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
+                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
     const platform::FontResolution resolution = platform::ResolutionOf(font);
     DeleteObject(font);
     std::string title = resolution.family + "  --size " + std::to_string(settings->size) + " --weight " +
@@ -134,8 +132,9 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
 
 const Command kCompareCommand{
     .name = "compare",
-    .synopsis = "--face NAME [--size 21..27] [--weight normal|bold] [--text TEXT] [--scale N]\n"
-                "       [--shift-x N] [--shift-y N] [--no-embedded-bitmaps] -o OUT.png",
+    .synopsis =
+        "--face NAME [--size 21..27] [--weight normal|bold] [--text TEXT] [--scale N]\n"
+        "       [--shift-x N] [--shift-y N] [--no-embedded-bitmaps] -o OUT.png",
     .summary = "draw a sample in every rendering choice of make, to pick one",
     .description =
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"

@@ -25,8 +25,8 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     settings.faceUtf8 = *face;
     settings.conversion.faceName = *faceName;
 
-    const auto size =
-        ParseWholeNumber(arguments.ValueOrDefault(OptionId::Size), SizeHeightMap.front(), SizeHeightMap.back(), "--size");
+    const auto size = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Size), SizeHeightMap.front(),
+                                       SizeHeightMap.back(), "--size");
     if (!size) return size.failure();
     settings.size = *size;
     settings.conversion.sizeIndex = *size - SizeHeightMap.front();
@@ -52,9 +52,11 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     }
     rendering.embeddedBitmaps = !arguments.Has(OptionId::NoEmbeddedBitmaps);
 
-    const auto shiftX = ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftX), -kMaxShift, kMaxShift, "--shift-x");
+    const auto shiftX =
+        ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftX), -kMaxShift, kMaxShift, "--shift-x");
     if (!shiftX) return shiftX.failure();
-    const auto shiftY = ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftY), -kMaxShift, kMaxShift, "--shift-y");
+    const auto shiftY =
+        ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftY), -kMaxShift, kMaxShift, "--shift-y");
     if (!shiftY) return shiftY.failure();
     settings.conversion.glyphShift = POINT{*shiftX, *shiftY};
     return settings;

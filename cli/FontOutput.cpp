@@ -55,8 +55,8 @@ std::optional<Failure> WriteFontImage(const FontImage& image, const std::filesys
 }
 
 std::optional<Failure> WriteTextFile(ReplacementFile replacement, std::string_view text) {
-    return WriteAndCommit(replacement,
-                          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteAndCommit(
+        replacement, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace typoran::cli

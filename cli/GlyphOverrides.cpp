@@ -74,8 +74,8 @@ RgbCanvas GlyphPicture(const GlyphCell& cell) {
 Expected<GlyphOverrides> ReadGlyphOverrides(const fs::path& directory) {
     std::error_code error;
     if (!fs::is_directory(directory, error))
-        return Failure{"Cannot read the overrides in \"" + directory.string() + "\": " +
-                       (fs::exists(directory, error) ? "Not a directory" : "No such file or directory")};
+        return Failure{"Cannot read the overrides in \"" + directory.string() +
+                       "\": " + (fs::exists(directory, error) ? "Not a directory" : "No such file or directory")};
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
         if (!it->path().filename().string().starts_with(".")) entries.push_back(it->path());

@@ -80,6 +80,7 @@ void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides);
 // `directory`/U+XXXX.png (GlyphPicture), replacing files of those names.
 // Creates `directory` when it is missing (its parent must exist). Stops at
 // the first failure, naming the file.
-std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range, const std::filesystem::path& directory);
+std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
+                                    const std::filesystem::path& directory);
 
 }  // namespace typoran::cli

@@ -32,10 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array kOptions{
-    OptionId::Help,   OptionId::Face,       OptionId::Size,      OptionId::Weight,  OptionId::Hangul,
-    OptionId::Ascii,  OptionId::Directory,  OptionId::FontOutput, OptionId::Jobs,   OptionId::Hinting,
-    OptionId::Threshold, OptionId::NoEmbeddedBitmaps, OptionId::ShiftX, OptionId::ShiftY, OptionId::Override,
-    OptionId::Report,
+    OptionId::Help,   OptionId::Face,    OptionId::Size,      OptionId::Weight,
+    OptionId::Hangul, OptionId::Ascii,   OptionId::Directory, OptionId::FontOutput,
+    OptionId::Jobs,   OptionId::Hinting, OptionId::Threshold, OptionId::NoEmbeddedBitmaps,
+    OptionId::ShiftX, OptionId::ShiftY,  OptionId::Override,  OptionId::Report,
 };
 constexpr int kMaxJobs = 256;
 
@@ -49,8 +49,8 @@ std::optional<std::string> UnwritablePlace(const fs::path& path) {
     if (fs::is_directory(path, error)) return "Cannot write \"" + path.string() + "\": Is a directory";
     const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (fs::is_directory(directory, error)) return std::nullopt;
-    return "Cannot write \"" + path.string() + "\": " +
-           (fs::exists(directory, error) ? "Not a directory" : "No such file or directory");
+    return "Cannot write \"" + path.string() +
+           "\": " + (fs::exists(directory, error) ? "Not a directory" : "No such file or directory");
 }
 
 bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
@@ -70,8 +70,8 @@ MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii,
     report.shiftY = settings.conversion.glyphShift.y;
 
     const BatchConversion& conversion = settings.conversion;
-    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0,
-                             0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
+    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
+                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
     report.resolution = platform::ResolutionOf(font);
     std::vector<bool> fromThisRun(kCodePointCount, false);
     for (int k = 0; k < kConvertedEntryCount; ++k) {
@@ -108,8 +108,9 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     auto settings = ReadConversionOptions(arguments, "make");
     if (!settings) return Report(err, settings.failure());
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const auto jobs =
-        arguments.Has(OptionId::Jobs) ? ParseWholeNumber(*arguments.Value(OptionId::Jobs), 1, kMaxJobs, "--jobs") : cores;
+    const auto jobs = arguments.Has(OptionId::Jobs)
+                          ? ParseWholeNumber(*arguments.Value(OptionId::Jobs), 1, kMaxJobs, "--jobs")
+                          : cores;
     if (!jobs) return Report(err, jobs.failure());
     settings->conversion.workers = *jobs;
     // Neither range given means both, as the dialog starts.
@@ -141,7 +142,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         auto read = ReadGlyphOverrides(*overrideDirectory);
         if (!read) return Report(err, read.failure());
         // Every bad image is told, one a line, and nothing is written.
-        for (const OverrideProblem& problem : read->problems) Report(err, problem.file.string() + ": " + problem.reason);
+        for (const OverrideProblem& problem : read->problems)
+            Report(err, problem.file.string() + ": " + problem.reason);
         if (!read->problems.empty())
             return Report(err, std::to_string(read->problems.size()) + " of the files in \"" + *overrideDirectory +
                                    "\" cannot be used; nothing was written");
@@ -155,7 +157,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     BuildCharStringTable(*strings);
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
     ConvertRepertoire(conversion, *strings, *glyphs, *widths, [&](int done) {
-        if (showProgress) err << "\rrendering " << done << " of " << kConvertedEntryCount << " characters" << std::flush;
+        if (showProgress)
+            err << "\rrendering " << done << " of " << kConvertedEntryCount << " characters" << std::flush;
     });
     if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
 
@@ -164,7 +167,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     fs::path written;
     if (output == nullptr && overrideDirectory == nullptr) {
         // The dialog's own writer, so that the file is the dialog's.
-        auto path = WriteNewFontFile(conversion.faceName, hangul, ascii, *glyphs, *widths, directory ? *directory : ".");
+        auto path =
+            WriteNewFontFile(conversion.faceName, hangul, ascii, *glyphs, *widths, directory ? *directory : ".");
         if (!path) return Report(err, path.failure());
         written = *path;
     } else {
@@ -186,9 +190,10 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
 const Command kMakeCommand{
     .name = "make",
-    .synopsis = "--face NAME [--size 21..27] [--weight normal|bold] [--hangul] [--ascii] [-C DIR | -o FILE.FNT]\n"
-                "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps]\n"
-                "       [--shift-x N] [--shift-y N] [--override DIR] [--report FILE.json] [--jobs N]",
+    .synopsis =
+        "--face NAME [--size 21..27] [--weight normal|bold] [--hangul] [--ascii] [-C DIR | -o FILE.FNT]\n"
+        "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps]\n"
+        "       [--shift-x N] [--shift-y N] [--override DIR] [--report FILE.json] [--jobs N]",
     .summary = "make a new font file from an installed font",
     .description =
         "Renders the 11,172 Hangul syllables and the 62 letters and digits in the\n"

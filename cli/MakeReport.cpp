@@ -22,7 +22,8 @@ std::string Listed(const std::vector<CodePoint>& codePoints) {
     std::string text;
     for (std::size_t i = 0; i < codePoints.size() && i < kListedInReport; ++i)
         text += (i == 0 ? ": " : ", ") + Named(codePoints[i]);
-    if (codePoints.size() > kListedInReport) text += " and " + std::to_string(codePoints.size() - kListedInReport) + " more";
+    if (codePoints.size() > kListedInReport)
+        text += " and " + std::to_string(codePoints.size() - kListedInReport) + " more";
     return text;
 }
 
@@ -67,7 +68,8 @@ std::string JsonString(std::string_view text) {
 
 std::string JsonCodePoints(const std::vector<CodePoint>& codePoints) {
     std::string json = "[";
-    for (std::size_t i = 0; i < codePoints.size(); ++i) json += (i == 0 ? "\"" : ", \"") + CodePointName(codePoints[i]) + "\"";
+    for (std::size_t i = 0; i < codePoints.size(); ++i)
+        json += (i == 0 ? "\"" : ", \"") + CodePointName(codePoints[i]) + "\"";
     return json + "]";
 }
 
@@ -108,10 +110,11 @@ std::string ReportJson(const MakeReport& report) {
     json += "  \"size\": " + std::to_string(report.size) + ",\n";
     json += "  \"weight\": " + JsonString(report.bold ? "bold" : "normal") + ",\n";
     json += "  \"ranges\": {\"hangul\": " + JsonBool(report.hangul) + ", \"ascii\": " + JsonBool(report.ascii) + "},\n";
-    json += "  \"rendering\": {\"hinting\": " + JsonString(HintingName(report.rendering.hinting)) + ", \"threshold\": " +
-            (report.rendering.threshold > 0 ? std::to_string(report.rendering.threshold) : "null") +
-            ", \"embeddedBitmaps\": " + JsonBool(report.rendering.embeddedBitmaps) +
-            ", \"shiftX\": " + std::to_string(report.shiftX) + ", \"shiftY\": " + std::to_string(report.shiftY) + "},\n";
+    json +=
+        "  \"rendering\": {\"hinting\": " + JsonString(HintingName(report.rendering.hinting)) +
+        ", \"threshold\": " + (report.rendering.threshold > 0 ? std::to_string(report.rendering.threshold) : "null") +
+        ", \"embeddedBitmaps\": " + JsonBool(report.rendering.embeddedBitmaps) +
+        ", \"shiftX\": " + std::to_string(report.shiftX) + ", \"shiftY\": " + std::to_string(report.shiftY) + "},\n";
     json += "  \"converted\": " + std::to_string(report.converted) + ",\n";
     json += "  \"lacking\": [";
     bool first = true;

@@ -106,8 +106,7 @@ Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
             if (word.size() > 2) attached = word.substr(2);
             spec = FindShort(word[1], accepted);
         }
-        if (spec == nullptr)
-            return Failure{"unknown option '" + std::string(spelled) + "'"};
+        if (spec == nullptr) return Failure{"unknown option '" + std::string(spelled) + "'"};
         const std::string named = "option '" + std::string(spelled) + "'";
         if (parsed.Has(spec->id)) return Failure{named + " is given twice"};
 

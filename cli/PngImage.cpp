@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "fontimage/ReplacementFile.h"
 
@@ -167,15 +169,47 @@ private:
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// The chunks that decide a picture's pixels: the header, the palette,
+// transparency, the colour space, the image data and the end.
+constexpr std::array<std::string_view, 9> kPixelChunks{"IHDR", "PLTE", "tRNS", "gAMA", "cHRM",
+                                                       "sRGB", "sBIT", "IDAT", "IEND"};
+
+// `bytes`, a PNG signature and its chunks, with only the pixel chunks kept,
+// in their order, each with its length, type, data and CRC, up to IEND.
+// Every other chunk (text, colour profiles, times, unknown ones) is left
+// out before libpng sees it: libpng allocates what a chunk declares and
+// inflates compressed text, so a few bytes could otherwise cost it
+// megabytes. Fails when a chunk runs past the end of `bytes`. A chunk is 12
+// bytes and its data, so no sum below can overflow.
+Expected<std::vector<std::uint8_t>> PixelChunks(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + sizeof kPngSignature);
+    std::size_t at = sizeof kPngSignature;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12) return Failure{"damaged: a chunk is cut short"};
+        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
+        if (length > bytes.size() - at - 12) return Failure{"damaged: a chunk runs past the end of the file"};
+        const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        const auto chunk = bytes.subspan(at, 12 + length);
+        if (std::find(kPixelChunks.begin(), kPixelChunks.end(), type) != kPixelChunks.end())
+            kept.insert(kept.end(), chunk.begin(), chunk.end());
+        at += chunk.size();
+        if (type == "IEND") break;
+    }
+    return kept;
+}
+
 }  // namespace
 
 Expected<std::vector<std::uint8_t>> DecodeGreyPng(std::span<const std::uint8_t> bytes, int width, int height) {
     if (bytes.size() < sizeof kPngSignature ||
         !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
         return Failure{"not a PNG image"};
+    const auto chunks = PixelChunks(bytes);
+    if (!chunks) return chunks.failure();
     PngImageReader reader;
     png_image& image = reader.image();
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    if (!png_image_begin_read_from_memory(&image, chunks->data(), chunks->size()))
         return Failure{std::string("damaged: ") + image.message};
     if (image.width != png_uint_32(width) || image.height != png_uint_32(height))
         return Failure{std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, not " +

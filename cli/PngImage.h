@@ -61,7 +61,9 @@ std::optional<Failure> WritePng(const RgbCanvas& canvas, const std::filesystem::
 // rows from the top, each from the left, 0 black to 255 white. Refuses
 // anything else with a reason of a few words ("not a PNG image", "32 x 32
 // pixels, not 24 x 24", "damaged: ..."). The size is checked before any
-// pixel is decoded. A pure function of `bytes`.
+// pixel is decoded, and only the chunks that decide the pixels are read:
+// text, colour profiles and the like are skipped unread. A pure function
+// of `bytes`.
 Expected<std::vector<std::uint8_t>> DecodeGreyPng(std::span<const std::uint8_t> bytes, int width, int height);
 
 }  // namespace typoran::cli

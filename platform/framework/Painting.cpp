@@ -31,16 +31,8 @@ protected:
 
 // The rectangle around the pixels of `surface` that are not white.
 QRect DrawnArea(const Surface& surface) {
-    int left = surface.width(), top = surface.height(), right = -1, bottom = -1;
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            if (surface.Pixel(x, y) != kWhite) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    const RECT drawn = surface.DrawnBounds();
+    return drawn.right <= drawn.left ? QRect() : QRect(QPoint(drawn.left, drawn.top), QPoint(drawn.right - 1, drawn.bottom - 1));
 }
 
 void ShowPendingDrawing(WindowHandle* window) {
@@ -51,6 +43,13 @@ void ShowPendingDrawing(WindowHandle* window) {
     }
     if (!drawn) return;
     if (PaintedWindow* painted = PaintedWindowOf(window)) painted->ShowDrawing(*drawn);
+    // The surface serves the next GetDC of the window, white again: a job
+    // that draws thousands of characters then allocates no surfaces.
+    drawn->ClearDrawn();
+    std::lock_guard lock(WindowsLock());
+    if (IsLiveLocked(window) && window->spareSurface == nullptr && drawn->width() == window->clientSize.cx &&
+        drawn->height() == window->clientSize.cy)
+        window->spareSurface = std::move(drawn);
 }
 
 }  // namespace
@@ -127,10 +126,9 @@ void PaintedWindow::ShowDrawing(const Surface& drawn) {
     drawn_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < area.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(drawn_.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            const COLORREF colour = drawn.Pixel(area.left() + x, area.top() + y);
-            row[x] = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-        }
+        const COLORREF* pixels = drawn.Row(area.top() + y) + area.left();
+        for (int x = 0; x < area.width(); ++x)
+            row[x] = qRgb(GetRValue(pixels[x]), GetGValue(pixels[x]), GetBValue(pixels[x]));
     }
     drawnAt_ = area;
     widget().update(previous.united(area));
@@ -161,6 +159,9 @@ void InstallWindowSurfaces() {
         std::lock_guard lock(WindowsLock());
         WindowHandle* known = KnownLocked(window);
         if (!IsLiveLocked(known)) return nullptr;
+        if (known->spareSurface && known->spareSurface->width() == known->clientSize.cx &&
+            known->spareSurface->height() == known->clientSize.cy)
+            return std::move(known->spareSurface);
         return std::make_shared<Surface>(known->clientSize.cx, known->clientSize.cy);
     });
     // Called on the thread that draws; the window thread shows the drawing

@@ -83,6 +83,7 @@ struct WindowHandle {
     std::vector<WindowHandle*> children;  // in the order they were made (template order)
     SIZE clientSize{0, 0};
     std::shared_ptr<typoran::platform::Surface> pendingDrawing;  // drawn through GetDC, not shown yet
+    std::shared_ptr<typoran::platform::Surface> spareSurface;    // shown and white again, for the next GetDC
 
     // Window thread only.
     QPointer<QWidget> widget;

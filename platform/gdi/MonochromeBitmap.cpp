@@ -40,7 +40,8 @@ FT_Bitmap ThresholdGreyBitmap(const FT_Bitmap& grey, int threshold, std::vector<
         const unsigned char* row = grey.buffer + memoryRow * stride;
         unsigned char* out = bits.data() + std::ptrdiff_t(y) * pitch;
         for (int x = 0; x < width; ++x)
-            if (long(row[x]) * 255 >= long(threshold) * top) out[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+            if (long(row[x]) * 255 >= long(threshold) * top)
+                out[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
     }
     mono.rows = grey.rows;
     mono.width = grey.width;

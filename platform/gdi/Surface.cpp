@@ -26,6 +26,13 @@ void Surface::Fill(const RECT& rect, COLORREF colour) {
         auto row = pixels_.begin() + std::ptrdiff_t(y) * width_;
         std::fill(row + left, row + std::max(left, right), colour & kColourBits);
     }
+    if (left < right && top < bottom) Touch(RECT{left, top, right, bottom});
+}
+
+void Surface::ClearDrawn() {
+    const RECT drawn = drawn_;
+    Fill(drawn, kWhite);
+    drawn_ = RECT{0, 0, 0, 0};
 }
 
 }  // namespace typoran::platform

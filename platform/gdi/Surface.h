@@ -28,13 +28,36 @@ public:
     }
     // Keeps the colour's 24 bits; ignored outside.
     void SetPixel(int x, int y, COLORREF colour) {
-        if (Contains(x, y)) pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = colour & 0xFFFFFF;
+        if (!Contains(x, y)) return;
+        pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = colour & 0xFFFFFF;
+        Touch(RECT{x, y, x + 1, y + 1});
     }
     void Fill(const RECT& rect, COLORREF colour);  // clipped to the surface
 
+    // The pixels of row y (0 <= y < height), width() of them.
+    const COLORREF* Row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    // The smallest rectangle holding every pixel written since the surface
+    // was made or last cleared (right and bottom exclusive); empty when
+    // nothing was written.
+    RECT DrawnBounds() const { return drawn_; }
+    // Makes the drawn pixels white again, so that the surface is as new.
+    void ClearDrawn();
+
 private:
+    void Touch(const RECT& area) {
+        if (drawn_.right <= drawn_.left) {
+            drawn_ = area;
+            return;
+        }
+        if (area.left < drawn_.left) drawn_.left = area.left;
+        if (area.top < drawn_.top) drawn_.top = area.top;
+        if (area.right > drawn_.right) drawn_.right = area.right;
+        if (area.bottom > drawn_.bottom) drawn_.bottom = area.bottom;
+    }
+
     int width_, height_;
     std::vector<COLORREF> pixels_;
+    RECT drawn_{0, 0, 0, 0};
 };
 
 // A context over a fresh white surface of its own, for drawing without a

@@ -12,7 +12,7 @@
 namespace typoran::cli {
 namespace {
 
-constexpr std::array kCommands{&kMakeCommand, &kCompareCommand, &kBasicCommand,
+constexpr std::array kCommands{&kMakeCommand,  &kCompareCommand, &kBasicCommand,
                                &kFacesCommand, &kShowCommand,    &kCheckCommand};
 
 const OptionSpec& SpecOf(OptionId id) {

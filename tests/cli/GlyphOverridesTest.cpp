@@ -1,14 +1,14 @@
 // The glyph images of overrides: how a PNG becomes a cell, how a file name
 // becomes a code point, how an override's width is measured.
 
-#include "cli/GlyphOverrides.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <optional>
 #include <vector>
 
+#include "cli/GlyphOverrides.h"
 #include "tests/support/TempDirectory.h"
 
 namespace typoran::cli {
@@ -111,6 +111,39 @@ TEST(GlyphFromPng, RefusesWhatIsNotA24By24Png) {
     }
 }
 
+// `png` with a chunk of `type` and `data` put in after its header (IHDR
+// is 8 + 25 bytes long), its length and CRC as the format wants.
+std::vector<std::uint8_t> WithChunkAfterHeader(std::vector<std::uint8_t> png, std::string_view type,
+                                               const std::vector<std::uint8_t>& data, std::uint32_t length) {
+    std::vector<std::uint8_t> chunk{std::uint8_t(length >> 24), std::uint8_t(length >> 16), std::uint8_t(length >> 8),
+                                    std::uint8_t(length)};
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uLong crc = crc32(crc32(0, nullptr, 0), chunk.data() + 4, uInt(chunk.size() - 4));
+    chunk.insert(chunk.end(), {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc)});
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    return png;
+}
+
+TEST(GlyphFromPng, SkipsTheChunksThatDoNotDecideThePixels) {
+    const GlyphCell glyph = SampleGlyph();
+    const std::vector<std::uint8_t> png = Encode(glyph, PNG_FORMAT_GRAY, {0}, {255});
+    const std::vector<std::uint8_t> text{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+    // An editor's note, and one whose text is not even well formed: neither is read.
+    for (const auto& withText : {WithChunkAfterHeader(png, "tEXt", text, std::uint32_t(text.size())),
+                                 WithChunkAfterHeader(png, "zTXt", {1, 2, 3, 4, 5}, 5),
+                                 WithChunkAfterHeader(png, "prVt", {9}, 1)}) {
+        const auto read = GlyphFromPng(withText);
+        ASSERT_TRUE(read) << read.failure().message;
+        EXPECT_EQ(*read, glyph);
+    }
+    // A chunk that says it is far longer than the file: found by the
+    // fuzzer, when libpng allocated the nine megabytes it declared.
+    const auto past = GlyphFromPng(WithChunkAfterHeader(png, "tEXt", text, 8'999'032));
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.failure().message, "damaged: a chunk runs past the end of the file");
+}
+
 TEST(GlyphPicture, ReadsBackAsTheSameCell) {
     testing_support::TempDirectory dir;
     const GlyphCell glyph = SampleGlyph();
@@ -125,10 +158,21 @@ TEST(CodePointOfGlyphFileName, TakesUPlusHexDigitsAndThePngExtension) {
         const char* name;
         std::optional<CodePoint> cp;
     } cases[] = {
-        {"U+AC00.png", 0xAC00}, {"u+ac00.PNG", 0xAC00}, {"U+41.png", 0x41},  {"U+0.png", 0},
-        {"U+FFFF.Png", 0xFFFF}, {"U+10000.png", {}},    {"AC00.png", {}},    {"U+AC00", {}},
-        {"U+AC00.png.bak", {}}, {"U+.png", {}},         {"U+AC00-U+AC01.png", {}}, {" U+AC00.png", {}},
-        {"U+AC0G.png", {}},     {".png", {}},           {"", {}},
+        {"U+AC00.png", 0xAC00},
+        {"u+ac00.PNG", 0xAC00},
+        {"U+41.png", 0x41},
+        {"U+0.png", 0},
+        {"U+FFFF.Png", 0xFFFF},
+        {"U+10000.png", {}},
+        {"AC00.png", {}},
+        {"U+AC00", {}},
+        {"U+AC00.png.bak", {}},
+        {"U+.png", {}},
+        {"U+AC00-U+AC01.png", {}},
+        {" U+AC00.png", {}},
+        {"U+AC0G.png", {}},
+        {".png", {}},
+        {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(CodePointOfGlyphFileName(c.name), c.cp) << c.name;
     EXPECT_EQ(GlyphFileName(0x41), "U+0041.png");
@@ -146,14 +190,12 @@ TEST(OverrideWidth, IsMeasuredByTheRuleOfTheRange) {
         GlyphCell cell;
         int width;
     } cases[] = {
-        {0xAC00, inkAt(23), 24},  // a syllable: one past the ink
-        {0xD7A3, inkAt(0), 1},
-        {'A', inkAt(23), 25},     // a letter: two past it, beyond the cell
-        {'0', inkAt(5), 7},
-        {0x4E00, inkAt(20), 22},  // anything else: as a letter
-        {0xD7A4, inkAt(20), 22},  // just past the syllables
-        {0xABFF, inkAt(20), 22},  // just before them
-        {0xAC00, GlyphCell(), 9},  // no ink: the width it had
+        {0xAC00, inkAt(23), 24},                            // a syllable: one past the ink
+        {0xD7A3, inkAt(0), 1},    {'A', inkAt(23), 25},     // a letter: two past it, beyond the cell
+        {'0', inkAt(5), 7},       {0x4E00, inkAt(20), 22},  // anything else: as a letter
+        {0xD7A4, inkAt(20), 22},                            // just past the syllables
+        {0xABFF, inkAt(20), 22},                            // just before them
+        {0xAC00, GlyphCell(), 9},                           // no ink: the width it had
         {' ', GlyphCell(), 9},
     };
     for (const auto& c : cases) EXPECT_EQ(OverrideWidth(c.cp, c.cell, 9), c.width) << std::hex << c.cp;

@@ -120,7 +120,8 @@ TEST(KvfontMakeChoices, EachRenderingOptionMakesItsOwnFileChangingOnlyTheConvert
         for (std::size_t u = 0; u < kCodePointCount; ++u) {
             const auto cp = CodePoint(u);
             if (!Converted(cp))
-                elsewhere += image->Cell(cp) != BaseFontImage().Cell(cp) || image->Width(cp) != BaseFontImage().Width(cp);
+                elsewhere +=
+                    image->Cell(cp) != BaseFontImage().Cell(cp) || image->Width(cp) != BaseFontImage().Width(cp);
         }
         EXPECT_EQ(elsewhere, 0);
     }
@@ -164,7 +165,8 @@ TEST(KvfontOverride, AnExportedEditedAndReimportedGlyphComesBackExactlyAsEdited)
     // Taken back unchanged, the glyphs give the same file: the widths of
     // the converted ones are measured again by the rule that measured
     // them, and the blank space keeps its width.
-    const Outcome same = Kvfont({"make", "--face", "NanumGothic", "--override", "glyphs", "-o", "same.FNT"}, dir.path());
+    const Outcome same =
+        Kvfont({"make", "--face", "NanumGothic", "--override", "glyphs", "-o", "same.FNT"}, dir.path());
     ASSERT_EQ(same.status, 0) << same.err;
     EXPECT_TRUE(ReadWholeFile(dir / "same.FNT") == ReadWholeFile(dir / kNanumFile));
     EXPECT_NE(same.out.find("glyphs overridden: 20: U+0020, U+0041 A, U+0042 B"), std::string::npos) << same.out;
@@ -334,7 +336,8 @@ TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
     // The base font's row and the native row are what show draws of the
     // base image and of the file make writes.
     ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic"}, dir.path()).status, 0);
-    const std::string sample = "가나다라마바사아자차카파타하\nABCDEFGHIJKLMN\n새아침 햇살가득 키라 Q7\nMorning Light KIRAV Q7\n0123456789";
+    const std::string sample =
+        "가나다라마바사아자차카파타하\nABCDEFGHIJKLMN\n새아침 햇살가득 키라 Q7\nMorning Light KIRAV Q7\n0123456789";
     ASSERT_EQ(Kvfont({"show", "--base", "--text", sample, "--scale", "3", "-o", "base.png"}, dir.path()).status, 0);
     ASSERT_EQ(Kvfont({"show", kNanumFile, "--text", sample, "--scale", "3", "-o", "made.png"}, dir.path()).status, 0);
     EXPECT_TRUE(Contains(rows, ReadPicture(dir / "base.png"), kComparisonMargin, starts[0] + sampleOffset));
@@ -374,8 +377,10 @@ TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
         std::vector<std::string> args;
         std::string part;
     } cases[] = {
-        {{"make", "--face", "NanumGothic", "--hinting", "strong"}, "--hinting takes native, auto, light or none, not 'strong'"},
-        {{"make", "--face", "NanumGothic", "--threshold", "0"}, "--threshold takes a whole number from 1 to 255, not '0'"},
+        {{"make", "--face", "NanumGothic", "--hinting", "strong"},
+         "--hinting takes native, auto, light or none, not 'strong'"},
+        {{"make", "--face", "NanumGothic", "--threshold", "0"},
+         "--threshold takes a whole number from 1 to 255, not '0'"},
         {{"make", "--face", "NanumGothic", "--threshold", "256"}, "not '256'"},
         {{"make", "--face", "NanumGothic", "--threshold", "12.5"}, "not '12.5'"},
         {{"make", "--face", "NanumGothic", "--threshold"}, "'--threshold' needs a value"},
@@ -394,7 +399,8 @@ TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
         {{"compare", "--face", "NanumGothic"}, "compare needs -o OUT.png"},
         {{"compare", "-o", "x.png"}, "compare needs --face NAME"},
         {{"compare", "--face", "NanumGothic", "--hinting", "auto", "-o", "x.png"}, "unknown option '--hinting'"},
-        {{"compare", "--face", "NanumGothic", "--scale", "17", "-o", "x.png"}, "--scale takes a whole number from 1 to 16"},
+        {{"compare", "--face", "NanumGothic", "--scale", "17", "-o", "x.png"},
+         "--scale takes a whole number from 1 to 16"},
         {{"compare", "--face", "NanumGothic", "--text", "\xFF", "-o", "x.png"}, "not valid UTF-8"},
         {{"compare", "--face", "NanumGothic", "--shift-x", "x", "-o", "x.png"}, "--shift-x"},
         {{"compare", "--face", "NanumGothic", "extra", "-o", "x.png"}, "operand"},

@@ -1,9 +1,8 @@
 // The report of kvfont make, as a person reads it and as JSON.
 
-#include "cli/MakeReport.h"
-
 #include <gtest/gtest.h>
 
+#include "cli/MakeReport.h"
 #include "cli/Utf8.h"
 
 namespace typoran::cli {
@@ -86,11 +85,11 @@ TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEveryStrayByte) {
     } cases[] = {
         {"", ""},
         {"plain", "plain"},
-        {"가\xF0\x9F\x98\x80", "가\xF0\x9F\x98\x80"},   // above U+FFFF is well formed
-        {"a\x80z", "a\xEF\xBF\xBDz"},                  // a stray continuation
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // an overlong form, byte by byte
+        {"가\xF0\x9F\x98\x80", "가\xF0\x9F\x98\x80"},              // above U+FFFF is well formed
+        {"a\x80z", "a\xEF\xBF\xBDz"},                              // a stray continuation
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form, byte by byte
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-        {"\xEA\xB0", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // cut short
+        {"\xEA\xB0", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // cut short
     };
     for (const auto& c : cases) EXPECT_EQ(ValidUtf8(c.in), c.out) << c.in;
     EXPECT_EQ(EncodeUtf8(0x41), "A");

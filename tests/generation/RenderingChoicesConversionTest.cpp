@@ -2,9 +2,8 @@
 // draws what FreeType draws with the matching settings, and a shift moves
 // the glyph inside its cell, its width measured where it lands.
 
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -80,8 +79,8 @@ public:
         for (int y = 0; y < int(bitmap.rows); ++y)
             for (int x = 0; x < int(bitmap.width); ++x) {
                 const unsigned char* row = bitmap.buffer + y * bitmap.pitch;
-                const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
-                                                                        : row[x] >= threshold_;
+                const bool ink =
+                    bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= threshold_;
                 const int column = face_->glyph->bitmap_left + x, cellRow = baseline_ - face_->glyph->bitmap_top + y;
                 if (!ink || cellRow < 0 || cellRow >= kGlyphSize || column < 0 || column > kGlyphSize) continue;
                 rightmost = std::max(rightmost, column);
@@ -115,7 +114,8 @@ TEST(RenderingChoices, EachChoiceGivesWhatFreeTypeDrawsWithItsSettings) {
     };
     const std::vector<int> entries = SampleEntries();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "hinting " << int(c.choices.hinting) << ", threshold " << c.choices.threshold);
+        SCOPED_TRACE(testing::Message() << "hinting " << int(c.choices.hinting) << ", threshold "
+                                        << c.choices.threshold);
         const ReferenceRendering reference(c.loadFlags, c.mode, c.choices.threshold);
         ASSERT_TRUE(reference.ok()) << "fonts-nanum is not installed";
         BatchConversion conversion{"NanumGothic", 3, 1, 1};
@@ -139,7 +139,8 @@ bool WhollyInside(const Converted& converted, int k) {
     const GlyphCell& cell = converted.Cell(k);
     const int right = cell.RightmostInkColumn();
     return right >= 0 && right < kGlyphSize - 1 && cell.LeftmostInkColumn() > 0 && cell.TopInkRow() > 0 &&
-           cell.BottomInkRow() < kGlyphSize - 1 && converted.Width(k) == WidthFromInk(right, ConversionRepertoire(k).range);
+           cell.BottomInkRow() < kGlyphSize - 1 &&
+           converted.Width(k) == WidthFromInk(right, ConversionRepertoire(k).range);
 }
 
 TEST(GlyphShift, MovesTheGlyphInsideItsCellAndMeasuresItWhereItLands) {

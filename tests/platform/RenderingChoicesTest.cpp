@@ -37,8 +37,8 @@ Ink InkOf(const FT_Bitmap& mono) {
 // A 9 x 2 grey bitmap, rows of 12 bytes: coverage rising along row 0 and
 // the ninth pixel (past the first byte of a monochrome row) in both.
 constexpr std::array<unsigned char, 24> kGreyTopFirst = {
-    0, 1, 63, 64, 65, 127, 128, 254, 255, 9, 9, 9,  //
-    255, 0, 0, 0, 0, 0, 0, 0, 128, 9, 9, 9,          //
+    0,   1, 63, 64, 65, 127, 128, 254, 255, 9, 9, 9,  //
+    255, 0, 0,  0,  0,  0,   0,   0,   128, 9, 9, 9,  //
 };
 
 TEST(ThresholdGreyBitmap, InkIsCoverageAtOrAboveTheThresholdForBothFlows) {
@@ -164,8 +164,8 @@ TEST(TextOut, EachRenderingChoiceDrawsDifferentlyAndOnlyInBlack) {
     EXPECT_EQ(Drawn(&desktop), unchosen) << "the default choices are the desktop's drawing";
 
     const RenderingChoices others[] = {
-        {Hinting::Auto, 0, true},       {Hinting::Light, 0, true},      {Hinting::None, 0, true},
-        {Hinting::Native, 64, true},    {Hinting::Native, 128, true},   {Hinting::Native, 192, true},
+        {Hinting::Auto, 0, true},    {Hinting::Light, 0, true},    {Hinting::None, 0, true},
+        {Hinting::Native, 64, true}, {Hinting::Native, 128, true}, {Hinting::Native, 192, true},
         {Hinting::None, 128, true},
     };
     std::vector<std::vector<COLORREF>> drawings{unchosen};
@@ -173,7 +173,8 @@ TEST(TextOut, EachRenderingChoiceDrawsDifferentlyAndOnlyInBlack) {
         SCOPED_TRACE(testing::Message() << "hinting " << int(choices.hinting) << ", threshold " << choices.threshold);
         drawings.push_back(Drawn(&choices));
         for (COLORREF pixel : drawings.back()) ASSERT_TRUE(pixel == kBlack || pixel == kWhite) << std::hex << pixel;
-        for (std::size_t i = 0; i + 1 < drawings.size(); ++i) EXPECT_NE(drawings.back(), drawings[i]) << "as choice " << i;
+        for (std::size_t i = 0; i + 1 < drawings.size(); ++i)
+            EXPECT_NE(drawings.back(), drawings[i]) << "as choice " << i;
     }
 }
 

@@ -64,7 +64,7 @@ inline std::vector<std::uint8_t> StrikeFontBytes() {
     }
     eblc.U16(1), eblc.U16(1);  // startGlyphIndex, endGlyphIndex
     eblc.U8(kStrikeFontEm), eblc.U8(kStrikeFontEm);
-    eblc.U8(1), eblc.U8(1);  // bitDepth, flags: horizontal metrics
+    eblc.U8(1), eblc.U8(1);                 // bitDepth, flags: horizontal metrics
     eblc.U16(1), eblc.U16(1), eblc.U32(8);  // the array: glyphs 1-1, subtable 8 bytes on
     eblc.U16(1), eblc.U16(1), eblc.U32(4);  // indexFormat 1, imageFormat 1, data at EBDT offset 4
     eblc.U32(0), eblc.U32(glyphDataSize);   // the glyph's offsets
@@ -83,7 +83,7 @@ inline std::vector<std::uint8_t> StrikeFontBytes() {
     FontBytes glyf;  // glyph 0 is empty; glyph 1 the square, clockwise
     const int side = kStrikeFontSquare;
     glyf.U16(1), glyf.U16(0), glyf.U16(0), glyf.U16(side), glyf.U16(side);
-    glyf.U16(3), glyf.U16(0);  // endPtsOfContours, instructionLength
+    glyf.U16(3), glyf.U16(0);                   // endPtsOfContours, instructionLength
     for (int i = 0; i < 4; ++i) glyf.U8(0x01);  // on the curve, both coordinates 16-bit
     for (int dx : {0, 0, side, 0}) glyf.U16(unsigned(dx) & 0xFFFF);
     for (int dy : {0, side, 0, -side}) glyf.U16(unsigned(dy) & 0xFFFF);
