@@ -118,6 +118,9 @@ BOOL CGlyphGenDlg::OnInitDialog() {
 }
 
 void CGlyphGenDlg::RefreshPreviewFont(BYTE charSet) {
+    // Without any face (no font installed, nothing typed) the preview stays
+    // white rather than showing whatever the desktop substitutes.
+    if (m_Options.FaceName.empty()) return;
     CFont font;
     const BOOL made = font.CreateFont(typoran::PreviewHeight(m_Options.SizeIndex), 0, 0, 0,
                                       typoran::WeightOf(m_Options.WeightIndex),
