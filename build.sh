@@ -64,7 +64,6 @@ case "$command" in
     # any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTYPORAN_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-    LSAN_OPTIONS=suppressions="$ROOT/tests/lsan.supp" \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan
     ;;
