@@ -46,22 +46,22 @@ bool Accepts(std::span<const OptionId> accepted, OptionId id) {
 }
 
 const OptionSpec* FindLong(std::string_view name, std::span<const OptionId> accepted) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.longName == name && Accepts(accepted, spec.id)) return &spec;
+    for (const OptionSpec& entry : kOptions)
+        if (entry.longName == name && Accepts(accepted, entry.id)) return &entry;
     return nullptr;
 }
 
 const OptionSpec* FindShort(char name, std::span<const OptionId> accepted) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.shortName != '\0' && spec.shortName == name && Accepts(accepted, spec.id)) return &spec;
+    for (const OptionSpec& entry : kOptions)
+        if (entry.shortName != '\0' && entry.shortName == name && Accepts(accepted, entry.id)) return &entry;
     return nullptr;
 }
 
-const OptionSpec& Spec(OptionId id) {
-    return *std::find_if(kOptions.begin(), kOptions.end(), [id](const OptionSpec& spec) { return spec.id == id; });
+const OptionSpec& EntryFor(OptionId id) {
+    return *std::find_if(kOptions.begin(), kOptions.end(), [id](const OptionSpec& entry) { return entry.id == id; });
 }
 
-std::string DisplayName(const OptionSpec& spec) { return "--" + std::string(spec.longName); }
+std::string DisplayName(const OptionSpec& entry) { return "--" + std::string(entry.longName); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ const std::string* ParsedArguments::Value(OptionId id) const {
 
 std::string ParsedArguments::ValueOrDefault(OptionId id) const {
     const std::string* given = Value(id);
-    return given != nullptr ? *given : std::string(Spec(id).byDefault);
+    return given != nullptr ? *given : std::string(EntryFor(id).byDefault);
 }
 
 Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
@@ -93,32 +93,32 @@ Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
         }
 
         // Split the word into the option and, when attached, its value.
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* entry = nullptr;
         std::string_view spelled;
         std::optional<std::string_view> attached;
         if (word.starts_with("--")) {
             const std::size_t equals = word.find('=');
             spelled = word.substr(0, equals);
             if (equals != std::string_view::npos) attached = word.substr(equals + 1);
-            spec = FindLong(spelled.substr(2), accepted);
+            entry = FindLong(spelled.substr(2), accepted);
         } else {
             spelled = word.substr(0, 2);
             if (word.size() > 2) attached = word.substr(2);
-            spec = FindShort(word[1], accepted);
+            entry = FindShort(word[1], accepted);
         }
-        if (spec == nullptr) return Failure{"unknown option '" + std::string(spelled) + "'"};
+        if (entry == nullptr) return Failure{"unknown option '" + std::string(spelled) + "'"};
         const std::string named = "option '" + std::string(spelled) + "'";
-        if (parsed.Has(spec->id)) return Failure{named + " is given twice"};
+        if (parsed.Has(entry->id)) return Failure{named + " is given twice"};
 
-        if (spec->valueName.empty()) {
+        if (entry->valueName.empty()) {
             if (attached) return Failure{named + " takes no value"};
-            parsed.options.emplace(spec->id, std::string());
+            parsed.options.emplace(entry->id, std::string());
         } else if (attached) {
-            parsed.options.emplace(spec->id, std::string(*attached));
+            parsed.options.emplace(entry->id, std::string(*attached));
         } else if (i + 1 < args.size()) {
-            parsed.options.emplace(spec->id, std::string(args[++i]));
+            parsed.options.emplace(entry->id, std::string(args[++i]));
         } else {
-            return Failure{named + " needs a value (" + std::string(spec->valueName) + ")"};
+            return Failure{named + " needs a value (" + std::string(entry->valueName) + ")"};
         }
     }
     return parsed;
@@ -136,15 +136,15 @@ Expected<int> ParseWholeNumber(const std::string& text, int low, int high, std::
 
 std::string OptionsHelp(std::span<const OptionId> accepted) {
     std::string help;
-    for (const OptionSpec& spec : kOptions) {
-        if (!Accepts(accepted, spec.id)) continue;
-        std::string names = spec.shortName != '\0' ? std::string{'-', spec.shortName} + ", " : std::string("    ");
-        names += DisplayName(spec);
-        if (!spec.valueName.empty()) names += " " + std::string(spec.valueName);
+    for (const OptionSpec& entry : kOptions) {
+        if (!Accepts(accepted, entry.id)) continue;
+        std::string names = entry.shortName != '\0' ? std::string{'-', entry.shortName} + ", " : std::string("    ");
+        names += DisplayName(entry);
+        if (!entry.valueName.empty()) names += " " + std::string(entry.valueName);
         help += "  " + names;
         help += std::string(names.size() < 24 ? 24 - names.size() : 1, ' ');
-        help += std::string(spec.help);
-        if (!spec.byDefault.empty()) help += " (default " + std::string(spec.byDefault) + ")";
+        help += std::string(entry.help);
+        if (!entry.byDefault.empty()) help += " (default " + std::string(entry.byDefault) + ")";
         help += "\n";
     }
     return help;

@@ -16,8 +16,8 @@ constexpr std::array kCommands{&kMakeCommand,  &kCompareCommand, &kBasicCommand,
                                &kFacesCommand, &kShowCommand,    &kCheckCommand};
 
 const OptionSpec& SpecOf(OptionId id) {
-    for (const OptionSpec& spec : OptionTable())
-        if (spec.id == id) return spec;
+    for (const OptionSpec& entry : OptionTable())
+        if (entry.id == id) return entry;
     throw std::logic_error("an option missing from the table");
 }
 
@@ -27,10 +27,10 @@ TEST(CommandOptions, NoCommandTakesTwoOptionsOfOneName) {
         std::set<std::string_view> longNames;
         std::set<char> shortNames;
         for (OptionId id : command->options) {
-            const OptionSpec& spec = SpecOf(id);
-            EXPECT_TRUE(longNames.insert(spec.longName).second) << spec.longName;
-            if (spec.shortName != '\0') {
-                EXPECT_TRUE(shortNames.insert(spec.shortName).second) << spec.shortName;
+            const OptionSpec& entry = SpecOf(id);
+            EXPECT_TRUE(longNames.insert(entry.longName).second) << entry.longName;
+            if (entry.shortName != '\0') {
+                EXPECT_TRUE(shortNames.insert(entry.shortName).second) << entry.shortName;
             }
         }
     }

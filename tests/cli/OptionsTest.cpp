@@ -57,9 +57,9 @@ TEST(ParseArguments, ReadsOptionsAndOperandsAndRefusesMisuse) {
 
 TEST(OptionsHelp, DescribesExactlyTheAcceptedOptions) {
     const std::string help = OptionsHelp(kShowLike);
-    for (const OptionSpec& spec : OptionTable()) {
-        const bool accepted = std::find(kShowLike.begin(), kShowLike.end(), spec.id) != kShowLike.end();
-        EXPECT_EQ(help.find("--" + std::string(spec.longName)) != std::string::npos, accepted) << spec.longName;
+    for (const OptionSpec& entry : OptionTable()) {
+        const bool accepted = std::find(kShowLike.begin(), kShowLike.end(), entry.id) != kShowLike.end();
+        EXPECT_EQ(help.find("--" + std::string(entry.longName)) != std::string::npos, accepted) << entry.longName;
     }
     EXPECT_NE(help.find("-o, --output OUT.png"), std::string::npos) << help;
     EXPECT_NE(help.find("(default 3)"), std::string::npos) << help;
