@@ -4,6 +4,8 @@
 // of what the conversion must cost at least.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -75,20 +77,6 @@ void Conversion(benchmark::State& state) {
 }
 BENCHMARK(Conversion)->Arg(1)->Arg(2)->Arg(Cores())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        const auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -97,7 +85,7 @@ int main(int argc, char** argv) {
     // the baseline renders.
     setenv("FONTCONFIG_FILE", TYPORAN_TEST_FONTCONFIG, 0);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    typoran::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.Time("BareFreeTypeLoop/real_time");
     const double one = reporter.Time("Conversion/1/real_time");

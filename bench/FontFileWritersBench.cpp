@@ -2,6 +2,8 @@
 // alone: both writers in the same run, the basic font as the baseline.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
 #include <stdlib.h>
 
 #include <cstdio>
@@ -43,27 +45,11 @@ void NewFontFileBothRanges(benchmark::State& state) {
 }
 BENCHMARK(NewFontFileBothRanges)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        const auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    typoran::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.Time("BasicFontFile");
     const double patched = reporter.Time("NewFontFileBothRanges");
