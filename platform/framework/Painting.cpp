@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
+#include <chrono>
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/WindowThread.h"
@@ -35,7 +37,29 @@ QRect DrawnArea(const Surface& surface) {
     return drawn.right <= drawn.left ? QRect() : QRect(QPoint(drawn.left, drawn.top), QPoint(drawn.right - 1, drawn.bottom - 1));
 }
 
+// A window shows what is drawn on it at most this often: a job draws a
+// character every 2 ms, and showing each one would keep the window thread
+// busy with painting that nobody can see.
+constexpr auto kShowInterval = std::chrono::milliseconds(16);
+
+void ShowPendingDrawing(WindowHandle* window);
+
+// On the window thread: shows the pending drawing now, or once the
+// interval since the last one has passed.
+void ScheduleShow(WindowHandle* window) {
+    const auto since = std::chrono::steady_clock::now() - window->lastShown;
+    QWidget* widget = window->widget;
+    if (since >= kShowInterval || widget == nullptr) {
+        ShowPendingDrawing(window);
+        return;
+    }
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(kShowInterval - since) +
+                           std::chrono::milliseconds(1),
+                       widget, [window] { ShowPendingDrawing(window); });
+}
+
 void ShowPendingDrawing(WindowHandle* window) {
+    window->lastShown = std::chrono::steady_clock::now();
     std::shared_ptr<Surface> drawn;
     {
         std::lock_guard lock(WindowsLock());
@@ -174,10 +198,15 @@ void InstallWindowSurfaces() {
             target = KnownLocked(window);
             if (!IsLiveLocked(target)) return;
             const bool queued = target->pendingDrawing != nullptr;
-            target->pendingDrawing = std::move(drawn);
-            if (queued) return;
+            std::swap(target->pendingDrawing, drawn);
+            if (queued) {
+                // The drawing it replaces is never shown: it serves again.
+                drawn->ClearDrawn();
+                if (target->spareSurface == nullptr) target->spareSurface = std::move(drawn);
+                return;
+            }
         }
-        PostToWindowThread(target, [target] { ShowPendingDrawing(target); });
+        PostToWindowThread(target, [target] { ScheduleShow(target); });
     });
 }
 

@@ -11,6 +11,7 @@
 // belong to the window thread.
 
 #include <QPointer>
+#include <chrono>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -84,6 +85,7 @@ struct WindowHandle {
     SIZE clientSize{0, 0};
     std::shared_ptr<typoran::platform::Surface> pendingDrawing;  // drawn through GetDC, not shown yet
     std::shared_ptr<typoran::platform::Surface> spareSurface;    // shown and white again, for the next GetDC
+    std::chrono::steady_clock::time_point lastShown{};             // window thread only
 
     // Window thread only.
     QPointer<QWidget> widget;
