@@ -12,30 +12,43 @@ Failure Malformed(std::size_t offset, std::string_view why) {
     return Failure{"the text is not valid UTF-8: " + std::string(why) + " at byte " + std::to_string(offset)};
 }
 
-// The length of the well-formed character at the front of `text`, or 0
-// when its first byte starts none.
-std::size_t CharacterLength(std::string_view text) {
+// The character at the front of `text` (not empty): its value and length,
+// or what keeps it from being well-formed UTF-8.
+struct Character {
+    std::uint32_t value = 0;
+    std::size_t length = 0;
+    const char* problem = nullptr;  // null for a well-formed character
+};
+
+Character ReadCharacter(std::string_view text) {
     const auto lead = static_cast<std::uint8_t>(text[0]);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {lead, 1};
     std::size_t continuations;
-    std::uint32_t value, smallest;
+    std::uint32_t value;
+    std::uint32_t smallest;  // below this the character has a shorter form
     if (lead >= 0xC2 && lead <= 0xDF) {
         continuations = 1, value = lead & 0x1Fu, smallest = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         continuations = 2, value = lead & 0x0Fu, smallest = 0x800;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         continuations = 3, value = lead & 0x07u, smallest = 0x10000;
+    } else if (lead >= 0x80 && lead <= 0xBF) {
+        return {0, 1, "a continuation byte without a lead byte"};
     } else {
-        return 0;
+        // C0 and C1 could only start an overlong form of U+0000-U+007F;
+        // F5-FF would start a value above U+10FFFF.
+        return {0, 1, "a byte that never occurs in UTF-8"};
     }
-    if (text.size() <= continuations) return 0;
     for (std::size_t k = 1; k <= continuations; ++k) {
+        if (k == text.size()) return {0, 1, "a character cut short"};
         const auto next = static_cast<std::uint8_t>(text[k]);
-        if ((next & 0xC0u) != 0x80u) return 0;
+        if ((next & 0xC0u) != 0x80u) return {0, 1, "a character cut short"};
         value = (value << 6) | (next & 0x3Fu);
     }
-    if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0;
-    return continuations + 1;
+    if (value < smallest) return {0, 1, "an overlong form"};
+    if (value >= 0xD800 && value <= 0xDFFF) return {0, 1, "an encoded surrogate"};
+    if (value > 0x10FFFF) return {0, 1, "a value above U+10FFFF"};
+    return {value, continuations + 1};
 }
 
 }  // namespace
@@ -43,48 +56,17 @@ std::size_t CharacterLength(std::string_view text) {
 Expected<std::vector<CodePoint>> DecodeUtf8(std::string_view text) {
     std::vector<CodePoint> codePoints;
     codePoints.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t start = i;
-        const auto lead = static_cast<std::uint8_t>(text[i++]);
-        if (lead < 0x80) {
-            codePoints.push_back(lead);
-            continue;
-        }
-
-        int continuations;
-        std::uint32_t value;
-        std::uint32_t smallest;  // below this the character has a shorter form
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            continuations = 1, value = lead & 0x1Fu, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            continuations = 2, value = lead & 0x0Fu, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            continuations = 3, value = lead & 0x07u, smallest = 0x10000;
-        } else if (lead >= 0x80 && lead <= 0xBF) {
-            return Malformed(start, "a continuation byte without a lead byte");
-        } else {
-            // C0 and C1 could only start an overlong form of U+0000-U+007F;
-            // F5-FF would start a value above U+10FFFF.
-            return Malformed(start, "a byte that never occurs in UTF-8");
-        }
-
-        for (int k = 0; k < continuations; ++k, ++i) {
-            if (i == text.size()) return Malformed(start, "a character cut short");
-            const auto next = static_cast<std::uint8_t>(text[i]);
-            if ((next & 0xC0u) != 0x80u) return Malformed(start, "a character cut short");
-            value = (value << 6) | (next & 0x3Fu);
-        }
-        if (value < smallest) return Malformed(start, "an overlong form");
-        if (value >= 0xD800 && value <= 0xDFFF) return Malformed(start, "an encoded surrogate");
-        if (value > 0x10FFFF) return Malformed(start, "a value above U+10FFFF");
-        if (value > 0xFFFF) {
+    for (std::size_t start = 0; start < text.size();) {
+        const Character c = ReadCharacter(text.substr(start));
+        if (c.problem != nullptr) return Malformed(start, c.problem);
+        if (c.value > 0xFFFF) {
             char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c.value));
             return Failure{"the text holds " + std::string(name) + " at byte " + std::to_string(start) +
                            ", above U+FFFF, which the font has no place for"};
         }
-        codePoints.push_back(static_cast<CodePoint>(value));
+        codePoints.push_back(static_cast<CodePoint>(c.value));
+        start += c.length;
     }
     return codePoints;
 }
@@ -109,7 +91,8 @@ std::string ValidUtf8(std::string_view text) {
     std::string valid;
     valid.reserve(text.size());
     while (!text.empty()) {
-        const std::size_t length = CharacterLength(text);
+        const Character c = ReadCharacter(text);
+        const std::size_t length = c.problem == nullptr ? c.length : 0;
         if (length == 0) {
             valid += EncodeUtf8(0xFFFD);
             text.remove_prefix(1);
