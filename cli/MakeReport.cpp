@@ -1,6 +1,6 @@
 #include "cli/MakeReport.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cli/CodePointRange.h"
 #include "cli/ConversionOptions.h"
@@ -31,49 +31,15 @@ std::string Counted(const std::vector<CodePoint>& codePoints) {
     return std::to_string(codePoints.size()) + Listed(codePoints);
 }
 
-void AppendJsonString(std::string& json, std::string_view text) {
-    json += '"';
-    for (char c : ValidUtf8(text)) {
-        switch (c) {
-            case '"':
-                json += "\\\"";
-                break;
-            case '\\':
-                json += "\\\\";
-                break;
-            case '\n':
-                json += "\\n";
-                break;
-            case '\t':
-                json += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                    json += escaped;
-                } else {
-                    json += c;
-                }
-        }
-    }
-    json += '"';
-}
+// Text as a JSON string value: the stray bytes of text that is not UTF-8 (a
+// file name, a family name from an odd font) become U+FFFD.
+nlohmann::ordered_json JsonText(std::string_view text) { return ValidUtf8(text); }
 
-std::string JsonString(std::string_view text) {
-    std::string json;
-    AppendJsonString(json, text);
-    return json;
+nlohmann::ordered_json JsonCodePoints(const std::vector<CodePoint>& codePoints) {
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (CodePoint cp : codePoints) names.push_back(CodePointName(cp));
+    return names;
 }
-
-std::string JsonCodePoints(const std::vector<CodePoint>& codePoints) {
-    std::string json = "[";
-    for (std::size_t i = 0; i < codePoints.size(); ++i)
-        json += (i == 0 ? "\"" : ", \"") + CodePointName(codePoints[i]) + "\"";
-    return json + "]";
-}
-
-std::string JsonBool(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
@@ -102,36 +68,40 @@ std::string ReportText(const MakeReport& report) {
 
 std::string ReportJson(const MakeReport& report) {
     const platform::FontResolution& resolution = report.resolution;
-    std::string json = "{\n";
-    json += "  \"file\": " + JsonString(report.written.string()) + ",\n";
-    json += "  \"face\": {\"requested\": " + JsonString(resolution.requestedFamily) +
-            ", \"family\": " + JsonString(resolution.family) + ", \"fontFile\": " + JsonString(resolution.file) +
-            ", \"substitute\": " + JsonBool(resolution.substitute) + "},\n";
-    json += "  \"size\": " + std::to_string(report.size) + ",\n";
-    json += "  \"weight\": " + JsonString(report.bold ? "bold" : "normal") + ",\n";
-    json += "  \"ranges\": {\"hangul\": " + JsonBool(report.hangul) + ", \"ascii\": " + JsonBool(report.ascii) + "},\n";
-    json +=
-        "  \"rendering\": {\"hinting\": " + JsonString(HintingName(report.rendering.hinting)) +
-        ", \"threshold\": " + (report.rendering.threshold > 0 ? std::to_string(report.rendering.threshold) : "null") +
-        ", \"embeddedBitmaps\": " + JsonBool(report.rendering.embeddedBitmaps) +
-        ", \"shiftX\": " + std::to_string(report.shiftX) + ", \"shiftY\": " + std::to_string(report.shiftY) + "},\n";
-    json += "  \"converted\": " + std::to_string(report.converted) + ",\n";
-    json += "  \"lacking\": [";
-    bool first = true;
-    for (const auto& [family, codePoints] : report.lacking) {
-        json += first ? "\n" : ",\n";
-        first = false;
-        json += "    {\"drawnBy\": " + (family.empty() ? std::string("null") : JsonString(family)) +
-                ", \"codePoints\": " + JsonCodePoints(codePoints) + "}";
-    }
-    json += first ? "],\n" : "\n  ],\n";
-    json += "  \"withoutInk\": " + JsonCodePoints(report.withoutInk) + ",\n";
-    json += "  \"inkInLastRow\": " + JsonCodePoints(report.inkInLastRow) + ",\n";
-    json += "  \"inkInLastColumn\": " + JsonCodePoints(report.inkInLastColumn) + ",\n";
-    json += "  \"widthBeyondCell\": " + JsonCodePoints(report.widthBeyondCell) + ",\n";
-    json += "  \"overridden\": " + JsonCodePoints(report.overridden) + "\n";
-    json += "}\n";
-    return json;
+    // ordered_json keeps the members in the documented order.
+    nlohmann::ordered_json json;
+    json["file"] = JsonText(report.written.string());
+    json["face"] = {
+        {"requested", JsonText(resolution.requestedFamily)},
+        {"family", JsonText(resolution.family)},
+        {"fontFile", JsonText(resolution.file)},
+        {"substitute", resolution.substitute},
+    };
+    json["size"] = report.size;
+    json["weight"] = report.bold ? "bold" : "normal";
+    json["ranges"] = {{"hangul", report.hangul}, {"ascii", report.ascii}};
+    json["rendering"] = {
+        {"hinting", HintingName(report.rendering.hinting)},
+        {"threshold", report.rendering.threshold > 0 ? nlohmann::ordered_json(report.rendering.threshold) : nullptr},
+        {"embeddedBitmaps", report.rendering.embeddedBitmaps},
+        {"shiftX", report.shiftX},
+        {"shiftY", report.shiftY},
+    };
+    json["converted"] = report.converted;
+    json["lacking"] = nlohmann::ordered_json::array();
+    for (const auto& [family, codePoints] : report.lacking)
+        json["lacking"].push_back({
+            {"drawnBy", family.empty() ? nlohmann::ordered_json(nullptr) : JsonText(family)},
+            {"codePoints", JsonCodePoints(codePoints)},
+        });
+    json["withoutInk"] = JsonCodePoints(report.withoutInk);
+    json["inkInLastRow"] = JsonCodePoints(report.inkInLastRow);
+    json["inkInLastColumn"] = JsonCodePoints(report.inkInLastColumn);
+    json["widthBeyondCell"] = JsonCodePoints(report.widthBeyondCell);
+    json["overridden"] = JsonCodePoints(report.overridden);
+    // Every string is valid UTF-8 by now; replace is the guarantee that dump
+    // never throws should one slip through.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace typoran::cli

@@ -3,8 +3,10 @@
 // compare; show --export.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -254,23 +256,23 @@ TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) 
                                  "glyphs", "--report", "report.json"},
                                 dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
-    const std::string json = ReadText(dir / "report.json");
-    for (const std::string part : {
-             "\"file\": \"./KVFONT(DejaVu Sans).FNT\"",
-             "\"family\": \"DejaVu Sans\"",
-             "\"rendering\": {\"hinting\": \"native\", \"threshold\": null, \"embeddedBitmaps\": true, "
-             "\"shiftX\": 4, \"shiftY\": 3}",
-             "\"converted\": 11234",
-             "\"codePoints\": [\"U+AC00\", \"U+AC01\", ",
-             "\"withoutInk\": [\"U+0041\"]",
-             "\"overridden\": [\"U+0041\"]",
-         })
-        EXPECT_NE(json.find(part), std::string::npos) << "wanted " << part << " in " << json.substr(0, 2000);
+    const auto json = nlohmann::json::parse(ReadText(dir / "report.json"));
+    EXPECT_EQ(json["file"], "./KVFONT(DejaVu Sans).FNT");
+    EXPECT_EQ(json["face"]["family"], "DejaVu Sans");
+    EXPECT_EQ(json["rendering"], nlohmann::json::parse(R"({"hinting": "native", "threshold": null,
+                                 "embeddedBitmaps": true, "shiftX": 4, "shiftY": 3})"));
+    EXPECT_EQ(json["converted"], 11234);
+    ASSERT_FALSE(json["lacking"].empty());
+    const auto& lacked = json["lacking"][0]["codePoints"];
+    ASSERT_GE(lacked.size(), 2u);
+    EXPECT_EQ(lacked[0], "U+AC00");
+    EXPECT_EQ(lacked[1], "U+AC01");
+    EXPECT_EQ(json["withoutInk"], nlohmann::json::array({"U+0041"}));
+    EXPECT_EQ(json["overridden"], nlohmann::json::array({"U+0041"}));
     // Moved down 3 and right 4, the descenders reach the last row and W
     // the last column and past the cell.
-    const auto listHolds = [&](const std::string& list, const std::string& cp) {
-        const std::size_t at = json.find("\"" + list + "\": [");
-        return at != std::string::npos && json.find("\"" + cp + "\"", at) < json.find(']', at);
+    const auto listHolds = [&](const char* list, const char* cp) {
+        return std::find(json[list].begin(), json[list].end(), cp) != json[list].end();
     };
     EXPECT_TRUE(listHolds("inkInLastRow", "U+0067")) << "g";
     EXPECT_TRUE(listHolds("inkInLastColumn", "U+0057")) << "W";

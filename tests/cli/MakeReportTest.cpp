@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "cli/MakeReport.h"
 #include "cli/Utf8.h"
 
@@ -46,37 +50,77 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
         EXPECT_NE(text.find(line), std::string::npos) << "wanted " << line << "in\n" << text;
 }
 
-TEST(ReportJson, HoldsEveryListWholeWithItsStringsEscaped) {
-    MakeReport report = SmallReport();
-    report.written = "out/\xFF\x01.FNT";  // not UTF-8, and a control character
-    EXPECT_EQ(ReportJson(report),
-              "{\n"
-              "  \"file\": \"out/\xEF\xBF\xBD\\u0001.FNT\",\n"
-              "  \"face\": {\"requested\": \"Fäce \\\"1\\\"\", \"family\": \"Fallback\\\\Sans\", "
-              "\"fontFile\": \"/fonts/fallback.ttf\", \"substitute\": true},\n"
-              "  \"size\": 22,\n"
-              "  \"weight\": \"normal\",\n"
-              "  \"ranges\": {\"hangul\": false, \"ascii\": true},\n"
-              "  \"rendering\": {\"hinting\": \"light\", \"threshold\": 96, \"embeddedBitmaps\": false, "
-              "\"shiftX\": -2, \"shiftY\": 3},\n"
-              "  \"converted\": 62,\n"
-              "  \"lacking\": [\n"
-              "    {\"drawnBy\": null, \"codePoints\": [\"U+0051\"]},\n"
-              "    {\"drawnBy\": \"Other\", \"codePoints\": [\"U+0041\", \"U+0042\"]}\n"
-              "  ],\n"
-              "  \"withoutInk\": [\"U+0051\"],\n"
-              "  \"inkInLastRow\": [\"U+0067\", \"U+006A\", \"U+0070\", \"U+0071\", \"U+0079\", \"U+0051\", "
-              "\"U+004A\", \"U+005F\", \"U+0030\", \"U+002C\"],\n"
-              "  \"inkInLastColumn\": [],\n"
-              "  \"widthBeyondCell\": [\"U+0057\"],\n"
-              "  \"overridden\": [\"U+0020\", \"U+AC00\"]\n"
-              "}\n");
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
 }
 
-TEST(ReportJson, AnEmptyReportHasEmptyLists) {
-    const std::string json = ReportJson(MakeReport{});
-    EXPECT_NE(json.find("\"lacking\": [],\n"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"threshold\": null,"), std::string::npos) << json;
+TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
+    MakeReport report = SmallReport();
+    report.written = "out/\xFF\x01.FNT";        // not UTF-8, and a control character
+    report.lacking["Odd\xC0 Face"] = {0xAC01};  // a family name that is not UTF-8
+    const std::string text = ReportJson(report);
+    ASSERT_TRUE(text.ends_with("}\n")) << text;
+    const Json json = Json::parse(text);  // throws, failing the test, on a malformed document
+
+    using Strings = std::vector<std::string>;
+    EXPECT_EQ(Keys(json), (Strings{"file", "face", "size", "weight", "ranges", "rendering", "converted", "lacking",
+                                   "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
+    EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
+
+    const Json& face = json["face"];
+    EXPECT_EQ(Keys(face), (Strings{"requested", "family", "fontFile", "substitute"}));
+    EXPECT_EQ(face["requested"], "Fäce \"1\"");
+    EXPECT_EQ(face["family"], "Fallback\\Sans");
+    EXPECT_EQ(face["fontFile"], "/fonts/fallback.ttf");
+    EXPECT_EQ(face["substitute"], true);
+
+    EXPECT_TRUE(json["size"].is_number_integer());
+    EXPECT_EQ(json["size"], 22);
+    EXPECT_EQ(json["weight"], "normal");
+    EXPECT_EQ(Keys(json["ranges"]), (Strings{"hangul", "ascii"}));
+    EXPECT_EQ(json["ranges"]["hangul"], false);
+    EXPECT_EQ(json["ranges"]["ascii"], true);
+
+    const Json& rendering = json["rendering"];
+    EXPECT_EQ(Keys(rendering), (Strings{"hinting", "threshold", "embeddedBitmaps", "shiftX", "shiftY"}));
+    EXPECT_EQ(rendering["hinting"], "light");
+    EXPECT_EQ(rendering["threshold"], 96);
+    EXPECT_EQ(rendering["embeddedBitmaps"], false);
+    EXPECT_EQ(rendering["shiftX"], -2);
+    EXPECT_EQ(rendering["shiftY"], 3);
+    EXPECT_EQ(json["converted"], 62);
+
+    // One entry per drawing family, in the report's order; no family is null.
+    const Json& lacking = json["lacking"];
+    ASSERT_EQ(lacking.size(), 3u) << lacking.dump();
+    for (const Json& entry : lacking) EXPECT_EQ(Keys(entry), (Strings{"drawnBy", "codePoints"}));
+    EXPECT_TRUE(lacking[0]["drawnBy"].is_null());
+    EXPECT_EQ(lacking[0]["codePoints"], (Strings{"U+0051"}));
+    EXPECT_EQ(lacking[1]["drawnBy"], "Odd\xEF\xBF\xBD Face");
+    EXPECT_EQ(lacking[1]["codePoints"], (Strings{"U+AC01"}));
+    EXPECT_EQ(lacking[2]["drawnBy"], "Other");
+    EXPECT_EQ(lacking[2]["codePoints"], (Strings{"U+0041", "U+0042"}));
+
+    EXPECT_EQ(json["withoutInk"], (Strings{"U+0051"}));
+    EXPECT_EQ(json["inkInLastRow"], (Strings{"U+0067", "U+006A", "U+0070", "U+0071", "U+0079", "U+0051", "U+004A",
+                                             "U+005F", "U+0030", "U+002C"}));
+    EXPECT_TRUE(json["inkInLastColumn"].is_array());
+    EXPECT_TRUE(json["inkInLastColumn"].empty());
+    EXPECT_EQ(json["widthBeyondCell"], (Strings{"U+0057"}));
+    EXPECT_EQ(json["overridden"], (Strings{"U+0020", "U+AC00"}));
+}
+
+TEST(ReportJson, AnEmptyReportHasEmptyListsAndNoThreshold) {
+    const Json json = Json::parse(ReportJson(MakeReport{}));
+    for (const char* list : {"lacking", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
+        EXPECT_TRUE(json[list].is_array()) << list;
+        EXPECT_TRUE(json[list].empty()) << list;
+    }
+    EXPECT_TRUE(json["rendering"]["threshold"].is_null());
 }
 
 TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEveryStrayByte) {
