@@ -1,8 +1,18 @@
 #include "cli/Commands.h"
 
+#include <array>
 #include <string>
 
 namespace typoran::cli {
+
+namespace {
+
+constexpr std::array<const Command*, 6> kCommands{&kMakeCommand,  &kCompareCommand, &kBasicCommand,
+                                                  &kFacesCommand, &kShowCommand,    &kCheckCommand};
+
+}  // namespace
+
+std::span<const Command* const> AllCommands() { return kCommands; }
 
 int Report(std::ostream& err, std::string_view message, int status) {
     std::string line(message);

@@ -36,6 +36,9 @@ extern const Command kMakeCommand;
 extern const Command kFacesCommand;
 extern const Command kCompareCommand;
 
+// Every command, in the order "kvfont --help" and the manual list them.
+std::span<const Command* const> AllCommands();
+
 // Writes "kvfont: <message>" on `err` as one line (a line break inside the
 // message, say from a file name, becomes a blank) and gives `status`.
 int Report(std::ostream& err, std::string_view message, int status = kExitFailure);

@@ -1,7 +1,6 @@
 // kvfont: font files for the player without a window. Finds the command,
 // reads its arguments with the shared option table and runs it.
 
-#include <array>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -12,15 +11,12 @@ namespace {
 
 using namespace typoran::cli;
 
-constexpr std::array<const Command*, 6> kCommands{&kMakeCommand,  &kCompareCommand, &kBasicCommand,
-                                                  &kFacesCommand, &kShowCommand,    &kCheckCommand};
-
 void PrintUsage(std::ostream& out) {
     out << "Usage: kvfont COMMAND [OPTION]... [OPERAND]...\n"
            "Makes and inspects the font files of the player.\n"
            "\n"
            "Commands:\n";
-    for (const Command* command : kCommands) {
+    for (const Command* command : AllCommands()) {
         const std::string name(command->name);
         out << "  " << name << std::string(8 - name.size(), ' ') << command->summary << '\n';
     }
@@ -47,7 +43,7 @@ int Run(std::span<const std::string_view> args) {
         std::cout << TYPORAN_VERSION << '\n';
         return kExitSuccess;
     }
-    for (const Command* command : kCommands) {
+    for (const Command* command : AllCommands()) {
         if (command->name != first) continue;
         const std::string name(command->name);
         auto arguments = ParseArguments(args.subspan(1), command->options);
