@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs Typoran. Usage: ./build.sh run [ARGS...] | test | build | bench
+# Sets up, builds and runs Typoran. Usage: ./build.sh run [ARGS...] | test | build | bench | package
 # Installs the Debian packages it needs when they are missing (apt-get, as
 # root or through sudo), so both commands work on a fresh Debian 12 machine.
 set -euo pipefail
@@ -7,13 +7,16 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-# Everything the build and the tests need.
+# Everything the build, the tests and the package need: the package test
+# runs in ./build.sh test, so its tools are here too.
 PACKAGES=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev libpng-dev
+  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
   fonts-nanum fonts-noto-cjk fonts-dejavu-core
+  librsvg2-bin gzip man-db bash-completion
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 ensure_packages() {
@@ -67,6 +70,16 @@ case "$command" in
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan
     ;;
+  package)
+    ensure_packages "${PACKAGES[@]}"
+    configure_and_build build
+    (cd "$ROOT/build" && cpack -G DEB)
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ROOT/build/CMakeCache.txt")"
+    deb="$ROOT/build/typoran_${version}_$(dpkg --print-architecture).deb"
+    # Only an error fails; README says why each remaining tag is there.
+    lintian --fail-on error --tag-display-limit 0 --display-info "$deb"
+    echo "$deb"
+    ;;
   bench)
     ensure_packages "${PACKAGES[@]}"
     configure_and_build build
@@ -75,11 +88,12 @@ case "$command" in
     "$ROOT/build/bench/typoran_job_bench"
     ;;
   *)
-    echo "usage: $0 run [ARGS...] | test | build | bench" >&2
+    echo "usage: $0 run [ARGS...] | test | build | bench | package" >&2
     echo "  run    set up, build and start the dialog program Typoran (font files go into the current directory)" >&2
     echo "  test   set up, build and run every test, also under the sanitizers" >&2
     echo "  build  set up and build" >&2
     echo "  bench  set up, build and run the benchmarks" >&2
+    echo "  package  set up, build and make the Debian package build/typoran_<version>_<arch>.deb, checked by lintian" >&2
     exit 2
     ;;
 esac
