@@ -126,7 +126,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (!canvas) return Report(err, canvas.failure());
     if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
     // Standard output that carries the picture carries nothing else.
-    std::ostream& told = *output == kStandardOutputPath ? err : out;
+    std::ostream& told = IsStandardOutput(*output) ? err : out;
     told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
     if (resolution.substitute)
         told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family

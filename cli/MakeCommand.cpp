@@ -202,8 +202,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (auto failure = CommitTogether(files)) return Report(err, *failure);
 
     // Standard output that carries a file carries nothing else.
-    const bool toStandardOutput =
-        std::find(outputs.begin(), outputs.end(), fs::path(kStandardOutputPath)) != outputs.end();
+    const bool toStandardOutput = std::any_of(outputs.begin(), outputs.end(), IsStandardOutput);
     std::ostream& told = toStandardOutput ? err : out;
     told << fontPath.string() << '\n' << ReportText(report);
     return kExitSuccess;

@@ -85,7 +85,7 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         if (!canvas) return Report(err, canvas.failure());
         if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
         // Standard output that carries the picture carries nothing else.
-        if (*output != kStandardOutputPath) out << *output << '\n';
+        if (!IsStandardOutput(*output)) out << *output << '\n';
     }
     if (exportDirectory != nullptr) {
         if (auto failure = ExportGlyphs(font, *range, *exportDirectory)) return Report(err, *failure);

@@ -19,33 +19,58 @@ namespace {
 // Symlinks followed before giving up, as the system does.
 constexpr int kMaxSymlinkHops = 40;
 
-enum class TargetKind { Replace, Stream, StandardOutput };
+enum class TargetKind { Replace, Stream, Descriptor };
 
 // What an output's path names, decided before anything is created.
 struct Target {
     TargetKind kind = TargetKind::Replace;
     fs::path replaced;  // Replace: the file to replace (its symlinks followed), which may not exist yet
+    int descriptor = -1;  // Descriptor: the open descriptor of this process that the path names
     bool exists = false;
     struct stat status {};
 };
 
-Target StreamTarget(TargetKind kind) {
+Target StreamTarget() {
     Target target;
-    target.kind = kind;
+    target.kind = TargetKind::Stream;
     return target;
+}
+
+Target DescriptorTarget(int descriptor) {
+    Target target;
+    target.kind = TargetKind::Descriptor;
+    target.descriptor = descriptor;
+    return target;
+}
+
+// The descriptor that a path of this process's own names: "-",
+// /proc/self/fd/N or /dev/fd/N (where /dev/stdout leads). Writing through a
+// copy of it keeps its position and its append mode, as the shell's
+// redirection set them. -1 for any other path.
+int OwnDescriptor(const fs::path& path) {
+    if (path == kStandardOutputPath) return STDOUT_FILENO;
+    for (std::string_view prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+        const std::string text = path.string();
+        if (!text.starts_with(prefix)) continue;
+        const std::string number = text.substr(prefix.size());
+        if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(number);
+    }
+    return -1;
 }
 
 fs::path DirectoryOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 bool IsStreamNode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
-// The per-process files (/dev/stdout, /dev/fd/N) lead into /proc, whose
-// links are no paths to rename over: such an output is written through.
+// Files in /proc are no files to rename over: such an output is written
+// through.
 bool InProc(const fs::path& path) { return path.string().starts_with("/proc/"); }
 
 Expected<Target> Resolve(const fs::path& path) {
     if (path.empty()) return FileFailure("write", path, ENOENT);
-    if (path == kStandardOutputPath) return StreamTarget(TargetKind::StandardOutput);
+    if (const int descriptor = OwnDescriptor(path); descriptor >= 0) return DescriptorTarget(descriptor);
 
     struct stat followed {};
     if (::stat(path.c_str(), &followed) == 0) {
@@ -54,7 +79,7 @@ Expected<Target> Resolve(const fs::path& path) {
             return Failure{"Cannot write \"" + path.string() + "\": it is a block device, not a file"};
         if (IsStreamNode(followed.st_mode)) {
             if (::access(path.c_str(), W_OK) != 0) return FileFailure("write", path, errno);
-            return StreamTarget(TargetKind::Stream);
+            return StreamTarget();
         }
     } else if (errno != ENOENT) {
         return FileFailure("write", path, errno);
@@ -65,7 +90,8 @@ Expected<Target> Resolve(const fs::path& path) {
     Target target;
     fs::path current = path;
     for (int hops = 0;; ++hops) {
-        if (InProc(current)) return StreamTarget(TargetKind::Stream);
+        if (const int descriptor = OwnDescriptor(current); descriptor >= 0) return DescriptorTarget(descriptor);
+        if (InProc(current)) return StreamTarget();
         struct stat link {};
         if (::lstat(current.c_str(), &link) != 0) {
             if (errno != ENOENT) return FileFailure("write", path, errno);
@@ -137,6 +163,11 @@ int OpenTemporaryFile(const fs::path& directory, fs::path& path, int& registrati
 
 }  // namespace
 
+bool IsStandardOutput(const fs::path& path) {
+    auto target = Resolve(path);
+    return target && target->kind == TargetKind::Descriptor && target->descriptor == STDOUT_FILENO;
+}
+
 std::optional<Failure> OutputFile::Check(const fs::path& path) {
     auto target = Resolve(path);
     if (!target) return target.failure();
@@ -148,15 +179,10 @@ Expected<OutputFile> OutputFile::Create(const fs::path& path, Durability durabil
     if (!target) return target.failure();
 
     if (target->kind != TargetKind::Replace) {
-        const int fd = target->kind == TargetKind::StandardOutput
-                           ? ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
+        const int fd = target->kind == TargetKind::Descriptor
+                           ? ::fcntl(target->descriptor, F_DUPFD_CLOEXEC, 0)
                            : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) return FileFailure("write", path, errno);
-        // A regular file reached through /proc (standard output sent to a
-        // file) is written from its start, with no stale tail.
-        struct stat opened {};
-        if (target->kind == TargetKind::Stream && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
-            (void)::ftruncate(fd, 0);
         std::FILE* stream = ::fdopen(fd, "wb");
         if (stream == nullptr) {
             const int error = errno;

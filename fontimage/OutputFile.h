@@ -12,8 +12,10 @@
 //   a symlink                      the file it names, in that way; the link
 //                                  stays
 //   a character device, FIFO,      written straight through, never replaced
-//   socket, /proc or /dev/fd file  (/dev/null, /dev/stdout, a pipe)
-//   "-"                            standard output, straight through
+//   socket or a file in /proc      (/dev/null, a pipe)
+//   "-", /dev/stdout, /dev/fd/N    that descriptor of the process, straight
+//                                  through at its position ("-" is standard
+//                                  output)
 //   a directory, a read-only file  refused (a read-only file is the user's
 //                                  way of keeping it, even from root)
 //
@@ -112,6 +114,10 @@ std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs);
 // Makes every Deferred output committed into `directory` durable: one sync
 // of its file system, then of the directory itself.
 std::optional<Failure> MakeDurable(const std::filesystem::path& directory);
+
+// Whether `path` is standard output as an output: "-", /dev/stdout,
+// /dev/fd/1. A program that writes a file there prints nothing else on it.
+bool IsStandardOutput(const std::filesystem::path& path);
 
 // Refuses outputs that name one of the `inputs` or each other, by path or
 // as the same file (a hard link, a symlink): writing one would destroy the

@@ -32,7 +32,9 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> deferring{0};      // SignalsDeferred objects alive
 std::atomic<int> pendingSignal{0};  // a signal that arrived meanwhile
 
-constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a reader that goes away ends the program as usual, but
+// without leaving the temporary files of its other outputs.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void RemoveTemporaryFiles() {
     for (Slot& slot : slots)

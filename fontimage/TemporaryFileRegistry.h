@@ -1,6 +1,6 @@
 #pragma once
 // The temporary files of the outputs in progress, known to the signal
-// handlers. SIGINT, SIGTERM and SIGHUP remove every one of them, then end
+// handlers. SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every one of them, then end
 // the process by that signal (status 128 + signal in a shell), so an
 // interrupted program leaves only what was there before or complete new
 // files. SIGXFSZ is ignored, so that a file-size limit makes a write fail

@@ -134,11 +134,13 @@ TEST(KvfontOutputs, APipeAndStandardOutputAreWrittenStraightThrough) {
     for (const OutputKind& output : kOutputs) {
         SCOPED_TRACE(output.name);
         TempDirectory dir, captures;
-        // Standard output carries the file and nothing else.
-        const Outcome toStandardOutput = Kvfont(output.args("-"), dir.path());
-        ASSERT_EQ(toStandardOutput.status, 0) << toStandardOutput.err;
-        EXPECT_TRUE(output.whole({toStandardOutput.out.begin(), toStandardOutput.out.end()}));
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+        // Standard output, by either name, carries the file and nothing else.
+        for (const char* name : {"-", "/dev/stdout"}) {
+            const Outcome toStandardOutput = Kvfont(output.args(name), dir.path());
+            ASSERT_EQ(toStandardOutput.status, 0) << toStandardOutput.err;
+            EXPECT_TRUE(output.whole({toStandardOutput.out.begin(), toStandardOutput.out.end()})) << name;
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+        }
 
         // A named pipe, read by a reader in the shell.
         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
