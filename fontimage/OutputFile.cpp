@@ -136,20 +136,47 @@ void TakeOverOwnership(int fd, const struct stat& older) {
     ::fchmod(fd, older.st_mode & 0777);
 }
 
-// Opens a new temporary file in `directory` and registers it for removal
-// on a signal, with signals held back in between so that none can leave
-// it behind. Gives the descriptor and fills `path` and `registration`.
-int OpenTemporaryFile(const fs::path& directory, fs::path& path, int& registration, int& error) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".typoran-%08x.tmp", static_cast<unsigned>(entropy()));
-        path = directory / name;
-        SignalsDeferred deferred;
+// A random name for a temporary file in `directory`: short, so that it
+// fits beside a target of any legal length.
+fs::path TemporaryName(const fs::path& directory) {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".typoran-%08x.tmp", static_cast<unsigned>(random()));
+    return directory / name;
+}
+
+bool namedTemporaryFilesOnly = false;
+
+// Whether a file without a name (O_TMPFILE) can later be given one: that
+// goes through /proc/self/fd.
+bool CanNameAnonymousFiles() {
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available && !namedTemporaryFilesOnly;
+}
+
+// Opens a temporary file in `directory`. Where the file system can, the
+// file has no name at all until it is complete (O_TMPFILE): nothing is
+// left of it whatever ends the process, even SIGKILL or a power cut. Else
+// (FAT, as on the player's own storage, or NFS) it has a short random name
+// and is registered for removal on a signal, with signals held back in
+// between so that none can leave it behind. Gives the descriptor, and the
+// name and registration of a named file.
+int OpenTemporaryFile(const fs::path& directory, fs::path& named, int& registration, int& error) {
+    if (CanNameAnonymousFiles()) {
         // 0666 under the user's umask, as any new file of theirs.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            error = errno;
+            return -1;
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        named = TemporaryName(directory);
+        SignalsDeferred deferred;
+        const int fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            registration = RegisterTemporaryFile(path.c_str());
+            registration = RegisterTemporaryFile(named.c_str());
             return fd;
         }
         if (errno != EEXIST) {
@@ -161,7 +188,36 @@ int OpenTemporaryFile(const fs::path& directory, fs::path& path, int& registrati
     return -1;
 }
 
+// Gives the file without a name behind `fd` the name `path`; fails with
+// EEXIST when the name is taken.
+int LinkAnonymousFile(int fd, const fs::path& path) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// A stream of its own over `fd`, from the file's start; the descriptor
+// stays the output's.
+std::FILE* StreamOver(int fd, const char* mode, int& error) {
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0) {
+        error = errno;
+        if (copy >= 0) ::close(copy);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(copy, mode);
+    if (stream == nullptr) {
+        error = errno;
+        ::close(copy);
+    }
+    return stream;
+}
+
 }  // namespace
+
+namespace testing_hooks {
+void UseNamedTemporaryFilesOnly(bool only) { namedTemporaryFilesOnly = only; }
+}  // namespace testing_hooks
 
 bool IsStandardOutput(const fs::path& path) {
     auto target = Resolve(path);
@@ -175,6 +231,7 @@ std::optional<Failure> OutputFile::Check(const fs::path& path) {
 }
 
 Expected<OutputFile> OutputFile::Create(const fs::path& path, Durability durability) {
+    InstallOutputSignalHandlers();
     auto target = Resolve(path);
     if (!target) return target.failure();
 
@@ -189,51 +246,44 @@ Expected<OutputFile> OutputFile::Create(const fs::path& path, Durability durabil
             ::close(fd);
             return FileFailure("write", path, error);
         }
-        return OutputFile(path, {}, {}, stream, -1, durability);
+        OutputFile output(path, durability);
+        output.stream_ = stream;
+        return output;
     }
 
-    fs::path temporary;
-    int registration = -1;
+    OutputFile output(path, durability);
+    output.replaced_ = target->replaced;
     int error = 0;
-    const int fd = OpenTemporaryFile(DirectoryOf(target->replaced), temporary, registration, error);
-    if (fd < 0) return FileFailure("create", path, error);
-    if (target->exists) TakeOverOwnership(fd, target->status);
-    std::FILE* stream = ::fdopen(fd, "wb+");
-    if (stream == nullptr) {
-        error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        ForgetTemporaryFile(registration);
-        return FileFailure("create", path, error);
-    }
-    return OutputFile(path, target->replaced, std::move(temporary), stream, registration, durability);
+    output.fd_ = OpenTemporaryFile(DirectoryOf(target->replaced), output.temporary_, output.registration_, error);
+    if (output.fd_ < 0) return FileFailure("create", path, error);
+    output.replacesExisting_ = target->exists;
+    if (target->exists) TakeOverOwnership(output.fd_, target->status);
+    output.stream_ = StreamOver(output.fd_, "wb+", error);
+    if (output.stream_ == nullptr) return FileFailure("create", path, error);
+    return output;
 }
 
-OutputFile::OutputFile(fs::path path, fs::path replaced, fs::path temporary, std::FILE* stream, int registration,
-                       Durability durability)
-    : path_(std::move(path)),
-      replaced_(std::move(replaced)),
-      temporary_(std::move(temporary)),
-      stream_(stream),
-      registration_(registration),
-      durability_(durability) {}
+OutputFile::OutputFile(fs::path path, Durability durability) : path_(std::move(path)), durability_(durability) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : path_(std::move(other.path_)),
       replaced_(std::move(other.replaced_)),
       temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
       stream_(std::exchange(other.stream_, nullptr)),
       registration_(std::exchange(other.registration_, -1)),
       durability_(other.durability_),
       position_(other.position_),
       error_(other.error_),
       finished_(other.finished_),
+      replacesExisting_(other.replacesExisting_),
       committed_(std::exchange(other.committed_, true)) {
     other.temporary_.clear();
 }
 
 OutputFile::~OutputFile() {
     if (stream_ != nullptr) std::fclose(stream_);
+    if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !temporary_.empty()) {
         ::unlink(temporary_.c_str());
         ForgetTemporaryFile(registration_);
@@ -263,9 +313,10 @@ std::optional<Failure> OutputFile::Reopen() {
     const int flushError = errno;
     std::fclose(std::exchange(stream_, nullptr));
     if (!flushed) return Fail(flushError);
-    stream_ = std::fopen(temporary_.c_str(), "rb+");
+    int error = 0;
+    stream_ = StreamOver(fd_, "rb+", error);
     if (stream_ == nullptr) {
-        error_ = errno;
+        error_ = error;
         return FileFailure("reopen", path_, error_);
     }
     position_ = 0;
@@ -291,23 +342,40 @@ std::optional<Failure> OutputFile::Finish() {
     if (stream_ == nullptr) return Fail(error_);
     int error = error_;
     if (std::fflush(stream_) != 0 && error == 0) error = errno;
-    if (error == 0 && !IsStream() && durability_ == Durability::Synced && ::fsync(::fileno(stream_)) != 0)
-        error = errno;
+    if (error == 0 && fd_ >= 0 && durability_ == Durability::Synced && ::fsync(fd_) != 0) error = errno;
     if (std::fclose(std::exchange(stream_, nullptr)) != 0 && error == 0) error = errno;
     if (error != 0) return Fail(error);
     return std::nullopt;
 }
 
-std::optional<Failure> OutputFile::Rename() {
-    if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) return FileFailure("write", path_, errno);
+std::optional<Failure> OutputFile::PutInPlace() {
+    if (temporary_.empty()) {
+        // A file without a name takes the target's name directly when it
+        // is free; otherwise a short-lived name, renamed over the target.
+        int error = replacesExisting_ ? EEXIST : LinkAnonymousFile(fd_, replaced_);
+        if (error == EEXIST) {
+            for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+                temporary_ = TemporaryName(DirectoryOf(replaced_));
+                error = LinkAnonymousFile(fd_, temporary_);
+            }
+            if (error == 0) {
+                registration_ = RegisterTemporaryFile(temporary_.c_str());
+                if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) error = errno;
+            }
+        }
+        if (error != 0) return FileFailure("write", path_, error);
+    } else if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) {
+        return FileFailure("write", path_, errno);
+    }
     committed_ = true;
     ForgetTemporaryFile(std::exchange(registration_, -1));
+    ::close(std::exchange(fd_, -1));
     return std::nullopt;
 }
 
-void OutputFile::SyncDirectory() const {
+void OutputFile::SyncItsDirectory() const {
     if (IsStream() || durability_ != Durability::Synced) return;
-    // The rename itself made durable; a directory that cannot be synced
+    // The new name itself made durable; a directory that cannot be synced
     // still holds the complete file, so this is no failure.
     const int fd = ::open(DirectoryOf(replaced_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -330,19 +398,16 @@ std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs) {
                 output->committed_ = true;
                 continue;
             }
-            if (auto failure = output->Rename()) return failure;
+            if (auto failure = output->PutInPlace()) return failure;
         }
     }
-    for (OutputFile* output : outputs) output->SyncDirectory();
+    for (OutputFile* output : outputs) output->SyncItsDirectory();
     return std::nullopt;
 }
-
-std::optional<Failure> MakeDurable(const fs::path& directory) {
+std::optional<Failure> SyncDirectory(const fs::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return FileFailure("write into", directory, errno);
-    int error = 0;
-    if (::syncfs(fd) != 0) error = errno;
-    ::fsync(fd);
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     if (error != 0) return FileFailure("write into", directory, error);
     return std::nullopt;

@@ -21,8 +21,9 @@
 //
 // Until an output is committed its target keeps what it held; an output
 // that is never committed removes its temporary file, and so do SIGINT,
-// SIGTERM and SIGHUP (TemporaryFileRegistry.h). The temporary name is
-// short, so every legal target name can be written.
+// SIGTERM and SIGHUP (TemporaryFileRegistry.h). Where the file system
+// allows it, the temporary file has no name at all until it is complete;
+// elsewhere its name is short, so every legal target name can be written.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,11 @@ namespace typoran {
 // The path that names standard output.
 inline constexpr std::string_view kStandardOutputPath = "-";
 
-// Whether a finished output is flushed to the disk by itself (Synced), or
-// left to one MakeDurable of its directory after many outputs (Deferred).
+// Whether a finished output is flushed to the disk, with its directory, by
+// itself (Synced), or left to the system after one SyncDirectory of its
+// directory when many small outputs are done (Deferred): such a file is
+// still complete or absent to every reader and whatever ends the program,
+// but a crash of the system may lose the last ones written.
 enum class Durability { Synced, Deferred };
 
 class OutputFile {
@@ -60,7 +64,7 @@ public:
     // The path as it was given, for messages.
     const std::filesystem::path& path() const { return path_; }
     // Written straight through: no temporary file, no positioned writes.
-    bool IsStream() const { return temporary_.empty(); }
+    bool IsStream() const { return replaced_.empty(); }
 
     // Writes `bytes` where the previous write ended.
     std::optional<Failure> Write(std::span<const std::uint8_t> bytes);
@@ -89,20 +93,21 @@ public:
 private:
     friend std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs);
 
-    OutputFile(std::filesystem::path path, std::filesystem::path replaced, std::filesystem::path temporary,
-               std::FILE* stream, int registration, Durability durability);
-    std::optional<Failure> Rename();
-    void SyncDirectory() const;
+    OutputFile(std::filesystem::path path, Durability durability);
+    std::optional<Failure> PutInPlace();
+    void SyncItsDirectory() const;
 
     std::filesystem::path path_;       // as given
-    std::filesystem::path replaced_;   // the file the temporary file is renamed over
-    std::filesystem::path temporary_;  // empty for a stream
-    std::FILE* stream_ = nullptr;
+    std::filesystem::path replaced_;   // the file the temporary file replaces; empty for a stream
+    std::filesystem::path temporary_;  // the temporary file's name; empty while it has none
+    int fd_ = -1;                      // the temporary file
+    std::FILE* stream_ = nullptr;      // over a copy of fd_, or over the stream itself
     int registration_ = -1;  // the token of TemporaryFileRegistry
     Durability durability_ = Durability::Synced;
     std::size_t position_ = 0;
     int error_ = 0;  // the first failure, errno
     bool finished_ = false;
+    bool replacesExisting_ = false;  // the target existed when the output was created
     bool committed_ = false;
 };
 
@@ -111,9 +116,9 @@ private:
 // with signals held back meanwhile. On a failure none is put in place.
 std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs);
 
-// Makes every Deferred output committed into `directory` durable: one sync
-// of its file system, then of the directory itself.
-std::optional<Failure> MakeDurable(const std::filesystem::path& directory);
+// Syncs `directory`, so that the names of the Deferred outputs committed
+// into it last.
+std::optional<Failure> SyncDirectory(const std::filesystem::path& directory);
 
 // Whether `path` is standard output as an output: "-", /dev/stdout,
 // /dev/fd/1. A program that writes a file there prints nothing else on it.
@@ -124,5 +129,11 @@ bool IsStandardOutput(const std::filesystem::path& path);
 // other. Standard output ("-") twice is the same output too.
 std::optional<Failure> CheckDistinctFiles(std::span<const std::filesystem::path> inputs,
                                           std::span<const std::filesystem::path> outputs);
+
+namespace testing_hooks {
+// Makes every temporary file a named one, as on file systems that cannot
+// make files without a name, so that tests reach that path too.
+void UseNamedTemporaryFilesOnly(bool only);
+}  // namespace testing_hooks
 
 }  // namespace typoran

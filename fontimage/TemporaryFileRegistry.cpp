@@ -83,9 +83,13 @@ void InstallHandlers() {
 
 }  // namespace
 
-int RegisterTemporaryFile(const char* path) {
+void InstallOutputSignalHandlers() {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
+}
+
+int RegisterTemporaryFile(const char* path) {
+    InstallOutputSignalHandlers();
     const std::size_t length = std::strlen(path);
     if (length >= PATH_MAX) return -1;
     for (int token = 0; token < kSlotCount; ++token) {

@@ -5,10 +5,14 @@
 // interrupted program leaves only what was there before or complete new
 // files. SIGXFSZ is ignored, so that a file-size limit makes a write fail
 // with its message instead of killing the process silently. The handlers
-// are installed with the first registration, on any thread; a signal that
-// the process was started ignoring (as nohup does) stays ignored.
+// are installed with the first output, on any thread; a signal that the
+// process was started ignoring (as nohup does) stays ignored.
 
 namespace typoran {
+
+// Installs the handlers above, once; every output calls it before it
+// writes anything.
+void InstallOutputSignalHandlers();
 
 // Registers the temporary file `path` (NUL-terminated, copied) as in
 // progress. Gives the token for ForgetTemporaryFile, or -1 when the path is

@@ -48,8 +48,6 @@ const OutputKind kOutputs[] = {
      [](const std::vector<unsigned char>& b) { return b.size() > 2 && b.front() == '{' && b[b.size() - 2] == '}'; }},
 };
 
-bool IsTemporary(const std::string& name) { return name.starts_with(".typoran-"); }
-
 // Waits until `done` holds or 30 seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -233,12 +231,17 @@ TEST(KvfontOutputs, ASignalWhileWritingLeavesOnlyWhatWasThereBefore) {
         ASSERT_EQ(::posix_spawn(&child, KVFONT_PROGRAM, nullptr, &attributes, const_cast<char**>(argv), environ), 0);
         posix_spawnattr_destroy(&attributes);
 
+        // Writing: kvfont holds a file of the directory open, the font's
+        // temporary file (which may have no name).
         const bool writing = WaitFor([&] {
-            for (const auto& name : dir.Entries())
-                if (IsTemporary(name)) return true;
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", error)) {
+                const std::string opened = fs::read_symlink(entry.path(), error).string();
+                if (opened.starts_with(dir.path().string() + "/") && !opened.ends_with("/report")) return true;
+            }
             return false;
         });
-        EXPECT_TRUE(writing) << "the font's temporary file never appeared";
+        EXPECT_TRUE(writing) << "kvfont never began to write the font";
         ::kill(child, writing ? signal : SIGKILL);
         int status = 0;
         if (!WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
@@ -306,6 +309,22 @@ TEST(KvfontOutputs, NamesThatWouldSteerTheTerminalAreShownHarmlessly) {
     const Outcome outcome = Kvfont({"show", "bad\xFF\x1B[31mname\xC2\x9B.FNT", "-o", "x.png"}, dir.path());
     EXPECT_EQ(outcome.status, 2);
     ExpectOneErrorLine(outcome, "bad\uFFFD [31mname\uFFFD.FNT");
+}
+
+}  // namespace
+}  // namespace typoran::cli
+
+namespace typoran::cli {
+namespace {
+
+TEST(KvfontOutputs, AnExportThatCannotWriteOneGlyphNamesItAndLeavesNoTemporaryFile) {
+    TempDirectory dir;
+    fs::create_directories(dir / "glyphs" / "U+0141.png");
+    const Outcome outcome = Kvfont({"show", "--base", "--range", "U+0100-U+01FF", "--export", "glyphs"}, dir.path());
+    EXPECT_EQ(outcome.status, 2);
+    ExpectOneErrorLine(outcome, "U+0141.png\": Is a directory");
+    for (const auto& entry : fs::directory_iterator(dir / "glyphs"))
+        EXPECT_TRUE(entry.path().filename().string().starts_with("U+")) << entry.path();
 }
 
 }  // namespace

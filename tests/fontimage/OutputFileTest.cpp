@@ -25,6 +25,19 @@ using testing_support::WriteWholeFile;
 
 std::vector<unsigned char> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// Every test runs twice: with temporary files that have no name until
+// they are complete, and with named ones, as on file systems that cannot
+// make the former.
+class OutputFileTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { testing_hooks::UseNamedTemporaryFilesOnly(GetParam()); }
+    void TearDown() override { testing_hooks::UseNamedTemporaryFilesOnly(false); }
+    bool Named() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, OutputFileTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Named" : "Anonymous"; });
+
 std::optional<Failure> WriteAndCommit(const std::filesystem::path& path, std::string_view text) {
     auto output = OutputFile::Create(path);
     if (!output) return output.failure();
@@ -32,7 +45,7 @@ std::optional<Failure> WriteAndCommit(const std::filesystem::path& path, std::st
     return output->Commit();
 }
 
-TEST(OutputFile, AReplacedFileKeepsItsModeButNeverSetuidOrSetgid) {
+TEST_P(OutputFileTest, AReplacedFileKeepsItsModeButNeverSetuidOrSetgid) {
     TempDirectory dir;
     const struct {
         mode_t older, kept;
@@ -49,7 +62,7 @@ TEST(OutputFile, AReplacedFileKeepsItsModeButNeverSetuidOrSetgid) {
     }
 }
 
-TEST(OutputFile, AFileReplacedByRootKeepsItsOwnerAndGroup) {
+TEST_P(OutputFileTest, AFileReplacedByRootKeepsItsOwnerAndGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     TempDirectory dir;
     WriteWholeFile(dir / "theirs", Bytes("old"));
@@ -63,7 +76,7 @@ TEST(OutputFile, AFileReplacedByRootKeepsItsOwnerAndGroup) {
     EXPECT_EQ(replaced.st_mode & 07777, 0600u) << "its owner can still read it";
 }
 
-TEST(OutputFile, NamesOfEveryLegalLengthCanBeWritten) {
+TEST_P(OutputFileTest, NamesOfEveryLegalLengthCanBeWritten) {
     TempDirectory dir;
     for (std::size_t length : {1, 200, 242, 255}) {
         const std::string name(length, 'a');
@@ -73,7 +86,7 @@ TEST(OutputFile, NamesOfEveryLegalLengthCanBeWritten) {
     EXPECT_EQ(dir.Entries().size(), 4u) << "no temporary file is left";
 }
 
-TEST(OutputFile, OutputsCommittedTogetherAppearOnlyWhenEveryOneIsComplete) {
+TEST_P(OutputFileTest, OutputsCommittedTogetherAppearOnlyWhenEveryOneIsComplete) {
     TempDirectory dir;
     WriteWholeFile(dir / "font", Bytes("old font"));
     {
@@ -93,14 +106,14 @@ TEST(OutputFile, OutputsCommittedTogetherAppearOnlyWhenEveryOneIsComplete) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"font"}) << "the temporary file goes with its output";
 }
 
-TEST(OutputFile, AnOutputNeverCommittedLeavesNoTemporaryFile) {
+TEST_P(OutputFileTest, AnOutputNeverCommittedLeavesNoTemporaryFile) {
     TempDirectory dir;
     WriteWholeFile(dir / "kept", Bytes("old"));
     {
         auto output = OutputFile::Create(dir / "kept");
         ASSERT_TRUE(output);
         ASSERT_EQ(output->Write(std::string_view("half")), std::nullopt);
-        EXPECT_EQ(dir.Entries().size(), 2u) << "the temporary file is beside its target";
+        EXPECT_EQ(dir.Entries().size(), Named() ? 2u : 1u) << "a named temporary file is beside its target";
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
     EXPECT_EQ(ReadWholeFile(dir / "kept"), Bytes("old"));
@@ -157,7 +170,7 @@ int WaitWithDeadline(pid_t child) {
 // A child process that holds temporary files open, as a long write does,
 // until a signal ends it: the files go with it, and the status is the
 // signal's.
-TEST(OutputFile, ATerminatingSignalRemovesTheTemporaryFilesInProgress) {
+TEST_P(OutputFileTest, ATerminatingSignalRemovesTheTemporaryFilesInProgress) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         struct sigaction current {};
@@ -182,7 +195,7 @@ TEST(OutputFile, ATerminatingSignalRemovesTheTemporaryFilesInProgress) {
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         ::close(ready[0]);
-        EXPECT_EQ(dir.Entries().size(), 3u);
+        EXPECT_EQ(dir.Entries().size(), Named() ? 3u : 1u);
         ASSERT_EQ(::kill(child, signal), 0);
         const int status = WaitWithDeadline(child);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
