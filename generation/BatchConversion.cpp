@@ -51,7 +51,9 @@ void ConvertRepertoire(const BatchConversion& conversion, const CharStringTable&
         for (int k = first; k < last; ++k) RasterizeEntry(k, context);
     };
 
-    std::vector<std::thread> threads;
+    // jthreads: when the system refuses a thread, the workers already made
+    // are joined as the refusal unwinds, rather than ending the process.
+    std::vector<std::jthread> threads;
     for (int worker = 0; worker < workers; ++worker) threads.emplace_back(work, worker);
     // The calling thread only reports, until every entry is done.
     if (progress) {
