@@ -21,8 +21,9 @@ struct Answer {
 
 Answer RunWithoutDisplay(const std::string& argument) {
     TempDirectory captures;
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" TYPORAN_PROGRAM "' " +
-                                argument + " >'" + (captures / "out").string() + "' 2>'" +
+    // timeout: a program that opened its dialog after all would wait for ever.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 '" TYPORAN_PROGRAM
+                                "' " + argument + " >'" + (captures / "out").string() + "' 2>'" +
                                 (captures / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Answer answer;

@@ -35,8 +35,9 @@ Words Complete(std::vector<std::string> words, const std::filesystem::path& dire
         "\"$function\" \"$1\" \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"\n"
         "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
     words.insert(words.begin(), KVFONT_PROGRAM);
-    std::string command = "cd " + Quote(directory.string()) + " && bash --norc --noprofile -c " + Quote(kDriver) +
-                          " " + Quote(KVFONT_COMPLETION);
+    // timeout: a completion that hangs fails the test instead.
+    std::string command = "cd " + Quote(directory.string()) + " && timeout 60 bash --norc --noprofile -c " +
+                          Quote(kDriver) + " " + Quote(KVFONT_COMPLETION);
     for (const std::string& word : words) command += " " + Quote(word);
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     EXPECT_NE(pipe, nullptr);

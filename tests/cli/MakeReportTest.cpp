@@ -116,7 +116,8 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
 
 TEST(ReportJson, AnEmptyReportHasEmptyListsAndNoThreshold) {
     const Json json = Json::parse(ReportJson(MakeReport{}));
-    for (const char* list : {"lacking", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
+    for (const char* list :
+         {"lacking", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
         EXPECT_TRUE(json[list].is_array()) << list;
         EXPECT_TRUE(json[list].empty()) << list;
     }

@@ -42,9 +42,9 @@ constexpr Command kSample{
 constexpr std::array<const Command*, 1> kSampleCommands{&kSample};
 
 TEST(FillManualTemplate, FillsTheSynopsisTheCommandsAndTheVersion) {
-    const auto page = FillManualTemplate(".TH X 1 \"\" \"@VERSION@\"\n.SH SYNOPSIS\n@SYNOPSIS@\n.SH COMMANDS\n@COMMANDS@\n"
-                                         ".SH END\n@VERSION@ again\n",
-                                         "9.8.7", kSampleCommands);
+    const auto page = FillManualTemplate(
+        ".TH X 1 \"\" \"@VERSION@\"\n.SH SYNOPSIS\n@SYNOPSIS@\n.SH COMMANDS\n@COMMANDS@\n.SH END\n@VERSION@ again\n",
+        "9.8.7", kSampleCommands);
     ASSERT_TRUE(page) << page.failure().message;
     EXPECT_EQ(*page,
               ".TH X 1 \"\" \"9.8.7\"\n"
@@ -55,7 +55,8 @@ TEST(FillManualTemplate, FillsTheSynopsisTheCommandsAndTheVersion) {
               ".PP\nDoes one thing.\n.PP\nThen another.\n"
               ".PP\nOptions of sample:\n"
               ".TP\n\\fB\\-\\-help\\fR\nshow this help and exit\n"
-              ".TP\n\\fB\\-C\\fR, \\fB\\-\\-directory\\fR \\fIDIR\\fR\nwrite into DIR instead of the current directory\n"
+              ".TP\n\\fB\\-C\\fR, \\fB\\-\\-directory\\fR \\fIDIR\\fR\n"
+              "write into DIR instead of the current directory\n"
               ".SH END\n9.8.7 again\n");
 }
 
@@ -70,9 +71,8 @@ TEST(FillManualTemplate, RefusesATemplateWithoutItsLines) {
 // What man shows of `page` (warnings on), and what it said on stderr.
 Outcome ShowManualPage(const std::string& page) {
     TempDirectory captures;
-    const std::string command = "LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -E UTF-8 -l " +
-                                Quote(page) + " >" + Quote((captures / "out").string()) + " 2>" +
-                                Quote((captures / "err").string());
+    const std::string command = "LC_ALL=C.UTF-8 MANWIDTH=80 timeout 60 man --warnings -E UTF-8 -l " + Quote(page) +
+                                " >" + Quote((captures / "out").string()) + " 2>" + Quote((captures / "err").string());
     const int raw = std::system(command.c_str());
     Outcome outcome;
     if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
@@ -99,7 +99,8 @@ TEST(ManualPages, ShowWithoutWarningsAndNameEveryCommandAndOption) {
     const Outcome typoran = ShowManualPage(TYPORAN_MANUAL);
     ASSERT_EQ(typoran.status, 0) << typoran.err;
     EXPECT_EQ(typoran.err, "");
-    for (const char* text : {"make the font file of the KIRAV Q7 player", "--help", "--version", "KVFONT(기본폰트).FNT", "kvfont(1)"})
+    for (const char* text :
+         {"make the font file of the KIRAV Q7 player", "--help", "--version", "KVFONT(기본폰트).FNT", "kvfont(1)"})
         EXPECT_NE(typoran.out.find(text), std::string::npos) << text;
 }
 
