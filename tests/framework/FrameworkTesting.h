@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -26,9 +27,12 @@ inline QWidget* WidgetOf(const CWnd& window) { return WidgetOf(window.m_hWnd); }
 inline QWidget* ControlWidget(const CWnd& dialog, int id) { return WidgetOf(::GetDlgItem(dialog.m_hWnd, id)); }
 
 // Handles the window thread's events until `holds`; false if it still does
-// not hold after a long while (the test then fails instead of hanging).
+// not hold after 60 seconds (the test then fails instead of hanging). The
+// deadline is in time, not in rounds: on a busy machine a round with no
+// event to handle passes in microseconds.
 inline bool RunEventsUntil(const std::function<bool()>& holds) {
-    for (int round = 0; round < 20000; ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (holds()) return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
