@@ -1,5 +1,7 @@
 #include "cli/ManualPage.h"
 
+#include <algorithm>
+
 #include "cli/Options.h"
 
 namespace typoran::cli {
