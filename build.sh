@@ -13,7 +13,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
-  fonts-nanum fonts-noto-cjk fonts-dejavu-core
+  fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk
 )
 
 ensure_packages() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/CharacterFaces.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
@@ -51,7 +52,16 @@ FontResolution ResolutionOf(HFONT font) {
     resolution.requestedFamily = match->requestedFamily();
     resolution.family = match->primary().family;
     resolution.file = match->primary().file->path();
+    resolution.faceIndex = match->primary().file->index();
     resolution.substitute = match->substitute();
+    resolution.privateFont = match->privateFont();
+    BeginDrawingOnThisThread();
+    if (ThreadFace* face = FaceOnThisThread(*match->primary().file); face != nullptr && !face->scalable()) {
+        if (const auto cell = SizeForHeight(*face, object->logicalFont().lfHeight)) {
+            resolution.strikeHeight = cell->cellHeight;
+            resolution.strikeAscent = cell->ascent;
+        }
+    }
     return resolution;
 }
 
