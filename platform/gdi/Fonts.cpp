@@ -76,4 +76,13 @@ std::string FamilyDrawing(HFONT font, char32_t codePoint) {
     return face->choice->family;
 }
 
+std::string FallbackFamilyFor(HFONT font, char32_t codePoint) {
+    const auto object = LiveObject<FontObject>(font);
+    if (!object) return {};
+    const FontMatch* match = object->Match();
+    if (!match) return {};
+    const FaceChoice* fallback = match->FallbackFor(codePoint);
+    return fallback != nullptr ? fallback->family : std::string();
+}
+
 }  // namespace typoran::platform

@@ -113,4 +113,9 @@ std::vector<std::string> PrivateFontFamilies(LPCSTR path);
 // when no installed face has it.
 std::string FamilyDrawing(HFONT font, char32_t codePoint);
 
+// The family (UTF-8) of fontconfig's best fallback face for `codePoint` in
+// `font`, leaving the matched face out even when it has the character (it
+// may draw it empty); empty when no other installed face has it.
+std::string FallbackFamilyFor(HFONT font, char32_t codePoint);
+
 }  // namespace typoran::platform

@@ -59,6 +59,12 @@ TEST(OptionsHelp, DescribesExactlyTheAcceptedOptions) {
     const std::string help = OptionsHelp(kShowLike);
     for (const OptionSpec& entry : OptionTable()) {
         const bool accepted = std::find(kShowLike.begin(), kShowLike.end(), entry.id) != kShowLike.end();
+        // Options of other commands may share a name (--base, --range) with one described.
+        const bool nameDescribed = std::any_of(OptionTable().begin(), OptionTable().end(), [&](const OptionSpec& other) {
+            return other.longName == entry.longName &&
+                   std::find(kShowLike.begin(), kShowLike.end(), other.id) != kShowLike.end();
+        });
+        if (!accepted && nameDescribed) continue;
         EXPECT_EQ(help.find("--" + std::string(entry.longName)) != std::string::npos, accepted) << entry.longName;
     }
     EXPECT_NE(help.find("-o, --output OUT.png"), std::string::npos) << help;
