@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/InstalledFaces.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 
@@ -16,31 +17,9 @@ namespace {
 
 constexpr std::array kOptions{OptionId::Help};
 
-int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM data) {
-    auto& names = *reinterpret_cast<std::vector<std::string>*>(data);
-    const std::string name = logicalFont->lfFaceName;
-    // The dialog leaves out vertical-writing faces ("@") and names that
-    // begin with a blank.
-    if (!name.empty() && name[0] != '@' && name[0] != ' ') names.push_back(name);
-    return 1;
-}
-
-// The order of the dialog's sorted list: byte by byte, letters compared
-// without case.
-bool ListOrder(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.operands.empty()) return Report(err, "faces takes no operands");
-    std::vector<std::string> names;
-    HDC dc = platform::CreateSurfaceDC(1, 1);
-    EnumFontFamiliesA(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
-    ReleaseDC(nullptr, dc);
-    std::stable_sort(names.begin(), names.end(), ListOrder);
-    for (const std::string& name : names) out << platform::Cp949ToUtf8(name).value_or(name) << '\n';
+    for (const std::string& name : InstalledFaceNames()) out << name << '\n';
     return kExitSuccess;
 }
 

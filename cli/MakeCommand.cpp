@@ -17,6 +17,7 @@
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
 #include "cli/GlyphOverrides.h"
+#include "cli/InstalledFaces.h"
 #include "cli/MakeReport.h"
 #include "fontimage/FontFileName.h"
 #include "fontimage/BaseFontImage.h"
@@ -44,7 +45,7 @@ constexpr std::array kOptions{
     OptionId::ConvertRange, OptionId::Directory, OptionId::FontOutput, OptionId::Jobs,
     OptionId::Hinting,   OptionId::Threshold,    OptionId::NoEmbeddedBitmaps, OptionId::PixelSize,
     OptionId::ShiftX,    OptionId::ShiftY,       OptionId::BaseFile,  OptionId::Widths,
-    OptionId::Missing,   OptionId::Override,     OptionId::Report,
+    OptionId::Missing,   OptionId::Override,     OptionId::Report,    OptionId::AllowSubstitute,
 };
 constexpr int kMaxJobs = 256;
 
@@ -342,6 +343,17 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     report.keepWidths = extension->keepWidths;
     report.missingTreatment = extension->missing;
     if (auto why = UnusableFace(report)) return Report(err, *why);
+    // A typed name that no installed family has is a mistake more often
+    // than a wish for the desktop's substitute.
+    if (report.resolution.substitute && !arguments.Has(OptionId::AllowSubstitute)) {
+        const auto similar = SimilarNames(settings->faceUtf8, InstalledFaceNames(), 3);
+        std::string hint = "'kvfont faces' lists them";
+        for (std::size_t i = 0; i < similar.size(); ++i)
+            hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
+        if (!similar.empty()) hint += "?";
+        return Report(err, "no installed face is called '" + settings->faceUtf8 + "'; " + hint +
+                               " (--allow-substitute makes it in the desktop's substitute)");
+    }
 
     auto strings = std::make_unique<CharStringTable>();
     auto glyphs = std::make_unique<GlyphBuffer>();

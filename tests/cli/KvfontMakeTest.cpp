@@ -45,9 +45,29 @@ TEST(KvfontMake, TheFileIsTheSameWhateverTheNumberOfWorkers) {
     EXPECT_TRUE(ReadWholeFile(one / "KVFONT(NanumGothic).FNT") == ReadWholeFile(four / "KVFONT(NanumGothic).FNT"));
 }
 
-TEST(KvfontMake, AFaceThatIsNotInstalledIsMadeInTheSubstituteAndSaysSo) {
+TEST(KvfontMake, AFaceThatIsNotInstalledIsRefusedWithSimilarNames) {
+    const struct {
+        const char* face;
+        const char* said;
+    } cases[] = {
+        {"NanumGotic", "no installed face is called 'NanumGotic'; did you mean NanumGothic?"},
+        {"nanum myeongjo", "did you mean NanumMyeongjo?"},
+        {"No Such Face", "no installed face is called 'No Such Face'; 'kvfont faces' lists them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TempDirectory dir;
+        const Outcome outcome = Kvfont({"make", "--face", c.face, "--ascii"}, dir.path());
+        EXPECT_EQ(outcome.status, 2);
+        ExpectOneErrorLine(outcome, c.said);
+        EXPECT_NE(outcome.err.find("--allow-substitute"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(dir.Entries().empty());
+    }
+}
+
+TEST(KvfontMake, AFaceThatIsNotInstalledIsMadeInTheSubstituteWhenAllowedAndSaysSo) {
     TempDirectory dir;
-    const Outcome made = Kvfont({"make", "--face", "No Such Face", "--ascii"}, dir.path());
+    const Outcome made = Kvfont({"make", "--face", "No Such Face", "--ascii", "--allow-substitute"}, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("note: no installed family is named \"No Such Face\""), std::string::npos) << made.out;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(No Such Face).FNT"});
