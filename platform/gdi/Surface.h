@@ -113,6 +113,11 @@ std::vector<std::string> PrivateFontFamilies(LPCSTR path);
 // when no installed face has it.
 std::string FamilyDrawing(HFONT font, char32_t codePoint);
 
+// Whether the face `font` matched draws `codePoint` itself with some ink:
+// it has a glyph for it that is not empty (an outline with contours, a
+// bitmap with a set pixel). Fallback faces are not asked.
+bool MatchedFaceDrawsInk(HFONT font, char32_t codePoint);
+
 // The family (UTF-8) of fontconfig's best fallback face for `codePoint` in
 // `font`, leaving the matched face out even when it has the character (it
 // may draw it empty); empty when no other installed face has it.

@@ -215,6 +215,27 @@ TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
     }
 }
 
+TEST(KvfontMissing, AFaceOfTheCommonSyllablesOnlyLeavesNoBlankSyllable) {
+    // NanumSquare maps the syllables beyond the 2,350 common ones (and a
+    // few more) to empty glyphs.
+    TempDirectory dir;
+    const Outcome plain = Kvfont({"make", "--face", "NanumSquare", "--hangul", "-o", "plain.FNT"}, dir.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("characters the face draws without ink: 8693"), std::string::npos) << plain.out;
+    for (const char* missing : {"base", "fallback"}) {
+        SCOPED_TRACE(missing);
+        const Outcome made =
+            Kvfont({"make", "--face", "NanumSquare", "--hangul", "--missing", missing, "-o", "made.FNT"}, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("characters without ink: 0\n"), std::string::npos) << made.out;
+        const auto image = Read(dir / "made.FNT");
+        ASSERT_TRUE(image);
+        int blank = 0;
+        for (CodePoint cp = 0xAC00; cp <= 0xD7A3; ++cp) blank += image->Cell(cp).IsEmpty();
+        EXPECT_EQ(blank, 0);
+    }
+}
+
 TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
     TempDirectory dir;
     WriteText(dir / "notes.ttf", "not a font\n");
