@@ -410,25 +410,40 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 const Command kMakeCommand{
     .name = "make",
     .synopsis =
-        "--face NAME [--size 21..27] [--weight normal|bold] [--hangul] [--ascii] [-C DIR | -o FILE.FNT]\n"
-        "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps]\n"
-        "       [--shift-x N] [--shift-y N] [--override DIR] [--report FILE.json] [--jobs N]",
-    .summary = "make a new font file from an installed font",
+        "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
+        "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [-C DIR | -o FILE.FNT]\n"
+        "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps] [--pixel-size N]\n"
+        "       [--shift-x N] [--shift-y N] [--base FILE.FNT] [--widths keep] [--missing base|fallback]\n"
+        "       [--override DIR] [--report FILE.json] [--jobs N] [--allow-substitute]",
+    .summary = "make a new font file from an installed font or a font file",
     .description =
         "Renders the 11,172 Hangul syllables and the 62 letters and digits in the\n"
         "installed font family NAME, as the dialog does, and writes the new font file\n"
         "\"KVFONT(NAME).FNT\" (or FILE.FNT): the base image with the selected ranges\n"
-        "replaced (both when neither --hangul nor --ascii is given). The file is the\n"
-        "same whatever --jobs is, and without the options below it is the dialog's.\n"
+        "replaced (both when neither --hangul nor --ascii nor --range is given). The\n"
+        "file is the same whatever --jobs is, and without the options below it is the\n"
+        "dialog's. A NAME that no installed family has is refused, with similar names;\n"
+        "--allow-substitute makes it in the desktop's substitute, as the dialog would.\n"
         "\n"
         "Rendering: --hinting chooses the font's own hinting (native, the dialog's),\n"
         "FreeType's autohinter (auto), its light mode (light) or none. --threshold N\n"
         "renders anti-aliased and counts a pixel as ink when its coverage reaches N of\n"
         "255; without it the rendering is monochrome. --no-embedded-bitmaps ignores\n"
-        "bitmap strikes inside the font. --shift-x and --shift-y (-8 to 8) move every\n"
-        "converted glyph inside its 24 x 24 cell, right and down (negative: left and\n"
-        "up), before it is sampled, to line it up with the base font; the width is\n"
-        "measured on the moved glyph. 'kvfont compare' shows the choices side by side.\n"
+        "bitmap strikes inside the font. --pixel-size N scales an outline font to an em\n"
+        "of N pixels instead of the cell height rule. --shift-x and --shift-y (-8 to 8)\n"
+        "move every converted glyph inside its 24 x 24 cell, right and down (negative:\n"
+        "left and up), before it is sampled, to line it up with the base font; the width\n"
+        "is measured on the moved glyph. 'kvfont compare' shows the choices side by side.\n"
+        "\n"
+        "Beyond the dialog: --font-file converts a font file, installed or not (a\n"
+        "TrueType, OpenType or collection file, --face-index choosing the face, or a\n"
+        "BDF or PCF bitmap font, drawn from its strike unscaled; KS X 1001 fonts are\n"
+        "read through that code), named after its family. --range converts any code\n"
+        "points too (repeatable). --base starts from a font file instead of the base\n"
+        "image (-o may name it: it is read whole first). --widths keep keeps the\n"
+        "starting widths. --missing base keeps the starting glyph of each character the\n"
+        "face lacks or draws without ink; --missing fallback draws the latter from a\n"
+        "fallback face.\n"
         "\n"
         "Overrides: each file U+XXXX.png in the --override directory (a 24 x 24 image\n"
         "whose dark pixels are ink, as 'kvfont show --export' writes them) replaces the\n"
@@ -438,10 +453,11 @@ const Command kMakeCommand{
         "'.' are left alone; any other bad file is listed with the reason, and nothing\n"
         "is written.\n"
         "\n"
-        "Prints the path written and a report: the face used, which characters it\n"
-        "lacked and which face drew them instead, which glyphs have no ink, which touch\n"
-        "the edge of their cell (ink in row 23 or column 23, or a width beyond 24) and\n"
-        "which were overridden. --report writes the same as JSON.\n",
+        "Prints the path written and a report: the face used (and a bitmap font's\n"
+        "strike), which characters it lacked and which face drew them instead, which it\n"
+        "drew without ink and what --missing did with them, which glyphs have no ink,\n"
+        "which touch the edge of their cell (ink in row 23 or column 23, or a width\n"
+        "beyond 24) and which were overridden. --report writes the same as JSON.\n",
     .options = kOptions,
     .run = RunMake,
 };
