@@ -205,9 +205,9 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
     for (const CodePoint cp : converted) requests.push_back({cp, {}});
     const std::vector<DrawnGlyph> drawn = ConvertCodePoints(conversion, requests, progress);
 
-    std::vector<bool> lacked(kCodePointCount, false);
+    std::vector<bool> lacked(kCodePointCount, false), drawnByNoFace(kCodePointCount, false);
     for (const auto& [family, codePoints] : report.lacking)
-        for (const CodePoint cp : codePoints) lacked[cp] = true;
+        for (const CodePoint cp : codePoints) lacked[cp] = true, drawnByNoFace[cp] = family.empty();
     std::vector<bool> dialogRange(kCodePointCount, false);
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const RepertoireEntry entry = ConversionRepertoire(k);
@@ -237,7 +237,10 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
         const CodePoint cp = converted[i];
         const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
         if (empty) report.drawnEmpty.push_back(cp);
-        if ((lacked[cp] || empty) && extension.missing == "base") {
+        // A character no installed face has would come out as the
+        // missing-glyph box: under --missing fallback it keeps the start's.
+        const bool noFace = lacked[cp] && drawnByNoFace[cp];
+        if (((lacked[cp] || empty) && extension.missing == "base") || (noFace && extension.missing == "fallback")) {
             report.keptFromBase.push_back(cp);
             continue;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "generation/FontOptionMaps.h"
@@ -71,7 +72,13 @@ std::vector<DrawnGlyph> ConvertCodePoints(const BatchConversion& conversion, std
         }
     };
     std::vector<std::thread> threads;
-    for (int worker = 0; worker < workers; ++worker) threads.emplace_back(work, worker);
+    int started = 0;
+    try {
+        for (; started < workers; ++started) threads.emplace_back(work, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the calling thread renders the rest.
+        for (int worker = started; worker < workers; ++worker) work(worker);
+    }
     if (progress) {
         while (done.load() < total) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
