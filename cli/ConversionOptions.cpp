@@ -35,7 +35,8 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         settings.fontFile = *fontFile;
     } else {
         if (face == nullptr || face->empty())
-            return Failure{std::string(command) + " needs --face NAME or --font-file PATH; 'kvfont faces' lists the faces"};
+            return Failure{std::string(command) +
+                           " needs --face NAME or --font-file PATH; 'kvfont faces' lists the faces"};
         family = *face;
     }
     const auto faceName = platform::Utf8ToCp949(family);

@@ -60,8 +60,8 @@ int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
     for (const std::string& name : InstalledFaceNames()) {
         const Coverage coverage = CoverageOf(name);
         if (everySyllable && coverage.syllables != kHangulSyllableCount) continue;
-        out << name << '\t' << HangulMark(coverage) << "\tletters and digits: "
-            << (coverage.lettersAndDigits ? "yes" : "no") << '\n';
+        out << name << '\t' << HangulMark(coverage)
+            << "\tletters and digits: " << (coverage.lettersAndDigits ? "yes" : "no") << '\n';
     }
     return kExitSuccess;
 }

@@ -26,8 +26,9 @@ Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex) {
 
     const int faces = AddFontResourceExA(narrow->c_str(), FR_PRIVATE | FR_NOT_ENUM, nullptr);
     if (faces == 0)
-        return Failure{named + " is not a font kvfont can read (TrueType, OpenType, a collection, or a bitmap "
-                               "font with a strike: BDF, PCF)"};
+        return Failure{named +
+                       " is not a font kvfont can read (TrueType, OpenType, a collection, or a bitmap "
+                       "font with a strike: BDF, PCF)"};
     if (faceIndex >= faces)
         return Failure{named + " holds " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
                        "; --face-index takes 0" + (faces == 1 ? "" : " to " + std::to_string(faces - 1)) + ", not " +
@@ -36,7 +37,8 @@ Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex) {
     const std::string family =
         std::size_t(faceIndex) < families.size() ? families[std::size_t(faceIndex)] : std::string();
     const auto utf8 = platform::Cp949ToUtf8(family);
-    if (family.empty() || !utf8) return Failure{"face " + std::to_string(faceIndex) + " of " + named + " has no family name kvfont can use"};
+    if (family.empty() || !utf8)
+        return Failure{"face " + std::to_string(faceIndex) + " of " + named + " has no family name kvfont can use"};
     return *utf8;
 }
 

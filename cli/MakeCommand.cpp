@@ -19,8 +19,8 @@
 #include "cli/GlyphOverrides.h"
 #include "cli/InstalledFaces.h"
 #include "cli/MakeReport.h"
-#include "fontimage/FontFileName.h"
 #include "fontimage/BaseFontImage.h"
+#include "fontimage/FontFileName.h"
 #include "fontimage/FontFileWriters.h"
 #include "fontimage/FontImageFile.h"
 #include "fontimage/OutputFile.h"
@@ -40,12 +40,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array kOptions{
-    OptionId::Help,      OptionId::Face,         OptionId::FontFile,  OptionId::FaceIndex,
-    OptionId::Size,      OptionId::Weight,       OptionId::Hangul,    OptionId::Ascii,
+    OptionId::Help,         OptionId::Face,      OptionId::FontFile,   OptionId::FaceIndex,
+    OptionId::Size,         OptionId::Weight,    OptionId::Hangul,     OptionId::Ascii,
     OptionId::ConvertRange, OptionId::Directory, OptionId::FontOutput, OptionId::Jobs,
-    OptionId::Hinting,   OptionId::Threshold,    OptionId::NoEmbeddedBitmaps, OptionId::PixelSize,
-    OptionId::ShiftX,    OptionId::ShiftY,       OptionId::BaseFile,  OptionId::Widths,
-    OptionId::Missing,   OptionId::Override,     OptionId::Report,    OptionId::AllowSubstitute,
+    OptionId::Hinting,      OptionId::Threshold, OptionId::NoEmbeddedBitmaps, OptionId::PixelSize,
+    OptionId::ShiftX,       OptionId::ShiftY,    OptionId::BaseFile,   OptionId::Widths,
+    OptionId::Missing,      OptionId::Override,  OptionId::Report,     OptionId::AllowSubstitute,
 };
 constexpr int kMaxJobs = 256;
 
@@ -56,7 +56,9 @@ bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
     return entry.range == ConvertedRange::Hangul ? hangul : ascii;
 }
 
-bool IsHangulSyllable(CodePoint cp) { return cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount; }
+bool IsHangulSyllable(CodePoint cp) {
+    return cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount;
+}
 
 // The code points to convert: the selected ranges of the dialog, then the
 // --range ones, each once, in code-point order.
@@ -289,7 +291,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (!extension) return Report(err, extension.failure());
     // Neither range given means both, as the dialog starts; with --range,
     // only what is given.
-    const bool anyRange = arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !extension->ranges.empty();
+    const bool anyRange =
+        arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !extension->ranges.empty();
     const bool hangul = arguments.Has(OptionId::Hangul) || !anyRange;
     const bool ascii = arguments.Has(OptionId::Ascii) || !anyRange;
     const BatchConversion& conversion = settings->conversion;
@@ -322,7 +325,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (!settings->fontFile.empty()) inputs.emplace_back(settings->fontFile);
     if (auto failure = CheckDistinctFiles(inputs, outputs)) return Report(err, *failure);
     if (extension->start && reportPath != nullptr)
-        if (auto failure = CheckDistinctFiles(std::vector<fs::path>{extension->base}, std::vector<fs::path>{*reportPath}))
+        if (auto failure =
+                CheckDistinctFiles(std::vector<fs::path>{extension->base}, std::vector<fs::path>{*reportPath}))
             return Report(err, *failure);
 
     std::vector<GlyphOverride> overrides;

@@ -32,8 +32,8 @@ DrawnGlyph Render(const BatchConversion& conversion, const CodePointRequest& req
     DrawnGlyph drawn;
     HDC dc = platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize);
     const std::string& face = request.faceName.empty() ? conversion.faceName : request.faceName;
-    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0,
-                             0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, face.c_str());
+    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
+                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, face.c_str());
     HGDIOBJ previous = SelectObject(dc, font);
     DrawCharacter(dc, conversion.glyphShift, request.codePoint);
     SelectObject(dc, previous);

@@ -53,7 +53,8 @@ std::vector<std::string> PrivateFontFamilies(LPCSTR path) {
     if (!file) return families;
     const bool koreanUser = UserLanguageIsKorean();
     const FontConfigLock lock;
-    for (const auto& face : PrivateFacesOf(*file, lock)) families.push_back(ListedFamilyName(face.get(), koreanUser).value_or(""));
+    for (const auto& face : PrivateFacesOf(*file, lock))
+        families.push_back(ListedFamilyName(face.get(), koreanUser).value_or(""));
     return families;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fcfreetype.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -11,10 +12,25 @@ namespace typoran::platform {
 
 namespace {
 
+// A face as it is kept: plain values, not a fontconfig pattern, for a
+// pattern that lives to the end of the run reaches its values through
+// offsets and looks like a leak to the leak checker. Patterns are made from
+// it for each use.
+struct PrivateFace {
+    std::string path;
+    int index = 0;
+    std::vector<std::pair<std::string, std::string>> families;  // (name, language or "")
+    std::string style;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    bool outline = true;
+    bool korean = false;  // covers the language ko
+};
+
 struct AddedFile {
     int count = 0;  // adds not yet removed
     bool enumerable = true;
-    std::vector<FcPatternHandle> faces;
+    std::vector<PrivateFace> faces;
 };
 
 // Under the fontconfig lock. Never destroyed: read until the last thread ends.
@@ -25,34 +41,67 @@ std::map<std::string, AddedFile>& AddedFiles() {
 
 std::atomic<std::uint64_t> generation{0};
 
-FcPatternHandle Shared(FcPattern* pattern) {
-    FcPatternReference(pattern);
-    return FcPatternHandle(pattern);
-}
+const FcChar8* Text(const std::string& text) { return reinterpret_cast<const FcChar8*>(text.c_str()); }
 
-// The description FreeType alone gives, for a face fontconfig will not
-// describe.
-FcPatternHandle PlainDescription(FT_Face face, const std::string& path, int index) {
+FcPatternHandle PatternOf(const PrivateFace& face) {
     FcPatternHandle pattern(FcPatternCreate());
-    if (!pattern || face->family_name == nullptr) return nullptr;
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(face->family_name));
-    if (face->style_name != nullptr)
-        FcPatternAddString(pattern.get(), FC_STYLE, reinterpret_cast<const FcChar8*>(face->style_name));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
-                        (face->style_flags & FT_STYLE_FLAG_BOLD) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT,
-                        (face->style_flags & FT_STYLE_FLAG_ITALIC) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_OUTLINE, FT_IS_SCALABLE(face) ? FcTrue : FcFalse);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FT_IS_SCALABLE(face) ? FcTrue : FcFalse);
-    FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_INDEX, index);
+    if (!pattern) return nullptr;
+    for (const auto& [name, language] : face.families) {
+        FcPatternAddString(pattern.get(), FC_FAMILY, Text(name));
+        if (!language.empty()) FcPatternAddString(pattern.get(), FC_FAMILYLANG, Text(language));
+    }
+    if (!face.style.empty()) FcPatternAddString(pattern.get(), FC_STYLE, Text(face.style));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, face.weight);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, face.slant);
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, face.outline ? FcTrue : FcFalse);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, face.outline ? FcTrue : FcFalse);
+    FcPatternAddString(pattern.get(), FC_FILE, Text(face.path));
+    FcPatternAddInteger(pattern.get(), FC_INDEX, face.index);
+    if (face.korean) {
+        FcLangSet* languages = FcLangSetCreate();
+        if (languages != nullptr) {
+            FcLangSetAdd(languages, Text("ko"));
+            FcPatternAddLangSet(pattern.get(), FC_LANG, languages);
+            FcLangSetDestroy(languages);
+        }
+    }
     return pattern;
 }
 
-}  // namespace
+// The face as fontconfig describes it, or as FreeType alone does for a
+// face fontconfig will not describe (a PCF font without Unicode characters).
+PrivateFace Describe(FT_Face face, const std::string& path, int index) {
+    PrivateFace described;
+    described.path = path;
+    described.index = index;
+    described.outline = FT_IS_SCALABLE(face);
+    const FcPatternHandle pattern(FcFreeTypeQueryFace(face, Text(path), index, nullptr));
+    if (!pattern) {
+        if (face->family_name != nullptr) described.families.emplace_back(face->family_name, "");
+        if (face->style_name != nullptr) described.style = face->style_name;
+        described.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+        described.slant = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+        return described;
+    }
+    for (int n = 0;; ++n) {
+        const char* name = PatternString(pattern.get(), FC_FAMILY, n);
+        if (name == nullptr) break;
+        const char* language = PatternString(pattern.get(), FC_FAMILYLANG, n);
+        described.families.emplace_back(name, language ? language : "");
+    }
+    if (const char* style = PatternString(pattern.get(), FC_STYLE)) described.style = style;
+    FcPatternGetInteger(pattern.get(), FC_WEIGHT, 0, &described.weight);
+    FcPatternGetInteger(pattern.get(), FC_SLANT, 0, &described.slant);
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(pattern.get(), FC_LANG, 0, &languages) == FcResultMatch) {
+        const FcLangResult korean = FcLangSetHasLang(languages, Text("ko"));
+        described.korean = korean == FcLangEqual || korean == FcLangDifferentTerritory;
+    }
+    return described;
+}
 
-std::vector<FcPatternHandle> DescribeFontFile(const std::string& path) {
-    std::vector<FcPatternHandle> faces;
+std::vector<PrivateFace> DescribeFaces(const std::string& path) {
+    std::vector<PrivateFace> faces;
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) != 0) return faces;
     const FreeTypeLibrary library(raw);
@@ -64,13 +113,13 @@ std::vector<FcPatternHandle> DescribeFontFile(const std::string& path) {
         count = face->num_faces;
         const bool drawable = (FT_IS_SCALABLE(opened) || face->num_fixed_sizes > 0) && face->num_charmaps > 0;
         if (!drawable) continue;
-        FcPatternHandle pattern(
-            FcFreeTypeQueryFace(opened, reinterpret_cast<const FcChar8*>(path.c_str()), int(index), nullptr));
-        if (!pattern) pattern = PlainDescription(opened, path, int(index));
-        if (pattern) faces.push_back(std::move(pattern));
+        PrivateFace described = Describe(opened, path, int(index));
+        if (!described.families.empty()) faces.push_back(std::move(described));
     }
     return faces;
 }
+
+}  // namespace
 
 int AddPrivateFontFile(const std::string& path, bool enumerable, const FontConfigLock&) {
     auto& files = AddedFiles();
@@ -78,7 +127,7 @@ int AddPrivateFontFile(const std::string& path, bool enumerable, const FontConfi
         ++it->second.count;
         return int(it->second.faces.size());
     }
-    auto faces = DescribeFontFile(path);
+    auto faces = DescribeFaces(path);
     if (faces.empty()) return 0;
     AddedFile& added = files[path];
     added.count = 1;
@@ -104,7 +153,8 @@ FcFontSetHandle PrivateFontSet(bool enumerableOnly, const FontConfigLock&) {
     if (!set) return nullptr;
     for (const auto& [path, added] : AddedFiles()) {
         if (enumerableOnly && !added.enumerable) continue;
-        for (const auto& face : added.faces) FcFontSetAdd(set.get(), Shared(face.get()).release());
+        for (const PrivateFace& face : added.faces)
+            if (auto pattern = PatternOf(face)) FcFontSetAdd(set.get(), pattern.release());
     }
     return set;
 }
@@ -112,7 +162,7 @@ FcFontSetHandle PrivateFontSet(bool enumerableOnly, const FontConfigLock&) {
 std::vector<FcPatternHandle> PrivateFacesOf(const std::string& path, const FontConfigLock&) {
     std::vector<FcPatternHandle> faces;
     if (const auto it = AddedFiles().find(path); it != AddedFiles().end())
-        for (const auto& face : it->second.faces) faces.push_back(Shared(face.get()));
+        for (const PrivateFace& face : it->second.faces) faces.push_back(PatternOf(face));
     return faces;
 }
 
@@ -121,16 +171,12 @@ FcPatternHandle MatchPrivateFace(FcPattern* pattern, const std::string& family, 
     FcFontSetHandle named(FcFontSetCreate());
     if (!named) return nullptr;
     for (const auto& [path, added] : AddedFiles()) {
-        for (const auto& face : added.faces) {
-            for (int n = 0;; ++n) {
-                const char* name = PatternString(face.get(), FC_FAMILY, n);
-                if (name == nullptr) break;
-                if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name),
-                                       reinterpret_cast<const FcChar8*>(family.c_str())) != 0)
-                    continue;
-                FcFontSetAdd(named.get(), Shared(face.get()).release());
-                break;
-            }
+        for (const PrivateFace& face : added.faces) {
+            const bool hasName = std::any_of(face.families.begin(), face.families.end(), [&](const auto& entry) {
+                return FcStrCmpIgnoreCase(Text(entry.first), Text(family)) == 0;
+            });
+            if (hasName)
+                if (auto candidate = PatternOf(face)) FcFontSetAdd(named.get(), candidate.release());
         }
     }
     if (named->nfont == 0) return nullptr;

@@ -17,22 +17,19 @@
 
 namespace typoran::platform {
 
-// Every face of the font file at `path` (UTF-8) that can be drawn (an
-// outline face, or a bitmap face with at least one strike), in face order,
-// each with FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT and
-// FC_OUTLINE; fontconfig's full description where it gives one. Empty when
-// FreeType cannot read the file as a font.
-std::vector<FcPatternHandle> DescribeFontFile(const std::string& path);
-
 // Adds the faces of `path` (UTF-8) once more, or the first time; gives the
-// number of faces, 0 when the file has none that can be drawn.
+// number of faces, 0 when FreeType reads none that can be drawn (an outline
+// face, or a bitmap face with at least one strike). Each face is described
+// as fontconfig describes it where it does (family names with their
+// languages, style, weight, slant, the language ko), else from FreeType.
 // `enumerable`: whether EnumFontFamiliesA lists them (the first add says).
 int AddPrivateFontFile(const std::string& path, bool enumerable, const FontConfigLock& lock);
 // Takes one count of `path` away; false when it was not added.
 bool RemovePrivateFontFile(const std::string& path, const FontConfigLock& lock);
 
-// The faces of the files added, as a set the caller owns (sharing the
-// patterns); only the enumerable ones when `enumerableOnly`. Never null.
+// The faces of the files added, as a set of new patterns the caller owns
+// (FC_FILE, FC_INDEX, FC_FAMILY and the rest above); only the enumerable
+// ones when `enumerableOnly`.
 FcFontSetHandle PrivateFontSet(bool enumerableOnly, const FontConfigLock& lock);
 
 // The faces of `path` when it is added, in face order; else empty.

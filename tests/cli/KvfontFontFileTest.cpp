@@ -113,9 +113,10 @@ TEST(KvfontFontFile, BaekmukGulimGivesItsCommonSyllablesPixelForPixel) {
 
 TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
     TempDirectory dir;
-    const Outcome made =
-        Kvfont({"make", "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--range", "U+3041", "-o", "kana.FNT"},
-               dir.path());
+    // The second range lies inside the first: its character is converted once.
+    const std::vector<std::string> args{"make",    "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F",
+                                        "--range", "U+3041", "-o",               "kana.FNT"};
+    const Outcome made = Kvfont(args, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("characters the face lacks: 3 of 96"), std::string::npos) << made.out;
     const auto image = Read(dir / "kana.FNT");
@@ -127,11 +128,11 @@ TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
     EXPECT_EQ(image->Width(0x3042), image->Cell(0x3042).RightmostInkColumn() + 2);
 
     // With --widths keep the widths stay the base's.
-    ASSERT_EQ(Kvfont({"make", "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--widths", "keep", "-o",
-                      "kept.FNT"},
-                     dir.path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        Kvfont({"make", "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--widths", "keep", "-o", "kept.FNT"},
+               dir.path())
+            .status,
+        0);
     const auto kept = Read(dir / "kept.FNT");
     ASSERT_TRUE(kept);
     for (CodePoint cp = 0x3040; cp <= 0x309F; ++cp) ASSERT_EQ(kept->Width(cp), BaseFontImage().Width(cp));

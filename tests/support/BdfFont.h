@@ -10,8 +10,8 @@
 namespace typoran::testing_support {
 
 struct BdfGlyph {
-    unsigned encoding;               // the code in the font's charset
-    std::vector<std::string> rows;   // ascent + descent rows, top first, all of one width
+    unsigned encoding;              // the code in the font's charset
+    std::vector<std::string> rows;  // ascent + descent rows, top first, all of one width
 };
 
 struct BdfFont {
