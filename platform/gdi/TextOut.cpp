@@ -76,11 +76,11 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
     BeginDrawingOnThisThread();
     ThreadFace* primary = FaceOnThisThread(*match->primary().file);
     if (primary == nullptr) return FALSE;
+    // kvfont's rendering choices, when its thread has made some.
+    const RenderingChoices choices = RenderingChoicesOnThisThread();
     // The cell and the baseline are the primary face's, for every
     // character: a fallback face is sized by the same rule and drawn on
     // the same baseline.
-    // kvfont's rendering choices, when its thread has made some.
-    const RenderingChoices choices = RenderingChoicesOnThisThread();
     const auto cell = SizeForHeight(*primary, logicalFont.lfHeight, choices.pixelSize);
     if (!cell) return FALSE;
     const Stroke underline = Underline(primary->units(), *cell, y);
