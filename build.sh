@@ -14,7 +14,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
-  fonts-nanum fonts-noto-cjk fonts-dejavu-core
+  fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk
   librsvg2-bin gzip man-db bash-completion
   dpkg-dev file lintian desktop-file-utils appstream
 )

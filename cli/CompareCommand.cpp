@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -69,6 +70,25 @@ std::unique_ptr<FontImage> RenderedFont(const BatchConversion& conversion, const
     return font;
 }
 
+// What make's report would count for `conversion` over both ranges: the
+// glyphs without ink, with ink in the last row or column, wider than the
+// cell; as a label's tail.
+std::string ReportCounts(const BatchConversion& conversion, const CharStringTable& strings) {
+    auto glyphs = std::make_unique<GlyphBuffer>();
+    auto widths = std::make_unique<RenderedWidths>();
+    ConvertRepertoire(conversion, strings, *glyphs, *widths);
+    int withoutInk = 0, lastRow = 0, lastColumn = 0, wider = 0;
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const GlyphCell& cell = glyphs->slots[std::size_t(k)];
+        withoutInk += cell.IsEmpty();
+        lastRow += cell.BottomInkRow() == kGlyphSize - 1;
+        lastColumn += cell.RightmostInkColumn() == kGlyphSize - 1;
+        wider += WidthDestination(*widths, k) > kGlyphSize;
+    }
+    return "   " + std::to_string(withoutInk) + " without ink, " + std::to_string(lastRow) + " ink in the last row, " +
+           std::to_string(lastColumn) + " in the last column, " + std::to_string(wider) + " wider than the cell";
+}
+
 int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.operands.empty())
         return Report(err, "compare takes no operands, but was given '" + arguments.operands.front() + "'");
@@ -102,10 +122,12 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
         conversion.rendering.hinting = choices.hinting;
         conversion.rendering.threshold = choices.threshold;
         fonts.push_back(RenderedFont(conversion, *strings, entries));
-        const std::string label = choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
-                                  : choices.hinting == platform::Hinting::Native
-                                      ? "--hinting native (as the dialog)"
-                                      : "--hinting " + std::string(HintingName(choices.hinting));
+        conversion.workers = int(std::max(1u, std::thread::hardware_concurrency()));
+        const std::string label = (choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
+                                   : choices.hinting == platform::Hinting::Native
+                                       ? "--hinting native (as the dialog)"
+                                       : "--hinting " + std::string(HintingName(choices.hinting))) +
+                                  ReportCounts(conversion, *strings);
         rows.push_back({Decoded(label), fonts.back().get()});
     }
 
@@ -146,7 +168,9 @@ const Command kCompareCommand{
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
         "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
         "none, then --threshold 64, 128 and 192, with a row of the base font above\n"
-        "them. Each row is labelled with the options that make it and drawn as the\n"
+        "them. Each row is labelled with the options that make it and with what make's\n"
+        "report would count for them over both ranges (glyphs without ink, with ink in\n"
+        "the last row or column, wider than the cell), and drawn as the\n"
         "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
         "on by its width, the characters that are not converted taken from the base\n"
         "font; every font pixel is drawn N x N. Pick the row that looks best and pass\n"

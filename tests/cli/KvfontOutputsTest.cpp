@@ -297,8 +297,8 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
 TEST(KvfontOutputs, TheReportNamesTheFaceAsItWasGiven) {
     TempDirectory dir;
     const std::string face = "A face name of more than thirty-one bytes";
-    const Outcome outcome =
-        Kvfont({"make", "--face", face, "--ascii", "-o", "/dev/null", "--report", "r.json"}, dir.path());
+    const Outcome outcome = Kvfont(
+        {"make", "--face", face, "--ascii", "--allow-substitute", "-o", "/dev/null", "--report", "r.json"}, dir.path());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("\"" + face + "\""), std::string::npos) << outcome.out;
     EXPECT_NE(ReadText(dir / "r.json").find("\"requested\": \"" + face + "\""), std::string::npos);

@@ -28,6 +28,16 @@ MakeReport SmallReport() {
     report.inkInLastRow = {'g', 'j', 'p', 'q', 'y', 'Q', 'J', '_', '0', ','};
     report.widthBeyondCell = {'W'};
     report.overridden = {0x20, 0xAC00};
+    report.resolution.strikeHeight = 23;
+    report.resolution.strikeAscent = 19;
+    report.rendering.pixelSize = 16;
+    report.ranges = {{0x3041, 0x3096}, {0x20AC, 0x20AC}};
+    report.base = "start.FNT";
+    report.keepWidths = true;
+    report.missingTreatment = "fallback";
+    report.drawnEmpty = {0x3041, 0x3042};
+    report.keptFromBase = {0x3042};
+    report.drawnByFallback = {{"Fallback", {0x3041}}};
     return report;
 }
 
@@ -36,8 +46,16 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
     for (const char* line : {
              "face: Fallback\\Sans (/fonts/fallback.ttf)\n",
              "note: no installed family is named \"Fäce \"1\"\"; \"Fallback\\Sans\" was used instead\n",
-             "rendering: --hinting light --threshold 96 --no-embedded-bitmaps --shift-x -2 --shift-y 3\n",
+             "bitmap strike: 23 pixels high, baseline 19 below the cell's top, drawn unscaled\n",
+             "rendering: --hinting light --threshold 96 --no-embedded-bitmaps --pixel-size 16 --shift-x -2 "
+             "--shift-y 3\n",
+             "started from: start.FNT\n",
+             "ranges converted: the letters and digits, U+3041-U+3096 U+20AC\n",
+             "widths: kept from the starting file\n",
              "characters the face lacks: 3 of 62\n",
+             "characters the face draws without ink: 2: U+3041 ぁ, U+3042 あ\n",
+             "missing characters kept from the starting file (--missing fallback): 1: U+3042 あ\n",
+             "  1 drawn empty, drawn by Fallback instead: U+3041 ぁ\n",
              "  1 drawn by no installed face: U+0051 Q\n",
              "  2 drawn by Other: U+0041 A, U+0042 B\n",
              "characters without ink: 1: U+0051 Q\n",
@@ -51,9 +69,10 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
 }
 
 using Json = nlohmann::ordered_json;
+using Strings = std::vector<std::string>;
 
-std::vector<std::string> Keys(const Json& object) {
-    std::vector<std::string> keys;
+Strings Keys(const Json& object) {
+    Strings keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
     return keys;
 }
@@ -66,9 +85,9 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     ASSERT_TRUE(text.ends_with("}\n")) << text;
     const Json json = Json::parse(text);  // throws, failing the test, on a malformed document
 
-    using Strings = std::vector<std::string>;
-    EXPECT_EQ(Keys(json), (Strings{"file", "face", "size", "weight", "ranges", "rendering", "converted", "lacking",
-                                   "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
+    EXPECT_EQ(Keys(json), (Strings{"file", "face", "size", "weight", "ranges", "rendering", "strike", "base", "widths",
+                                   "converted", "lacking", "missing", "withoutInk", "inkInLastRow", "inkInLastColumn",
+                                   "widthBeyondCell", "overridden"}));
     EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
 
     const Json& face = json["face"];
@@ -81,20 +100,27 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_TRUE(json["size"].is_number_integer());
     EXPECT_EQ(json["size"], 22);
     EXPECT_EQ(json["weight"], "normal");
-    EXPECT_EQ(Keys(json["ranges"]), (Strings{"hangul", "ascii"}));
+    EXPECT_EQ(Keys(json["ranges"]), (Strings{"hangul", "ascii", "codePoints"}));
     EXPECT_EQ(json["ranges"]["hangul"], false);
     EXPECT_EQ(json["ranges"]["ascii"], true);
+    EXPECT_EQ(json["ranges"]["codePoints"], (Strings{"U+3041-U+3096", "U+20AC"}));
 
     const Json& rendering = json["rendering"];
-    EXPECT_EQ(Keys(rendering), (Strings{"hinting", "threshold", "embeddedBitmaps", "shiftX", "shiftY"}));
+    EXPECT_EQ(Keys(rendering), (Strings{"hinting", "threshold", "embeddedBitmaps", "pixelSize", "shiftX", "shiftY"}));
     EXPECT_EQ(rendering["hinting"], "light");
     EXPECT_EQ(rendering["threshold"], 96);
     EXPECT_EQ(rendering["embeddedBitmaps"], false);
+    EXPECT_EQ(rendering["pixelSize"], 16);
     EXPECT_EQ(rendering["shiftX"], -2);
     EXPECT_EQ(rendering["shiftY"], 3);
+    EXPECT_EQ(Keys(json["strike"]), (Strings{"height", "ascent"}));
+    EXPECT_EQ(json["strike"]["height"], 23);
+    EXPECT_EQ(json["strike"]["ascent"], 19);
+    EXPECT_EQ(json["base"], "start.FNT");
+    EXPECT_EQ(json["widths"], "keep");
     EXPECT_EQ(json["converted"], 62);
 
-    // One entry per drawing family, in the report's order; no family is null.
+    // One entry per drawing family, in the report's order; "no face" is null.
     const Json& lacking = json["lacking"];
     ASSERT_EQ(lacking.size(), 3u) << lacking.dump();
     for (const Json& entry : lacking) EXPECT_EQ(Keys(entry), (Strings{"drawnBy", "codePoints"}));
@@ -105,6 +131,14 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(lacking[2]["drawnBy"], "Other");
     EXPECT_EQ(lacking[2]["codePoints"], (Strings{"U+0041", "U+0042"}));
 
+    const Json& missing = json["missing"];
+    EXPECT_EQ(Keys(missing), (Strings{"treatment", "drawnEmpty", "keptFromBase", "drawnByFallback"}));
+    EXPECT_EQ(missing["treatment"], "fallback");
+    EXPECT_EQ(missing["drawnEmpty"], (Strings{"U+3041", "U+3042"}));
+    EXPECT_EQ(missing["keptFromBase"], (Strings{"U+3042"}));
+    ASSERT_EQ(missing["drawnByFallback"].size(), 1u);
+    EXPECT_EQ(missing["drawnByFallback"][0], Json::parse(R"({"drawnBy": "Fallback", "codePoints": ["U+3041"]})"));
+
     EXPECT_EQ(json["withoutInk"], (Strings{"U+0051"}));
     EXPECT_EQ(json["inkInLastRow"], (Strings{"U+0067", "U+006A", "U+0070", "U+0071", "U+0079", "U+0051", "U+004A",
                                              "U+005F", "U+0030", "U+002C"}));
@@ -114,14 +148,21 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(json["overridden"], (Strings{"U+0020", "U+AC00"}));
 }
 
-TEST(ReportJson, AnEmptyReportHasEmptyListsAndNoThreshold) {
+TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
     const Json json = Json::parse(ReportJson(MakeReport{}));
     for (const char* list :
          {"lacking", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
         EXPECT_TRUE(json[list].is_array()) << list;
         EXPECT_TRUE(json[list].empty()) << list;
     }
+    EXPECT_EQ(json["ranges"]["codePoints"], Json::array());
     EXPECT_TRUE(json["rendering"]["threshold"].is_null());
+    EXPECT_TRUE(json["rendering"]["pixelSize"].is_null());
+    EXPECT_TRUE(json["strike"].is_null());
+    EXPECT_TRUE(json["base"].is_null());
+    EXPECT_EQ(json["widths"], "measured");
+    EXPECT_EQ(json["missing"], Json::parse(R"({"treatment": null, "drawnEmpty": [], "keptFromBase": [],
+                                                "drawnByFallback": []})"));
 }
 
 TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEveryStrayByte) {
