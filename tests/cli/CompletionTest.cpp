@@ -91,6 +91,20 @@ TEST(KvfontCompletion, OffersTheFixedValuesThatKvfontTakes) {
         for (const std::string& value : c.values) EXPECT_TRUE(reads(c.option, value)) << c.option << ' ' << value;
         for (const std::string& value : c.refused) EXPECT_FALSE(reads(c.option, value)) << c.option << ' ' << value;
     }
+    // Values that the option table names whole.
+    for (OptionId id : {OptionId::Widths, OptionId::Missing}) {
+        const OptionSpec& option = *std::find_if(OptionTable().begin(), OptionTable().end(),
+                                                 [id](const OptionSpec& entry) { return entry.id == id; });
+        Words values;
+        const std::string names(option.valueName);
+        for (std::size_t start = 0, bar;; start = bar + 1) {
+            bar = names.find('|', start);
+            values.insert(names.substr(start, bar - start));
+            if (bar == std::string::npos) break;
+        }
+        EXPECT_EQ(Complete({"make", "--face", "X", "--" + std::string(option.longName), ""}), values)
+            << option.longName;
+    }
     EXPECT_EQ(Complete({"make", "--weight", "b"}), (Words{"bold"}));
     EXPECT_EQ(Complete({"make", "--weight=n"}), (Words{"normal"}));
 }
@@ -107,28 +121,33 @@ TEST(KvfontCompletion, OffersTheInstalledFamiliesForFace) {
         EXPECT_EQ(Complete({"make", "--face", typed}), (Words{"Noto Sans CJK KR"})) << typed;
     EXPECT_EQ(Complete({"compare", "--face=DejaVu\\ Sans\\ M"}), (Words{"DejaVu Sans Mono"}));
 
-    // Exactly what kvfont faces lists.
+    // Exactly the names kvfont faces lists (each line: the name, a tab, its coverage).
     const Outcome faces = Kvfont({"faces"}, ".");
     ASSERT_EQ(faces.status, 0) << faces.err;
     Words listed;
     for (std::size_t start = 0, end; (end = faces.out.find('\n', start)) != std::string::npos; start = end + 1)
-        listed.insert(faces.out.substr(start, end - start));
+        listed.insert(faces.out.substr(start, std::min(end, faces.out.find('\t', start)) - start));
     EXPECT_EQ(Complete({"make", "--face", ""}), listed);
 }
 
 TEST(KvfontCompletion, OffersFilesWhereAFileIsExpected) {
     TempDirectory dir;
-    for (const char* name : {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt"}) std::ofstream(dir / name);
+    for (const char* name : {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz"})
+        std::ofstream(dir / name);
     std::filesystem::create_directory(dir / "glyphs");
     const struct {
         std::vector<std::string> words;
         Words offered;
     } cases[] = {
-        {{"check", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "glyphs"}},
-        {{"show", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "glyphs"}},
+        {{"check", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
+        {{"show", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
         {{"show", "a.FNT", "-o", ""}, {"sheet.png", "glyphs"}},
         {{"make", "--face", "X", "-o", ""}, {"a.FNT", "b.fnt", "glyphs"}},
         {{"make", "--report", ""}, {"report.json", "glyphs"}},
+        {{"make", "--base", ""}, {"a.FNT", "b.fnt", "glyphs"}},
+        {{"make", "--font-file", ""}, {"face.ttf", "gulim.pcf.gz", "glyphs"}},
+        {{"show", "--base", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz",
+                                  "glyphs"}},
         {{"make", "--override", ""}, {"glyphs"}},
         {{"basic", "-C", ""}, {"glyphs"}},
         {{"show", "--base", "--export", "g"}, {"glyphs"}},
