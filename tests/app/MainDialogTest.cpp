@@ -67,16 +67,18 @@ QMessageBox* OpenMessageBox() {
     return box != nullptr && box->isVisible() ? box : nullptr;
 }
 
-// Answers the next message box with OK once it opens, after `look`.
-void AnswerNextMessageBox(QTimer& user, std::function<void(QMessageBox&)> look) {
-    QObject::connect(&user, &QTimer::timeout, [&user, look] {
-        QMessageBox* box = OpenMessageBox();
-        if (box == nullptr) return;
-        user.stop();
-        look(*box);
-        box->button(QMessageBox::Ok)->click();
-    });
-    user.start(2);
+// Answers the next message box with OK once it opens, after `look`, for
+// as long as the user lives.
+std::unique_ptr<User> AnswerNextMessageBox(std::function<void(QMessageBox&)> look) {
+    return std::make_unique<User>(
+        [look] {
+            QMessageBox* box = OpenMessageBox();
+            if (box == nullptr) return false;
+            look(*box);
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        },
+        std::chrono::milliseconds(2));
 }
 
 TEST_F(MainDialog, StartsInNewFontModeWithTheFirstFaceAndTheStringTableCaptions) {
@@ -188,9 +190,8 @@ TEST_F(MainDialog, MakingWithNeitherRangeIsRefused) {
     CGlyphGenDlg& d = Open("ko_KR.UTF-8");
     Click(IDC_HANGUL);
     Click(IDC_ASCII);
-    QTimer user;
     bool asked = false;
-    AnswerNextMessageBox(user, [&](QMessageBox& box) {
+    const auto user = AnswerNextMessageBox([&](QMessageBox& box) {
         asked = true;
         EXPECT_EQ(box.text(), QString::fromUtf8("변환할 언어를 선택하세요"));
     });
@@ -231,15 +232,15 @@ TEST_F(MainDialog, LaterRowsOfThePreviewCoverEarlierOnesWhereTheyOverlap) {
 TEST_F(MainDialog, TheAboutItemOfTheSystemMenuShowsTheAboutBox) {
     CGlyphGenDlg& d = Open();
     QString title;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        QWidget* about = QApplication::activeModalWidget();
-        if (about == nullptr || about == WidgetOf(d) || !about->isVisible()) return;
-        user.stop();
-        title = about->windowTitle();
-        QTest::keyClick(about, Qt::Key_Escape);
-    });
-    user.start(2);
+    const User user(
+        [&] {
+            QWidget* about = QApplication::activeModalWidget();
+            if (about == nullptr || about == WidgetOf(d) || !about->isVisible()) return false;
+            title = about->windowTitle();
+            QTest::keyClick(about, Qt::Key_Escape);
+            return true;
+        },
+        std::chrono::milliseconds(2));
     d.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     EXPECT_EQ(title, "About KIRAV Q7 Typoran");
 }
