@@ -12,6 +12,7 @@
 #include "cli/PngImage.h"
 #include "cli/Utf8.h"
 #include "fontimage/BaseFontImage.h"
+#include "fontimage/OutputFile.h"
 #include "generation/BatchConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
@@ -76,6 +77,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     const std::string* output = arguments.Value(OptionId::Output);
     if (output == nullptr) return Report(err, "compare needs -o OUT.png");
     if (output->empty()) return Report(err, "-o needs a file name");
+    if (auto failure = OutputFile::Check(*output)) return Report(err, *failure);
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
     const std::string* textOption = arguments.Value(OptionId::Text);
@@ -110,7 +112,9 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     const BatchConversion& conversion = settings->conversion;
     HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
                              HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
-    const platform::FontResolution resolution = platform::ResolutionOf(font);
+    platform::FontResolution resolution = platform::ResolutionOf(font);
+    // The face as it was typed: the logical font keeps only 31 bytes of it.
+    resolution.requestedFamily = settings->faceUtf8;
     DeleteObject(font);
     std::string title = resolution.family + "  --size " + std::to_string(settings->size) + " --weight " +
                         (settings->bold ? "bold" : "normal");
@@ -121,9 +125,11 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     auto canvas = DrawComparisonSheet(BaseFontImage(), Decoded(title), rows, *text, *scale);
     if (!canvas) return Report(err, canvas.failure());
     if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
-    out << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
+    // Standard output that carries the picture carries nothing else.
+    std::ostream& told = IsStandardOutput(*output) ? err : out;
+    told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
     if (resolution.substitute)
-        out << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
+        told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
             << "\" was used instead\n";
     return kExitSuccess;
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "fontimage/ConvertedGlyphs.h"
-#include "fontimage/ReplacementFile.h"
+#include "fontimage/OutputFile.h"
 #include "generation/GlyphRasterizer.h"
 
 namespace typoran::cli {
@@ -141,9 +141,12 @@ std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
         return FileFailure("create the directory", directory, error ? error.value() : ENOTDIR);
     for (std::size_t i = 0; i < range.Count(); ++i) {
         const auto cp = static_cast<CodePoint>(range.first + i);
-        if (auto failure = WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp))) return failure;
+        // Each picture is complete or absent; one sync at the end makes them
+        // all durable, instead of two for every file.
+        if (auto failure = WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp), Durability::Deferred))
+            return failure;
     }
-    return std::nullopt;
+    return MakeDurable(directory);
 }
 
 }  // namespace typoran::cli

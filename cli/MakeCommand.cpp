@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -13,12 +14,11 @@
 
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
-#include "cli/FontOutput.h"
 #include "cli/GlyphOverrides.h"
 #include "cli/MakeReport.h"
 #include "fontimage/FontFileName.h"
 #include "fontimage/FontFileWriters.h"
-#include "fontimage/ReplacementFile.h"
+#include "fontimage/OutputFile.h"
 #include "generation/BatchConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
@@ -42,24 +42,14 @@ constexpr int kMaxJobs = 256;
 // The description below names them.
 static_assert(kMaxShift == 8 && kGlyphSize == 24);
 
-// Why a file could not be written into `path`'s directory, told before the
-// rendering rather than after; nothing when it can be tried.
-std::optional<std::string> UnwritablePlace(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return "Cannot write \"" + path.string() + "\": Is a directory";
-    const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (fs::is_directory(directory, error)) return std::nullopt;
-    return "Cannot write \"" + path.string() +
-           "\": " + (fs::exists(directory, error) ? "Not a directory" : "No such file or directory");
-}
-
 bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
     return entry.range == ConvertedRange::Hangul ? hangul : ascii;
 }
 
-// What the conversion drew with and what reached the file.
-MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii, const FontImage& image,
-                    const std::vector<GlyphOverride>& overrides) {
+// The face the conversion draws with and, of the selected ranges, which
+// characters it lacks and which faces draw them instead: known before the
+// rendering, so that a face that draws nothing is refused before the work.
+MakeReport FaceCoverage(const ConversionSettings& settings, bool hangul, bool ascii) {
     MakeReport report;
     report.size = settings.size;
     report.bold = settings.bold;
@@ -73,18 +63,41 @@ MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii,
     HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
                              HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
     report.resolution = platform::ResolutionOf(font);
-    std::vector<bool> fromThisRun(kCodePointCount, false);
+    // The face as it was typed: the logical font keeps only 31 bytes of it.
+    report.resolution.requestedFamily = settings.faceUtf8;
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const RepertoireEntry entry = ConversionRepertoire(k);
         if (!InSelectedRange(entry, hangul, ascii)) continue;
         ++report.converted;
-        fromThisRun[entry.codePoint] = true;
         const std::string family = platform::FamilyDrawing(font, entry.codePoint);
         if (family != report.resolution.family) report.lacking[family].push_back(entry.codePoint);
     }
     DeleteObject(font);
     for (auto& [family, codePoints] : report.lacking) std::sort(codePoints.begin(), codePoints.end());
+    return report;
+}
 
+// Why `report`'s face cannot make a font: no font file behind it, or no
+// installed face that draws a single converted character.
+std::optional<std::string> UnusableFace(const MakeReport& report) {
+    const std::string& face = report.resolution.requestedFamily;
+    if (report.resolution.file.empty())
+        return "no usable font file was found for the face \"" + face + "\"; 'kvfont faces' lists the installed ones";
+    const auto none = report.lacking.find("");
+    if (none != report.lacking.end() && int(none->second.size()) == report.converted)
+        return "no installed face draws the characters to convert in the face \"" + face +
+               "\"; 'kvfont faces' lists the installed ones";
+    return std::nullopt;
+}
+
+// What reached the file: the glyphs of this run (converted or overridden)
+// without ink, touching the edge of their cell, or wider than it.
+void DescribeGlyphs(MakeReport& report, const FontImage& image, const std::vector<GlyphOverride>& overrides) {
+    std::vector<bool> fromThisRun(kCodePointCount, false);
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const RepertoireEntry entry = ConversionRepertoire(k);
+        if (InSelectedRange(entry, report.hangul, report.ascii)) fromThisRun[entry.codePoint] = true;
+    }
     for (const GlyphOverride& glyph : overrides) {
         fromThisRun[glyph.codePoint] = true;
         report.overridden.push_back(glyph.codePoint);
@@ -98,7 +111,6 @@ MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii,
         if (cell.RightmostInkColumn() == kGlyphSize - 1) report.inkInLastColumn.push_back(cp);
         if (image.Width(cp) > kGlyphSize) report.widthBeyondCell.push_back(cp);
     }
-    return report;
 }
 
 int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -116,25 +128,26 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     // Neither range given means both, as the dialog starts.
     const bool hangul = arguments.Has(OptionId::Hangul) || !arguments.Has(OptionId::Ascii);
     const bool ascii = arguments.Has(OptionId::Ascii) || !arguments.Has(OptionId::Hangul);
+    const BatchConversion& conversion = settings->conversion;
 
-    const std::string* directory = arguments.Value(OptionId::Directory);
     const std::string* output = arguments.Value(OptionId::FontOutput);
-    if (directory != nullptr && output != nullptr) return Report(err, "make takes -C DIR or -o FILE, not both");
+    if (output != nullptr && arguments.Has(OptionId::Directory))
+        return Report(err, "make takes -C DIR or -o FILE, not both");
     if (output != nullptr && output->empty()) return Report(err, "-o needs a file name");
-    // A directory that is not there is told before the rendering, not after.
-    if (std::error_code error; directory != nullptr && !fs::is_directory(*directory, error))
-        return Report(err, "Cannot write into \"" + *directory + "\": " +
-                               (fs::exists(*directory, error) ? "Not a directory" : "No such file or directory"));
-    if (output != nullptr)
-        if (auto why = UnwritablePlace(*output)) return Report(err, *why);
-
-    std::optional<ReplacementFile> jsonReport;
-    if (const std::string* path = arguments.Value(OptionId::Report)) {
-        if (path->empty()) return Report(err, "--report needs a file name");
-        auto created = ReplacementFile::Create(*path);
-        if (!created) return Report(err, created.failure());
-        jsonReport.emplace(std::move(*created));
+    auto directory = ReadOutputDirectory(arguments);
+    if (!directory) return Report(err, directory.failure());
+    const fs::path fontPath =
+        output != nullptr ? fs::path(*output)
+                          : *directory / NewFontFileName(platform::Cp949ToUtf8(conversion.faceName).value_or(""));
+    std::vector<fs::path> outputs{fontPath};
+    const std::string* reportPath = arguments.Value(OptionId::Report);
+    if (reportPath != nullptr) {
+        if (reportPath->empty()) return Report(err, "--report needs a file name");
+        outputs.emplace_back(*reportPath);
     }
+    for (const fs::path& path : outputs)
+        if (auto failure = OutputFile::Check(path)) return Report(err, *failure);
+    if (auto failure = CheckDistinctFiles({}, outputs)) return Report(err, *failure);
 
     std::vector<GlyphOverride> overrides;
     const std::string* overrideDirectory = arguments.Value(OptionId::Override);
@@ -150,7 +163,9 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         overrides = std::move(read->glyphs);
     }
 
-    const BatchConversion& conversion = settings->conversion;
+    MakeReport report = FaceCoverage(*settings, hangul, ascii);
+    if (auto why = UnusableFace(report)) return Report(err, *why);
+
     auto strings = std::make_unique<CharStringTable>();
     auto glyphs = std::make_unique<GlyphBuffer>();
     auto widths = std::make_unique<RenderedWidths>();
@@ -164,25 +179,32 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
     auto image = AssembleNewFont(hangul, ascii, *glyphs, *widths);
     ApplyOverrides(*image, overrides);
-    fs::path written;
-    if (output == nullptr && overrideDirectory == nullptr) {
-        // The dialog's own writer, so that the file is the dialog's.
-        auto path =
-            WriteNewFontFile(conversion.faceName, hangul, ascii, *glyphs, *widths, directory ? *directory : ".");
-        if (!path) return Report(err, path.failure());
-        written = *path;
-    } else {
-        written = output != nullptr ? fs::path(*output)
-                                    : fs::path(directory ? *directory : ".") /
-                                          NewFontFileName(platform::Cp949ToUtf8(conversion.faceName).value_or(""));
-        if (auto failure = WriteFontImage(*image, written)) return Report(err, *failure);
-    }
+    DescribeGlyphs(report, *image, overrides);
+    report.written = fontPath;
 
-    MakeReport report = Describe(*settings, hangul, ascii, *image, overrides);
-    report.written = written;
-    out << written.string() << '\n' << ReportText(report);
-    if (jsonReport)
-        if (auto failure = WriteTextFile(std::move(*jsonReport), ReportJson(report))) return Report(err, *failure);
+    // The font and its report are put in place together, only when both
+    // are complete.
+    auto font = OutputFile::Create(fontPath);
+    if (!font) return Report(err, font.failure());
+    // Without overrides the file is written as the dialog writes it.
+    if (auto failure = overrides.empty() ? WriteNewFont(*font, hangul, ascii, *glyphs, *widths)
+                                         : font->Write(image->Bytes()))
+        return Report(err, *failure);
+    std::optional<OutputFile> json;
+    if (reportPath != nullptr) {
+        auto created = OutputFile::Create(*reportPath);
+        if (!created) return Report(err, created.failure());
+        json.emplace(std::move(*created));
+        if (auto failure = json->Write(ReportJson(report))) return Report(err, *failure);
+    }
+    std::vector<OutputFile*> files{&*font};
+    if (json) files.push_back(&*json);
+    if (auto failure = CommitTogether(files)) return Report(err, *failure);
+
+    // Standard output that carries a file carries nothing else.
+    const bool toStandardOutput = std::any_of(outputs.begin(), outputs.end(), IsStandardOutput);
+    std::ostream& told = toStandardOutput ? err : out;
+    told << fontPath.string() << '\n' << ReportText(report);
     return kExitSuccess;
 }
 
