@@ -33,14 +33,16 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         const std::string which = display != nullptr && *display != '\0'
                                       ? std::string("the display ") + display + " cannot be opened"
                                       : std::string("no display is set (DISPLAY)");
-        std::fprintf(stderr, "%s: %s; run it under xvfb-run (xvfb-run -a %s), or use kvfont for work without a window\n",
+        std::fprintf(stderr,
+                     "%s: %s; run it under xvfb-run (xvfb-run -a %s), or use kvfont for work without a window\n",
                      programName.c_str(), which.c_str(), programName.c_str());
         std::fflush(nullptr);
         std::_Exit(2);
     }
     std::lock_guard lock(heldLock);
-    held.push_back({type, context.file != nullptr ? context.file : "", context.function != nullptr ? context.function : "",
-                    context.category != nullptr ? context.category : "", context.line, text});
+    const auto orEmpty = [](const char* value) { return value != nullptr ? value : ""; };
+    held.push_back({type, orEmpty(context.file), orEmpty(context.function), orEmpty(context.category), context.line,
+                    text});
 }
 
 // Gives the held messages to the handler that was there before, as Qt

@@ -20,12 +20,12 @@
 namespace {
 
 using namespace typoran::testing;
+using typoran::testing_support::ReadWholeFile;
+using typoran::testing_support::TempDirectory;
 
 // How long a test waits for a job: a job takes about 23 seconds, longer
 // under the sanitizers and on a loaded machine.
 constexpr std::chrono::milliseconds kJobPatience = std::chrono::minutes(3);
-using typoran::testing_support::ReadWholeFile;
-using typoran::testing_support::TempDirectory;
 
 constexpr int kJobControls[] = {IDC_FONT,   IDC_SIZE,  IDC_WEIGHT,   IDC_UNDERLINE,  IDC_ITALIC,
                                 IDC_HANGUL, IDC_ASCII, IDC_NEW_FONT, IDC_BASIC_FONT, IDOK};
@@ -97,9 +97,9 @@ TEST_F(GenerationJob, MakesTheFileKvfontMakesAndGivesTheControlsBackAfterTheMess
     // kvfont makes the same file from the same face (stopped, should it
     // take longer than a job may).
     TempDirectory reference;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count();
     const std::string command = std::string("cd '") + reference.path().string() + "' && timeout -k 10 " +
-                                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count()) + " '" KVFONT_PROGRAM
-                                "' make --face NanumGothic --jobs 2 >/dev/null";
+                                std::to_string(seconds) + " '" KVFONT_PROGRAM "' make --face NanumGothic --jobs 2 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumGothic).FNT") ==
                 ReadWholeFile(reference / "KVFONT(NanumGothic).FNT"));
