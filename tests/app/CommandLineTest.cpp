@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/Patience.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
+using typoran::testing_support::PatienceSeconds;
 using typoran::testing_support::ReadWholeFile;
 using typoran::testing_support::TempDirectory;
 
@@ -22,9 +24,9 @@ struct Answer {
 Answer RunWithoutDisplay(const std::string& argument) {
     TempDirectory captures;
     // timeout: a program that opened its dialog after all would wait for ever.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 '" TYPORAN_PROGRAM
-                                "' " + argument + " >'" + (captures / "out").string() + "' 2>'" +
-                                (captures / "err").string() + "'";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout -k 5 " +
+                                PatienceSeconds() + " '" TYPORAN_PROGRAM "' " + argument + " >'" +
+                                (captures / "out").string() + "' 2>'" + (captures / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Answer answer;
     if (raw != -1 && WIFEXITED(raw)) answer.status = WEXITSTATUS(raw);

@@ -15,9 +15,12 @@
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
 #include "tests/cli/KvfontRunner.h"
+#include "tests/support/Patience.h"
 
 namespace typoran::cli {
 namespace {
+
+using testing_support::PatienceSeconds;
 
 using Words = std::set<std::string>;
 
@@ -36,8 +39,8 @@ Words Complete(std::vector<std::string> words, const std::filesystem::path& dire
         "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
     words.insert(words.begin(), KVFONT_PROGRAM);
     // timeout: a completion that hangs fails the test instead.
-    std::string command = "cd " + Quote(directory.string()) + " && timeout 60 bash --norc --noprofile -c " +
-                          Quote(kDriver) + " " + Quote(KVFONT_COMPLETION);
+    std::string command = "cd " + Quote(directory.string()) + " && timeout -k 5 " + PatienceSeconds() +
+                          " bash --norc --noprofile -c " + Quote(kDriver) + " " + Quote(KVFONT_COMPLETION);
     for (const std::string& word : words) command += " " + Quote(word);
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     EXPECT_NE(pipe, nullptr);

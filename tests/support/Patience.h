@@ -1,0 +1,18 @@
+#pragma once
+// How long a test waits for anything before it fails: generous, so that a
+// loaded machine is never taken for a fault. Every wait in a test has a
+// deadline in time like this one, never a count of rounds.
+
+#include <chrono>
+#include <string>
+
+namespace typoran::testing_support {
+
+inline constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(30);
+
+// kPatience in whole seconds, for `timeout` on a command line.
+inline std::string PatienceSeconds() {
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kPatience).count());
+}
+
+}  // namespace typoran::testing_support
