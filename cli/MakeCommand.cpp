@@ -156,11 +156,14 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     auto widths = std::make_unique<RenderedWidths>();
     BuildCharStringTable(*strings);
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
-    ConvertRepertoire(conversion, *strings, *glyphs, *widths, [&](int done) {
+    const ConversionResult converted = ConvertRepertoire(conversion, *strings, *glyphs, *widths, [&](int done) {
         if (showProgress)
             err << "\rrendering " << done << " of " << kConvertedEntryCount << " characters" << std::flush;
     });
     if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
+    if (converted.workers < conversion.workers)
+        err << "kvfont: note: rendered with " << converted.workers << " of the " << conversion.workers
+            << " workers asked for: the system could not start more threads\n";
 
     auto image = AssembleNewFont(hangul, ascii, *glyphs, *widths);
     ApplyOverrides(*image, overrides);

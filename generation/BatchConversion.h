@@ -4,10 +4,10 @@
 // same rasterizer as the dialog's job, on a fresh white surface of its own,
 // so the result is the same whatever the number of workers.
 
-#include <atomic>
 #include <functional>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
@@ -15,6 +15,11 @@
 #include "platform/gdi/RenderingChoices.h"
 
 namespace typoran {
+
+// Starts a thread running `work`, as std::thread's constructor does, and
+// throws as it does (std::system_error) when the system cannot make one.
+// Tests put a failing one in BatchConversion::startWorker.
+using WorkerStart = std::function<std::thread(std::function<void()> work)>;
 
 struct BatchConversion {
     std::string faceName;  // code page 949
@@ -25,12 +30,25 @@ struct BatchConversion {
     // as the dialog's job does.
     platform::RenderingChoices rendering{};
     POINT glyphShift{0, 0};  // pixels right and down, see RasterizerContext
+    WorkerStart startWorker{};  // empty: std::thread
+};
+
+struct ConversionResult {
+    // The workers that rendered, the calling thread among them: from 1 to
+    // BatchConversion::workers; fewer when the system could not start
+    // that many threads.
+    int workers = 1;
 };
 
 // Renders every entry of the conversion list into `glyphs` and `widths`
-// with the strings of `strings`. `progress`, when given, is called now and
-// then on the calling thread with the number of entries done so far.
-void ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings, GlyphBuffer& glyphs,
+// with the strings of `strings`, the calling thread being one of the
+// workers. A thread that cannot be started leaves its share to the
+// others (down to the calling thread alone). `progress`, when given, is
+// called on the calling thread at most ten times a second with the number
+// of entries done so far. Returns when every entry is done; an exception
+// thrown while rendering (std::bad_alloc) is rethrown here once every
+// worker has stopped.
+ConversionResult ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings, GlyphBuffer& glyphs,
                        RenderedWidths& widths, const std::function<void(int done)>& progress = {});
 
 // Renders only the entries `entries` (each 0 <= k < kConvertedEntryCount),
