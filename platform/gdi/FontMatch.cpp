@@ -160,22 +160,26 @@ std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
     thread_local std::shared_ptr<const FontMatch> lastMatch;
     if (lastMatch && request == lastRequest) return lastMatch;
 
-    std::shared_ptr<const FontMatch> match;
-    {
+    const auto cached = [&]() -> std::shared_ptr<const FontMatch> {
         std::lock_guard lock(cache->mutex);
-        if (const auto it = cache->matches.find(request); it != cache->matches.end()) match = it->second;
-    }
+        const auto it = cache->matches.find(request);
+        return it == cache->matches.end() ? nullptr : it->second;
+    };
+    std::shared_ptr<const FontMatch> match = cached();
     if (!match) {
         // Matched outside the cache's lock, so that drawing with fonts
-        // already matched never waits for fontconfig. Two threads may match
-        // the same request at once; the first one stored is kept.
-        {
-            const FontConfigLock lock;
-            match = FontMatch::Make(request, lock);
+        // already matched never waits for fontconfig; stored before
+        // fontconfig's lock is let go, so that threads asking for the same
+        // request at once (kvfont's workers at their start) wait for the
+        // first one's match and take it rather than matching again.
+        const FontConfigLock lock;
+        match = cached();
+        if (!match) {
+            std::shared_ptr<const FontMatch> made = FontMatch::Make(request, lock);
+            if (!made) return nullptr;
+            std::lock_guard stored(cache->mutex);
+            match = cache->matches.try_emplace(request, std::move(made)).first->second;
         }
-        if (!match) return nullptr;
-        std::lock_guard lock(cache->mutex);
-        match = cache->matches.try_emplace(request, std::move(match)).first->second;
     }
     lastRequest = request;
     lastMatch = match;
