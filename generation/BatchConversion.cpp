@@ -121,7 +121,7 @@ public:
         --threadsRunning_;
     }
     // Waits until every started thread's worker has ended, calling `report`
-    // every kProgressInterval meanwhile (when given).
+    // (when given) each time kProgressInterval has passed meanwhile.
     void WaitForThreads(const std::function<void()>& report) {
         std::unique_lock lock(mutex_);
         while (threadsRunning_ > 0) {
@@ -186,15 +186,17 @@ ConversionResult ConvertRepertoire(const BatchConversion& conversion, const Char
         }
     }
 
+    // At most one report every kProgressInterval.
     auto lastReport = Clock::now();
-    const std::function<void()> report = [&] {
+    const auto report = [&] {
         if (const auto now = Clock::now(); now - lastReport >= kProgressInterval) {
             lastReport = now;
             progress(run.Done());
         }
     };
-    run.Work(progress ? report : std::function<void()>());
-    run.WaitForThreads(progress ? std::function<void()>([&] { progress(run.Done()); }) : std::function<void()>());
+    const std::function<void()> reportIfAsked = progress ? report : std::function<void()>();
+    run.Work(reportIfAsked);
+    run.WaitForThreads(reportIfAsked);
     for (std::thread& thread : threads) thread.join();
     run.RethrowFailure();
     return ConversionResult{int(threads.size()) + 1};
