@@ -1,8 +1,10 @@
 #pragma once
 // The whole conversion list rendered without a window, by several workers at
 // once: kvfont's conversion and its benchmark. Each entry goes through the
-// same rasterizer as the dialog's job, on a fresh white surface of its own,
-// so the result is the same whatever the number of workers.
+// same rasterizer as the dialog's job, on its worker's surface made white
+// again and with its worker's font (made once: the options never change
+// during a run), so it comes out as on a fresh white surface with a font of
+// its own, whatever the number of workers.
 
 #include <functional>
 #include <span>
@@ -48,8 +50,9 @@ struct ConversionResult {
 // of entries done so far. Returns when every entry is done; an exception
 // thrown while rendering (std::bad_alloc) is rethrown here once every
 // worker has stopped.
-ConversionResult ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings, GlyphBuffer& glyphs,
-                       RenderedWidths& widths, const std::function<void(int done)>& progress = {});
+ConversionResult ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings,
+                                   GlyphBuffer& glyphs, RenderedWidths& widths,
+                                   const std::function<void(int done)>& progress = {});
 
 // Renders only the entries `entries` (each 0 <= k < kConvertedEntryCount),
 // on the calling thread, exactly as ConvertRepertoire renders them; the

@@ -168,10 +168,10 @@ std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
     std::shared_ptr<const FontMatch> match = cached();
     if (!match) {
         // Matched outside the cache's lock, so that drawing with fonts
-        // already matched never waits for fontconfig; stored before
-        // fontconfig's lock is let go, so that threads asking for the same
+        // already matched never waits for fontconfig, but stored before
+        // fontconfig's lock is let go: threads that ask for the same
         // request at once (kvfont's workers at their start) wait for the
-        // first one's match and take it rather than matching again.
+        // first one's match and take it, rather than each matching again.
         const FontConfigLock lock;
         match = cached();
         if (!match) {
