@@ -165,15 +165,17 @@ ConversionResult ConvertRepertoire(const BatchConversion& conversion, const Char
     const int asked = std::max(1, std::min(conversion.workers, kConvertedEntryCount / kChunk));
     Run run(conversion, strings, glyphs, widths);
 
-    // The calling thread is the first worker; the others are threads, as
-    // many as the system gives: after the first that cannot be started,
-    // no more are tried.
+    // The workers are threads, as many as the system gives: after the first
+    // that cannot be started, no more are tried. The calling thread waits
+    // for their end, and renders itself only when not one could be
+    // started: drawing leaves a thread's FreeType faces open until the
+    // thread ends, which would keep them in memory for the rest of the run.
     const WorkerStart start = conversion.startWorker
                                   ? conversion.startWorker
                                   : [](std::function<void()> work) { return std::thread(std::move(work)); };
     std::vector<std::thread> threads;
-    threads.reserve(std::size_t(asked - 1));
-    for (int worker = 1; worker < asked; ++worker) {
+    threads.reserve(std::size_t(asked));
+    for (int worker = 0; worker < asked; ++worker) {
         run.ThreadStarting();
         try {
             threads.push_back(start([&run] { run.WorkAsThread(); }));
@@ -195,11 +197,11 @@ ConversionResult ConvertRepertoire(const BatchConversion& conversion, const Char
         }
     };
     const std::function<void()> reportIfAsked = progress ? report : std::function<void()>();
-    run.Work(reportIfAsked);
+    if (threads.empty()) run.Work(reportIfAsked);
     run.WaitForThreads(reportIfAsked);
     for (std::thread& thread : threads) thread.join();
     run.RethrowFailure();
-    return ConversionResult{int(threads.size()) + 1};
+    return ConversionResult{std::max(1, int(threads.size()))};
 }
 
 void ConvertEntries(const BatchConversion& conversion, const CharStringTable& strings, std::span<const int> entries,

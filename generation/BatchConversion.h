@@ -36,16 +36,16 @@ struct BatchConversion {
 };
 
 struct ConversionResult {
-    // The workers that rendered, the calling thread among them: from 1 to
-    // BatchConversion::workers; fewer when the system could not start
-    // that many threads.
+    // The workers that rendered: from 1 to BatchConversion::workers (1
+    // being the calling thread when no thread could be started); fewer
+    // when the system could not start that many threads.
     int workers = 1;
 };
 
 // Renders every entry of the conversion list into `glyphs` and `widths`
-// with the strings of `strings`, the calling thread being one of the
-// workers. A thread that cannot be started leaves its share to the
-// others (down to the calling thread alone). `progress`, when given, is
+// with the strings of `strings`, on `workers` threads. A thread that cannot
+// be started leaves its share to the others; when none can, the calling
+// thread renders everything itself. `progress`, when given, is
 // called on the calling thread at most ten times a second with the number
 // of entries done so far. Returns when every entry is done; an exception
 // thrown while rendering (std::bad_alloc) is rethrown here once every

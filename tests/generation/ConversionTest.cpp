@@ -163,7 +163,7 @@ TEST(Conversion, ThreadsThatCannotBeStartedLeaveTheirShareToTheOthers) {
     const struct {
         int threadsGiven;
         bool outOfMemory;  // std::bad_alloc instead of std::system_error
-    } cases[] = {{0, false}, {2, false}, {1, true}};
+    } cases[] = {{0, false}, {3, false}, {1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threadsGiven << " threads given");
         std::atomic<int> started{0};
@@ -177,7 +177,7 @@ TEST(Conversion, ThreadsThatCannotBeStartedLeaveTheirShareToTheOthers) {
         };
         int workersUsed = 0;
         const Converted converted = Convert(conversion, &workersUsed);
-        EXPECT_EQ(workersUsed, c.threadsGiven + 1);
+        EXPECT_EQ(workersUsed, std::max(1, c.threadsGiven)) << "the calling thread renders when no thread starts";
         EXPECT_EQ(started.load(), c.threadsGiven + 1) << "no thread is tried after the first refusal";
         EXPECT_TRUE(Same(converted, reference));
     }
