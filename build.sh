@@ -13,7 +13,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
-  fonts-nanum fonts-noto-cjk fonts-dejavu-core
+  fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk
 )
 # What the benchmarks add, installed only by `bench`: hyperfine times whole
 # processes, otf2bdf is the peer converter they are compared with, GNU time

@@ -14,8 +14,9 @@ constexpr std::array kOptions{OptionId::Help, OptionId::Directory};
 int RunBasic(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.operands.empty())
         return Report(err, "basic takes no operands, but was given '" + arguments.operands.front() + "'");
-    const std::string* directory = arguments.Value(OptionId::Directory);
-    auto written = WriteBasicFontFile(directory != nullptr ? *directory : ".");
+    auto directory = ReadOutputDirectory(arguments);
+    if (!directory) return Report(err, directory.failure());
+    auto written = WriteBasicFontFile(*directory);
     if (!written) return Report(err, written.failure());
     out << written->string() << '\n';
     return kExitSuccess;

@@ -1,15 +1,52 @@
 #include "cli/Commands.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
+
+#include "cli/Utf8.h"
 
 namespace typoran::cli {
 
+namespace {
+
+// `message` fit for a terminal: stray bytes become U+FFFD (ValidUtf8), and
+// control characters, which a terminal would obey rather than show, become
+// blanks (C0 and DEL) or U+FFFD (C1, which begin escape sequences too).
+std::string Printable(std::string_view message) {
+    const std::string valid = ValidUtf8(message);
+    std::string line;
+    line.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(valid[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            line += ' ';
+        } else if (byte == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0) {
+            line += "\uFFFD";
+            ++i;
+        } else {
+            line += valid[i];
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
 int Report(std::ostream& err, std::string_view message, int status) {
-    std::string line(message);
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    err << "kvfont: " << line << '\n';
+    err << "kvfont: " << Printable(message) << '\n';
     return status;
+}
+
+Expected<std::filesystem::path> ReadOutputDirectory(const ParsedArguments& arguments) {
+    const std::string* directory = arguments.Value(OptionId::Directory);
+    if (directory == nullptr) return std::filesystem::path(".");
+    if (directory->empty()) return Failure{"-C needs a directory name"};
+    struct stat status {};
+    if (::stat(directory->c_str(), &status) != 0) return FileFailure("write into", *directory, errno);
+    if (!S_ISDIR(status.st_mode)) return FileFailure("write into", *directory, ENOTDIR);
+    return std::filesystem::path(*directory);
 }
 
 }  // namespace typoran::cli

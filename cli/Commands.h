@@ -3,6 +3,7 @@
 // described by one Command value; main.cpp finds the command by name, parses
 // its arguments with the shared option table and runs it.
 
+#include <filesystem>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -36,11 +37,17 @@ extern const Command kMakeCommand;
 extern const Command kFacesCommand;
 extern const Command kCompareCommand;
 
-// Writes "kvfont: <message>" on `err` as one line (a line break inside the
-// message, say from a file name, becomes a blank) and gives `status`.
+// Writes "kvfont: <message>" on `err` as one line and gives `status`. A line
+// break or another control character inside the message (say from a file
+// name) becomes a blank, and bytes that are not UTF-8 become U+FFFD, so a
+// hostile name cannot steer the terminal.
 int Report(std::ostream& err, std::string_view message, int status = kExitFailure);
 inline int Report(std::ostream& err, const Failure& failure, int status = kExitFailure) {
     return Report(err, failure.message, status);
 }
+
+// The directory of -C DIR, "." without the option. Refuses an empty name
+// and a path that is not a directory, with the system's reason.
+Expected<std::filesystem::path> ReadOutputDirectory(const ParsedArguments& arguments);
 
 }  // namespace typoran::cli

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -12,6 +13,7 @@
 #include "cli/PngImage.h"
 #include "cli/Utf8.h"
 #include "fontimage/BaseFontImage.h"
+#include "fontimage/OutputFile.h"
 #include "generation/BatchConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
@@ -68,6 +70,25 @@ std::unique_ptr<FontImage> RenderedFont(const BatchConversion& conversion, const
     return font;
 }
 
+// What make's report would count for `conversion` over both ranges: the
+// glyphs without ink, with ink in the last row or column, wider than the
+// cell; as a label's tail.
+std::string ReportCounts(const BatchConversion& conversion, const CharStringTable& strings) {
+    auto glyphs = std::make_unique<GlyphBuffer>();
+    auto widths = std::make_unique<RenderedWidths>();
+    ConvertRepertoire(conversion, strings, *glyphs, *widths);
+    int withoutInk = 0, lastRow = 0, lastColumn = 0, wider = 0;
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const GlyphCell& cell = glyphs->slots[std::size_t(k)];
+        withoutInk += cell.IsEmpty();
+        lastRow += cell.BottomInkRow() == kGlyphSize - 1;
+        lastColumn += cell.RightmostInkColumn() == kGlyphSize - 1;
+        wider += WidthDestination(*widths, k) > kGlyphSize;
+    }
+    return "   " + std::to_string(withoutInk) + " without ink, " + std::to_string(lastRow) + " ink in the last row, " +
+           std::to_string(lastColumn) + " in the last column, " + std::to_string(wider) + " wider than the cell";
+}
+
 int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.operands.empty())
         return Report(err, "compare takes no operands, but was given '" + arguments.operands.front() + "'");
@@ -76,6 +97,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     const std::string* output = arguments.Value(OptionId::Output);
     if (output == nullptr) return Report(err, "compare needs -o OUT.png");
     if (output->empty()) return Report(err, "-o needs a file name");
+    if (auto failure = OutputFile::Check(*output)) return Report(err, *failure);
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
     const std::string* textOption = arguments.Value(OptionId::Text);
@@ -100,17 +122,21 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
         conversion.rendering.hinting = choices.hinting;
         conversion.rendering.threshold = choices.threshold;
         fonts.push_back(RenderedFont(conversion, *strings, entries));
-        const std::string label = choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
-                                  : choices.hinting == platform::Hinting::Native
-                                      ? "--hinting native (as the dialog)"
-                                      : "--hinting " + std::string(HintingName(choices.hinting));
+        conversion.workers = int(std::max(1u, std::thread::hardware_concurrency()));
+        const std::string label = (choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
+                                   : choices.hinting == platform::Hinting::Native
+                                       ? "--hinting native (as the dialog)"
+                                       : "--hinting " + std::string(HintingName(choices.hinting))) +
+                                  ReportCounts(conversion, *strings);
         rows.push_back({Decoded(label), fonts.back().get()});
     }
 
     const BatchConversion& conversion = settings->conversion;
     HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
                              HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
-    const platform::FontResolution resolution = platform::ResolutionOf(font);
+    platform::FontResolution resolution = platform::ResolutionOf(font);
+    // The face as it was typed: the logical font keeps only 31 bytes of it.
+    resolution.requestedFamily = settings->faceUtf8;
     DeleteObject(font);
     std::string title = resolution.family + "  --size " + std::to_string(settings->size) + " --weight " +
                         (settings->bold ? "bold" : "normal");
@@ -121,9 +147,11 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     auto canvas = DrawComparisonSheet(BaseFontImage(), Decoded(title), rows, *text, *scale);
     if (!canvas) return Report(err, canvas.failure());
     if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
-    out << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
+    // Standard output that carries the picture carries nothing else.
+    std::ostream& told = IsStandardOutput(*output) ? err : out;
+    told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
     if (resolution.substitute)
-        out << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
+        told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
             << "\" was used instead\n";
     return kExitSuccess;
 }
@@ -140,7 +168,9 @@ const Command kCompareCommand{
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
         "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
         "none, then --threshold 64, 128 and 192, with a row of the base font above\n"
-        "them. Each row is labelled with the options that make it and drawn as the\n"
+        "them. Each row is labelled with the options that make it and with what make's\n"
+        "report would count for them over both ranges (glyphs without ink, with ink in\n"
+        "the last row or column, wider than the cell), and drawn as the\n"
         "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
         "on by its width, the characters that are not converted taken from the base\n"
         "font; every font pixel is drawn N x N. Pick the row that looks best and pass\n"

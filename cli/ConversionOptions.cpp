@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/FontFileFace.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/kernel/CodePage.h"
 
@@ -18,11 +19,29 @@ std::string_view HintingName(platform::Hinting hinting) { return kHintingNames[s
 Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& arguments, std::string_view command) {
     ConversionSettings settings;
     const std::string* face = arguments.Value(OptionId::Face);
-    if (face == nullptr || face->empty())
-        return Failure{std::string(command) + " needs --face NAME; 'kvfont faces' lists them"};
-    const auto faceName = platform::Utf8ToCp949(*face);
-    if (!faceName) return Failure{"the face name '" + *face + "' cannot be written in code page 949"};
-    settings.faceUtf8 = *face;
+    const std::string* fontFile = arguments.Value(OptionId::FontFile);
+    if (face != nullptr && fontFile != nullptr)
+        return Failure{std::string(command) + " takes --face NAME or --font-file PATH, not both"};
+    if (arguments.Has(OptionId::FaceIndex) && fontFile == nullptr)
+        return Failure{"--face-index chooses a face of --font-file PATH"};
+    std::string family;
+    if (fontFile != nullptr) {
+        if (fontFile->empty()) return Failure{"--font-file needs a file name"};
+        const auto index = ParseWholeNumber(arguments.ValueOrDefault(OptionId::FaceIndex), 0, 0xFFFF, "--face-index");
+        if (!index) return index.failure();
+        auto added = AddFontFileFace(*fontFile, *index);
+        if (!added) return added.failure();
+        family = *added;
+        settings.fontFile = *fontFile;
+    } else {
+        if (face == nullptr || face->empty())
+            return Failure{std::string(command) +
+                           " needs --face NAME or --font-file PATH; 'kvfont faces' lists the faces"};
+        family = *face;
+    }
+    const auto faceName = platform::Utf8ToCp949(family);
+    if (!faceName) return Failure{"the face name '" + family + "' cannot be written in code page 949"};
+    settings.faceUtf8 = family;
     settings.conversion.faceName = *faceName;
 
     const auto size = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Size), SizeHeightMap.front(),
@@ -51,6 +70,11 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         rendering.threshold = *value;
     }
     rendering.embeddedBitmaps = !arguments.Has(OptionId::NoEmbeddedBitmaps);
+    if (const std::string* pixelSize = arguments.Value(OptionId::PixelSize)) {
+        const auto value = ParseWholeNumber(*pixelSize, kMinPixelSize, kMaxPixelSize, "--pixel-size");
+        if (!value) return value.failure();
+        rendering.pixelSize = *value;
+    }
 
     const auto shiftX =
         ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftX), -kMaxShift, kMaxShift, "--shift-x");
@@ -66,6 +90,7 @@ std::string RenderingOptionsText(const platform::RenderingChoices& choices) {
     std::string text = "--hinting " + std::string(HintingName(choices.hinting));
     if (choices.threshold > 0) text += " --threshold " + std::to_string(choices.threshold);
     if (!choices.embeddedBitmaps) text += " --no-embedded-bitmaps";
+    if (choices.pixelSize > 0) text += " --pixel-size " + std::to_string(choices.pixelSize);
     return text;
 }
 

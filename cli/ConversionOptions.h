@@ -17,18 +17,24 @@ std::string_view HintingName(platform::Hinting hinting);
 
 // The shift's bounds, both ways on both axes.
 inline constexpr int kMaxShift = 8;
+// The bounds of --pixel-size.
+inline constexpr int kMinPixelSize = 8;
+inline constexpr int kMaxPixelSize = 32;
 
 struct ConversionSettings {
     BatchConversion conversion;  // one worker; the caller sets more
-    std::string faceUtf8;        // the face as given
+    std::string faceUtf8;        // the face as given, or the family of --font-file
+    std::string fontFile;        // --font-file as given (UTF-8); empty for --face
     int size = 24;               // the cell height, pixels
     bool bold = true;
 };
 
-// Reads --face (required), --size, --weight, --hinting, --threshold,
-// --no-embedded-bitmaps, --shift-x and --shift-y from `arguments`; `command`
-// names the command in a message. The failure is one line that names the
-// option and the value refused.
+// Reads --face or --font-file (one is required; the file, with
+// --face-index, is added for this process and its family converted),
+// --size, --weight, --hinting, --threshold, --no-embedded-bitmaps,
+// --pixel-size, --shift-x and --shift-y from `arguments` (those the command
+// takes); `command` names the command in a message. The failure is one
+// line that names the option and the value refused.
 Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& arguments, std::string_view command);
 
 // The options of `choices` as they are typed to kvfont make, such as

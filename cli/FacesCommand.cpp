@@ -1,12 +1,16 @@
-// kvfont faces: the face names the dialog offers, in its order.
+// kvfont faces: the face names the dialog offers, in its order, each with
+// what it draws of the characters kvfont make converts.
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/InstalledFaces.h"
+#include "fontimage/ConvertedGlyphs.h"
+#include "generation/ConversionRepertoire.h"
+#include "generation/FontOptionMaps.h"
+#include "platform/gdi/KsX1001.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 
@@ -14,33 +18,51 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help};
+constexpr std::array kOptions{OptionId::Help, OptionId::Hangul};
 
-int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM data) {
-    auto& names = *reinterpret_cast<std::vector<std::string>*>(data);
-    const std::string name = logicalFont->lfFaceName;
-    // The dialog leaves out vertical-writing faces ("@") and names that
-    // begin with a blank.
-    if (!name.empty() && name[0] != '@' && name[0] != ' ') names.push_back(name);
-    return 1;
+// What a family draws itself, with ink, of the converted characters.
+struct Coverage {
+    int syllables = 0;
+    bool allCommon = true;  // every one of the 2,350 syllables of KS X 1001
+    bool lettersAndDigits = true;
+};
+
+Coverage CoverageOf(const std::string& utf8) {
+    Coverage coverage;
+    const std::string name = platform::Utf8ToCp949(utf8).value_or("");
+    HFONT font = CreateFontA(GenerationHeight(3), 0, 0, 0, FW_BOLD, 0, 0, 0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0,
+                             name.c_str());
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const RepertoireEntry entry = ConversionRepertoire(k);
+        const bool inked = platform::MatchedFaceDrawsInk(font, entry.codePoint);
+        if (entry.range == ConvertedRange::Ascii) {
+            coverage.lettersAndDigits = coverage.lettersAndDigits && inked;
+            continue;
+        }
+        coverage.syllables += inked;
+        if (!inked && platform::KsX1001Code(entry.codePoint) != 0) coverage.allCommon = false;
+    }
+    DeleteObject(font);
+    return coverage;
 }
 
-// The order of the dialog's sorted list: byte by byte, letters compared
-// without case.
-bool ListOrder(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+std::string HangulMark(const Coverage& coverage) {
+    if (coverage.syllables == kHangulSyllableCount) return "Hangul: all 11,172";
+    if (coverage.syllables == 0) return "Hangul: none";
+    if (coverage.syllables == 2'350 && coverage.allCommon) return "Hangul: the 2,350 common only";
+    if (coverage.allCommon) return "Hangul: the 2,350 common, " + std::to_string(coverage.syllables) + " of 11,172";
+    return "Hangul: " + std::to_string(coverage.syllables) + " of 11,172";
 }
 
 int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.operands.empty()) return Report(err, "faces takes no operands");
-    std::vector<std::string> names;
-    HDC dc = platform::CreateSurfaceDC(1, 1);
-    EnumFontFamiliesA(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
-    ReleaseDC(nullptr, dc);
-    std::stable_sort(names.begin(), names.end(), ListOrder);
-    for (const std::string& name : names) out << platform::Cp949ToUtf8(name).value_or(name) << '\n';
+    const bool everySyllable = arguments.Has(OptionId::Hangul);
+    for (const std::string& name : InstalledFaceNames()) {
+        const Coverage coverage = CoverageOf(name);
+        if (everySyllable && coverage.syllables != kHangulSyllableCount) continue;
+        out << name << '\t' << HangulMark(coverage)
+            << "\tletters and digits: " << (coverage.lettersAndDigits ? "yes" : "no") << '\n';
+    }
     return kExitSuccess;
 }
 
@@ -48,10 +70,16 @@ int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
 
 const Command kFacesCommand{
     .name = "faces",
-    .synopsis = "",
+    .synopsis = "[--hangul]",
     .summary = "list the installed font families that make can convert",
-    .description = "Lists the installed font families the dialog offers, one a line, in its order.\n"
-                   "Any of them can be passed to 'kvfont make --face'.\n",
+    .description =
+        "Lists the installed font families the dialog offers, one a line, in its order,\n"
+        "each followed by a tab and what the family draws itself of what make converts:\n"
+        "\"Hangul: all 11,172\", \"Hangul: the 2,350 common only\" (of KS X 1001), \"Hangul:\n"
+        "none\" (or how many), then a tab and \"letters and digits: yes\" or \"no\". A character\n"
+        "the family maps to an empty glyph counts as not drawn. With --hangul only the\n"
+        "families that draw every syllable are listed. Any of them can be passed to\n"
+        "'kvfont make --face'.\n",
     .options = kOptions,
     .run = RunFaces,
 };

@@ -1,13 +1,16 @@
 #include "cli/GlyphOverrides.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <fstream>
 #include <map>
 #include <system_error>
 
 #include "fontimage/ConvertedGlyphs.h"
-#include "fontimage/ReplacementFile.h"
+#include "fontimage/OutputFile.h"
 #include "generation/GlyphRasterizer.h"
 
 namespace typoran::cli {
@@ -139,11 +142,51 @@ std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
     std::error_code error;
     if (!fs::is_directory(directory, error) && !fs::create_directory(directory, error))
         return FileFailure("create the directory", directory, error ? error.value() : ENOTDIR);
-    for (std::size_t i = 0; i < range.Count(); ++i) {
-        const auto cp = static_cast<CodePoint>(range.first + i);
-        if (auto failure = WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp))) return failure;
+
+    // Encoding and writing tens of thousands of small files is spread over
+    // a few threads; the first failure in code-point order is told.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    struct FirstFailure {
+        std::size_t index = SIZE_MAX;
+        Failure failure;
+    };
+    constexpr std::size_t kBatch = 64;
+    auto work = [&](FirstFailure& mine) {
+        while (!failed.load()) {
+            const std::size_t begin = next.fetch_add(kBatch);
+            if (begin >= range.Count()) return;
+            for (std::size_t i = begin; i < std::min(begin + kBatch, range.Count()); ++i) {
+                const auto cp = static_cast<CodePoint>(range.first + i);
+                // Each picture is complete or absent; one sync of the
+                // directory at the end keeps their names, instead of two
+                // syncs for every file.
+                auto failure = WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp), Durability::Deferred);
+                if (failure) {
+                    mine = {i, std::move(*failure)};
+                    failed.store(true);
+                    return;
+                }
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({cores, kMaxExportThreads, range.Count() / kBatch + 1}) - 1;
+    std::vector<FirstFailure> failures(helpers + 1);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work, std::ref(failures[t + 1]));
+        } catch (const std::system_error&) {
+            break;  // the threads made so far, and this one, do the work
+        }
     }
-    return std::nullopt;
+    work(failures[0]);
+    for (std::thread& thread : threads) thread.join();
+    const auto first = std::min_element(failures.begin(), failures.end(),
+                                        [](const auto& a, const auto& b) { return a.index < b.index; });
+    if (first->index != SIZE_MAX) return first->failure;
+    return SyncDirectory(directory);
 }
 
 }  // namespace typoran::cli

@@ -78,8 +78,12 @@ void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides);
 
 // Writes the cell of every code point of `range` in `font` as
 // `directory`/U+XXXX.png (GlyphPicture), replacing files of those names.
-// Creates `directory` when it is missing (its parent must exist). Stops at
-// the first failure, naming the file.
+// Creates `directory` when it is missing (its parent must exist). Each file
+// is complete or absent at any moment; the directory is synced once at the
+// end. Stops at the first failure, naming the file.
+// The threads that ExportGlyphs uses at most.
+inline constexpr std::size_t kMaxExportThreads = 8;
+
 std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
                                     const std::filesystem::path& directory);
 

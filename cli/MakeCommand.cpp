@@ -4,24 +4,32 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "cli/CodePointRange.h"
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
-#include "cli/FontOutput.h"
 #include "cli/GlyphOverrides.h"
+#include "cli/InstalledFaces.h"
 #include "cli/MakeReport.h"
+#include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
 #include "fontimage/FontFileWriters.h"
-#include "fontimage/ReplacementFile.h"
+#include "fontimage/FontImageFile.h"
+#include "fontimage/OutputFile.h"
 #include "generation/BatchConversion.h"
+#include "generation/CodePointConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
+#include "generation/GlyphRasterizer.h"
+#include "generation/InklessCharacters.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 
@@ -32,34 +40,47 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array kOptions{
-    OptionId::Help,   OptionId::Face,    OptionId::Size,      OptionId::Weight,
-    OptionId::Hangul, OptionId::Ascii,   OptionId::Directory, OptionId::FontOutput,
-    OptionId::Jobs,   OptionId::Hinting, OptionId::Threshold, OptionId::NoEmbeddedBitmaps,
-    OptionId::ShiftX, OptionId::ShiftY,  OptionId::Override,  OptionId::Report,
+    OptionId::Help,         OptionId::Face,      OptionId::FontFile,   OptionId::FaceIndex,
+    OptionId::Size,         OptionId::Weight,    OptionId::Hangul,     OptionId::Ascii,
+    OptionId::ConvertRange, OptionId::Directory, OptionId::FontOutput, OptionId::Jobs,
+    OptionId::Hinting,      OptionId::Threshold, OptionId::NoEmbeddedBitmaps, OptionId::PixelSize,
+    OptionId::ShiftX,       OptionId::ShiftY,    OptionId::BaseFile,   OptionId::Widths,
+    OptionId::Missing,      OptionId::Override,  OptionId::Report,     OptionId::AllowSubstitute,
 };
 constexpr int kMaxJobs = 256;
 
 // The description below names them.
 static_assert(kMaxShift == 8 && kGlyphSize == 24);
 
-// Why a file could not be written into `path`'s directory, told before the
-// rendering rather than after; nothing when it can be tried.
-std::optional<std::string> UnwritablePlace(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return "Cannot write \"" + path.string() + "\": Is a directory";
-    const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (fs::is_directory(directory, error)) return std::nullopt;
-    return "Cannot write \"" + path.string() +
-           "\": " + (fs::exists(directory, error) ? "Not a directory" : "No such file or directory");
-}
-
 bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
     return entry.range == ConvertedRange::Hangul ? hangul : ascii;
 }
 
-// What the conversion drew with and what reached the file.
-MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii, const FontImage& image,
-                    const std::vector<GlyphOverride>& overrides) {
+bool IsHangulSyllable(CodePoint cp) {
+    return cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount;
+}
+
+// The code points to convert: the selected ranges of the dialog, then the
+// --range ones, each once, in code-point order.
+std::vector<CodePoint> ConvertedCodePoints(bool hangul, bool ascii, const std::vector<CodePointRange>& ranges) {
+    std::vector<bool> wanted(kCodePointCount, false);
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const RepertoireEntry entry = ConversionRepertoire(k);
+        if (InSelectedRange(entry, hangul, ascii)) wanted[entry.codePoint] = true;
+    }
+    for (const CodePointRange& range : ranges)
+        for (std::size_t u = range.first; u <= range.last; ++u) wanted[u] = true;
+    std::vector<CodePoint> codePoints;
+    for (std::size_t u = 0; u < kCodePointCount; ++u)
+        if (wanted[u]) codePoints.push_back(CodePoint(u));
+    return codePoints;
+}
+
+// The face the conversion draws with and, of `converted`, which
+// characters it lacks and which faces draw them instead: known before the
+// rendering, so that a face that draws nothing is refused before the work.
+MakeReport FaceCoverage(const ConversionSettings& settings, bool hangul, bool ascii,
+                        const std::vector<CodePoint>& converted) {
     MakeReport report;
     report.size = settings.size;
     report.bold = settings.bold;
@@ -73,18 +94,37 @@ MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii,
     HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
                              HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
     report.resolution = platform::ResolutionOf(font);
-    std::vector<bool> fromThisRun(kCodePointCount, false);
-    for (int k = 0; k < kConvertedEntryCount; ++k) {
-        const RepertoireEntry entry = ConversionRepertoire(k);
-        if (!InSelectedRange(entry, hangul, ascii)) continue;
+    // The face as it was typed: the logical font keeps only 31 bytes of it.
+    report.resolution.requestedFamily = settings.faceUtf8;
+    for (const CodePoint cp : converted) {
         ++report.converted;
-        fromThisRun[entry.codePoint] = true;
-        const std::string family = platform::FamilyDrawing(font, entry.codePoint);
-        if (family != report.resolution.family) report.lacking[family].push_back(entry.codePoint);
+        const std::string family = platform::FamilyDrawing(font, cp);
+        if (family != report.resolution.family) report.lacking[family].push_back(cp);
     }
     DeleteObject(font);
     for (auto& [family, codePoints] : report.lacking) std::sort(codePoints.begin(), codePoints.end());
+    return report;
+}
 
+// Why `report`'s face cannot make a font: no font file behind it, or no
+// installed face that draws a single converted character.
+std::optional<std::string> UnusableFace(const MakeReport& report) {
+    const std::string& face = report.resolution.requestedFamily;
+    if (report.resolution.file.empty())
+        return "no usable font file was found for the face \"" + face + "\"; 'kvfont faces' lists the installed ones";
+    const auto none = report.lacking.find("");
+    if (none != report.lacking.end() && int(none->second.size()) == report.converted)
+        return "no installed face draws the characters to convert in the face \"" + face +
+               "\"; 'kvfont faces' lists the installed ones";
+    return std::nullopt;
+}
+
+// What reached the file: the glyphs of this run (converted or overridden)
+// without ink, touching the edge of their cell, or wider than it.
+void DescribeGlyphs(MakeReport& report, const FontImage& image, const std::vector<CodePoint>& converted,
+                    const std::vector<GlyphOverride>& overrides) {
+    std::vector<bool> fromThisRun(kCodePointCount, false);
+    for (const CodePoint cp : converted) fromThisRun[cp] = true;
     for (const GlyphOverride& glyph : overrides) {
         fromThisRun[glyph.codePoint] = true;
         report.overridden.push_back(glyph.codePoint);
@@ -98,7 +138,141 @@ MakeReport Describe(const ConversionSettings& settings, bool hangul, bool ascii,
         if (cell.RightmostInkColumn() == kGlyphSize - 1) report.inkInLastColumn.push_back(cp);
         if (image.Width(cp) > kGlyphSize) report.widthBeyondCell.push_back(cp);
     }
-    return report;
+}
+
+// Of `converted` as the dialog's conversion put them into `image`, the
+// characters the face has but drew without ink (no ink in the measuring
+// area leaves the width 0) although they have ink.
+std::vector<CodePoint> DrawnEmpty(const MakeReport& report, const FontImage& image,
+                                  const std::vector<CodePoint>& converted) {
+    std::vector<bool> lacked(kCodePointCount, false);
+    for (const auto& [family, codePoints] : report.lacking)
+        for (const CodePoint cp : codePoints) lacked[cp] = true;
+    std::vector<CodePoint> empty;
+    for (const CodePoint cp : converted)
+        if (!lacked[cp] && image.Cell(cp).IsEmpty() && image.Width(cp) == 0 && !DrawsWithoutInk(cp))
+            empty.push_back(cp);
+    return empty;
+}
+
+// What kvfont make does beyond the dialog's conversion.
+struct Extension {
+    std::vector<CodePointRange> ranges;
+    std::unique_ptr<FontImage> start;  // --base, read whole; null: the built-in base image
+    std::filesystem::path base;
+    bool keepWidths = false;
+    std::string missing;  // "base", "fallback" or ""
+};
+
+// Reads --range, --base, --widths and --missing.
+Expected<Extension> ReadExtension(const ParsedArguments& arguments) {
+    Extension extension;
+    for (const std::string& text : arguments.Values(OptionId::ConvertRange)) {
+        auto range = ParseCodePointRange(text);
+        if (!range) return range.failure();
+        if (range->first <= 0xDFFF && range->last >= 0xD800)
+            return Failure{"--range '" + text + "' holds surrogates (U+D800-U+DFFF), which are no characters"};
+        extension.ranges.push_back(*range);
+    }
+    if (const std::string* widths = arguments.Value(OptionId::Widths)) {
+        if (*widths != "keep") return Failure{"--widths takes keep, not '" + *widths + "'"};
+        extension.keepWidths = true;
+    }
+    if (const std::string* missing = arguments.Value(OptionId::Missing)) {
+        if (*missing != "base" && *missing != "fallback")
+            return Failure{"--missing takes base or fallback, not '" + *missing + "'"};
+        extension.missing = *missing;
+    }
+    if (const std::string* base = arguments.Value(OptionId::BaseFile)) {
+        if (base->empty()) return Failure{"--base needs a file name"};
+        auto image = ReadFontImageFile(*base);
+        if (!image) return image.failure();
+        extension.start = std::move(*image);
+        extension.base = *base;
+    }
+    return extension;
+}
+
+// Converts `converted` into a copy of the starting image, deciding for each
+// missing character what --missing says, and records it in `report`.
+std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, const Extension& extension,
+                                        const std::vector<CodePoint>& converted, MakeReport& report,
+                                        const std::function<void(int)>& progress) {
+    const BatchConversion& conversion = settings.conversion;
+    auto image = std::make_unique<FontImage>(extension.start ? *extension.start : BaseFontImage());
+    const FontImage& start = extension.start ? *extension.start : BaseFontImage();
+
+    std::vector<CodePointRequest> requests;
+    requests.reserve(converted.size());
+    for (const CodePoint cp : converted) requests.push_back({cp, {}});
+    const std::vector<DrawnGlyph> drawn = ConvertCodePoints(conversion, requests, progress);
+
+    std::vector<bool> lacked(kCodePointCount, false), drawnByNoFace(kCodePointCount, false);
+    for (const auto& [family, codePoints] : report.lacking)
+        for (const CodePoint cp : codePoints) lacked[cp] = true, drawnByNoFace[cp] = family.empty();
+    std::vector<bool> dialogRange(kCodePointCount, false);
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const RepertoireEntry entry = ConversionRepertoire(k);
+        if (InSelectedRange(entry, report.hangul, report.ascii)) dialogRange[entry.codePoint] = true;
+    }
+
+    // The glyph and width as drawn. Without ink the width is the dialog's
+    // (0) in its ranges, and the starting file's elsewhere.
+    auto place = [&](CodePoint cp, const DrawnGlyph& glyph) {
+        image->Cell(cp) = glyph.cell;
+        int width = start.Width(cp);
+        if (!extension.keepWidths) {
+            if (glyph.rightmostInkColumn >= 0)
+                width = WidthFromInk(glyph.rightmostInkColumn,
+                                     IsHangulSyllable(cp) ? ConvertedRange::Hangul : ConvertedRange::Ascii);
+            else if (dialogRange[cp])
+                width = 0;
+        }
+        image->SetWidth(cp, std::uint8_t(width));
+    };
+
+    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
+                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
+    std::vector<CodePointRequest> fallbacks;
+    std::vector<std::string> fallbackFamilies;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        const CodePoint cp = converted[i];
+        const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
+        if (empty) report.drawnEmpty.push_back(cp);
+        // A character no installed face has would come out as the
+        // missing-glyph box: under --missing fallback it keeps the start's.
+        const bool noFace = lacked[cp] && drawnByNoFace[cp];
+        if (((lacked[cp] || empty) && extension.missing == "base") || (noFace && extension.missing == "fallback")) {
+            report.keptFromBase.push_back(cp);
+            continue;
+        }
+        if (empty && extension.missing == "fallback") {
+            const std::string family = platform::FallbackFamilyFor(font, cp);
+            const auto name = platform::Utf8ToCp949(family);
+            if (family.empty() || !name) {
+                report.keptFromBase.push_back(cp);  // no other face has it: no blank either
+                continue;
+            }
+            fallbacks.push_back({cp, *name});
+            fallbackFamilies.push_back(family);
+            continue;
+        }
+        place(cp, drawn[i]);
+    }
+    DeleteObject(font);
+
+    const std::vector<DrawnGlyph> redrawn = ConvertCodePoints(conversion, fallbacks);
+    for (std::size_t i = 0; i < fallbacks.size(); ++i) {
+        const CodePoint cp = fallbacks[i].codePoint;
+        if (redrawn[i].rightmostInkColumn < 0) {
+            report.keptFromBase.push_back(cp);
+            continue;
+        }
+        place(cp, redrawn[i]);
+        report.drawnByFallback[fallbackFamilies[i]].push_back(cp);
+    }
+    std::sort(report.keptFromBase.begin(), report.keptFromBase.end());
+    return image;
 }
 
 int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -113,28 +287,47 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
                           : cores;
     if (!jobs) return Report(err, jobs.failure());
     settings->conversion.workers = *jobs;
-    // Neither range given means both, as the dialog starts.
-    const bool hangul = arguments.Has(OptionId::Hangul) || !arguments.Has(OptionId::Ascii);
-    const bool ascii = arguments.Has(OptionId::Ascii) || !arguments.Has(OptionId::Hangul);
+    auto extension = ReadExtension(arguments);
+    if (!extension) return Report(err, extension.failure());
+    // Neither range given means both, as the dialog starts; with --range,
+    // only what is given.
+    const bool anyRange =
+        arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !extension->ranges.empty();
+    const bool hangul = arguments.Has(OptionId::Hangul) || !anyRange;
+    const bool ascii = arguments.Has(OptionId::Ascii) || !anyRange;
+    const BatchConversion& conversion = settings->conversion;
+    // The dialog's conversion and writer, unless an option goes beyond it.
+    const bool beyondTheDialog = !settings->fontFile.empty() || !extension->ranges.empty() ||
+                                 settings->conversion.rendering.pixelSize > 0 || extension->start ||
+                                 extension->keepWidths || !extension->missing.empty();
 
-    const std::string* directory = arguments.Value(OptionId::Directory);
     const std::string* output = arguments.Value(OptionId::FontOutput);
-    if (directory != nullptr && output != nullptr) return Report(err, "make takes -C DIR or -o FILE, not both");
+    if (output != nullptr && arguments.Has(OptionId::Directory))
+        return Report(err, "make takes -C DIR or -o FILE, not both");
     if (output != nullptr && output->empty()) return Report(err, "-o needs a file name");
-    // A directory that is not there is told before the rendering, not after.
-    if (std::error_code error; directory != nullptr && !fs::is_directory(*directory, error))
-        return Report(err, "Cannot write into \"" + *directory + "\": " +
-                               (fs::exists(*directory, error) ? "Not a directory" : "No such file or directory"));
-    if (output != nullptr)
-        if (auto why = UnwritablePlace(*output)) return Report(err, *why);
-
-    std::optional<ReplacementFile> jsonReport;
-    if (const std::string* path = arguments.Value(OptionId::Report)) {
-        if (path->empty()) return Report(err, "--report needs a file name");
-        auto created = ReplacementFile::Create(*path);
-        if (!created) return Report(err, created.failure());
-        jsonReport.emplace(std::move(*created));
+    auto directory = ReadOutputDirectory(arguments);
+    if (!directory) return Report(err, directory.failure());
+    const fs::path fontPath =
+        output != nullptr ? fs::path(*output)
+                          : *directory / NewFontFileName(platform::Cp949ToUtf8(conversion.faceName).value_or(""));
+    std::vector<fs::path> outputs{fontPath};
+    const std::string* reportPath = arguments.Value(OptionId::Report);
+    if (reportPath != nullptr) {
+        if (reportPath->empty()) return Report(err, "--report needs a file name");
+        outputs.emplace_back(*reportPath);
     }
+    for (const fs::path& path : outputs)
+        if (auto failure = OutputFile::Check(path)) return Report(err, *failure);
+    // The converted font file is an input no output may name. The --base
+    // file may be the font output (it was read whole and is replaced
+    // atomically), but not the report.
+    std::vector<fs::path> inputs;
+    if (!settings->fontFile.empty()) inputs.emplace_back(settings->fontFile);
+    if (auto failure = CheckDistinctFiles(inputs, outputs)) return Report(err, *failure);
+    if (extension->start && reportPath != nullptr)
+        if (auto failure =
+                CheckDistinctFiles(std::vector<fs::path>{extension->base}, std::vector<fs::path>{*reportPath}))
+            return Report(err, *failure);
 
     std::vector<GlyphOverride> overrides;
     const std::string* overrideDirectory = arguments.Value(OptionId::Override);
@@ -150,42 +343,76 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         overrides = std::move(read->glyphs);
     }
 
-    const BatchConversion& conversion = settings->conversion;
+    const std::vector<CodePoint> converted = ConvertedCodePoints(hangul, ascii, extension->ranges);
+    MakeReport report = FaceCoverage(*settings, hangul, ascii, converted);
+    report.ranges = extension->ranges;
+    report.base = extension->base;
+    report.keepWidths = extension->keepWidths;
+    report.missingTreatment = extension->missing;
+    if (auto why = UnusableFace(report)) return Report(err, *why);
+    // A typed name that no installed family has is a mistake more often
+    // than a wish for the desktop's substitute.
+    if (report.resolution.substitute && !arguments.Has(OptionId::AllowSubstitute)) {
+        const auto similar = SimilarNames(settings->faceUtf8, InstalledFaceNames(), 3);
+        std::string hint = "'kvfont faces' lists them";
+        for (std::size_t i = 0; i < similar.size(); ++i)
+            hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
+        if (!similar.empty()) hint += "?";
+        return Report(err, "no installed face is called '" + settings->faceUtf8 + "'; " + hint +
+                               " (--allow-substitute makes it in the desktop's substitute)");
+    }
+
     auto strings = std::make_unique<CharStringTable>();
     auto glyphs = std::make_unique<GlyphBuffer>();
     auto widths = std::make_unique<RenderedWidths>();
-    BuildCharStringTable(*strings);
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
-    const ConversionResult converted = ConvertRepertoire(conversion, *strings, *glyphs, *widths, [&](int done) {
-        if (showProgress)
-            err << "\rrendering " << done << " of " << kConvertedEntryCount << " characters" << std::flush;
-    });
+    const int total = beyondTheDialog ? int(converted.size()) : kConvertedEntryCount;
+    const auto progress = [&](int done) {
+        if (showProgress) err << "\rrendering " << done << " of " << total << " characters" << std::flush;
+    };
+    std::unique_ptr<FontImage> image;
+    int workersUsed = conversion.workers;
+    if (beyondTheDialog) {
+        image = ConvertOnTop(*settings, *extension, converted, report, progress);
+    } else {
+        BuildCharStringTable(*strings);
+        workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
+        image = AssembleNewFont(hangul, ascii, *glyphs, *widths);
+        report.drawnEmpty = DrawnEmpty(report, *image, converted);
+    }
     if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
-    if (converted.workers < conversion.workers)
-        err << "kvfont: note: rendered with " << converted.workers << " of the " << conversion.workers
+    if (workersUsed < conversion.workers)
+        err << "kvfont: note: rendered with " << workersUsed << " of the " << conversion.workers
             << " workers asked for: the system could not start more threads\n";
 
-    auto image = AssembleNewFont(hangul, ascii, *glyphs, *widths);
     ApplyOverrides(*image, overrides);
-    fs::path written;
-    if (output == nullptr && overrideDirectory == nullptr) {
-        // The dialog's own writer, so that the file is the dialog's.
-        auto path =
-            WriteNewFontFile(conversion.faceName, hangul, ascii, *glyphs, *widths, directory ? *directory : ".");
-        if (!path) return Report(err, path.failure());
-        written = *path;
-    } else {
-        written = output != nullptr ? fs::path(*output)
-                                    : fs::path(directory ? *directory : ".") /
-                                          NewFontFileName(platform::Cp949ToUtf8(conversion.faceName).value_or(""));
-        if (auto failure = WriteFontImage(*image, written)) return Report(err, *failure);
-    }
+    DescribeGlyphs(report, *image, converted, overrides);
+    report.written = fontPath;
 
-    MakeReport report = Describe(*settings, hangul, ascii, *image, overrides);
-    report.written = written;
-    out << written.string() << '\n' << ReportText(report);
-    if (jsonReport)
-        if (auto failure = WriteTextFile(std::move(*jsonReport), ReportJson(report))) return Report(err, *failure);
+    // The font and its report are put in place together, only when both
+    // are complete.
+    auto font = OutputFile::Create(fontPath);
+    if (!font) return Report(err, font.failure());
+    // Without overrides and other options the file is written as the
+    // dialog writes it.
+    if (auto failure = overrides.empty() && !beyondTheDialog ? WriteNewFont(*font, hangul, ascii, *glyphs, *widths)
+                                                             : font->Write(image->Bytes()))
+        return Report(err, *failure);
+    std::optional<OutputFile> json;
+    if (reportPath != nullptr) {
+        auto created = OutputFile::Create(*reportPath);
+        if (!created) return Report(err, created.failure());
+        json.emplace(std::move(*created));
+        if (auto failure = json->Write(ReportJson(report))) return Report(err, *failure);
+    }
+    std::vector<OutputFile*> files{&*font};
+    if (json) files.push_back(&*json);
+    if (auto failure = CommitTogether(files)) return Report(err, *failure);
+
+    // Standard output that carries a file carries nothing else.
+    const bool toStandardOutput = std::any_of(outputs.begin(), outputs.end(), IsStandardOutput);
+    std::ostream& told = toStandardOutput ? err : out;
+    told << fontPath.string() << '\n' << ReportText(report);
     return kExitSuccess;
 }
 
@@ -194,25 +421,40 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 const Command kMakeCommand{
     .name = "make",
     .synopsis =
-        "--face NAME [--size 21..27] [--weight normal|bold] [--hangul] [--ascii] [-C DIR | -o FILE.FNT]\n"
-        "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps]\n"
-        "       [--shift-x N] [--shift-y N] [--override DIR] [--report FILE.json] [--jobs N]",
-    .summary = "make a new font file from an installed font",
+        "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
+        "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [-C DIR | -o FILE.FNT]\n"
+        "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps] [--pixel-size N]\n"
+        "       [--shift-x N] [--shift-y N] [--base FILE.FNT] [--widths keep] [--missing base|fallback]\n"
+        "       [--override DIR] [--report FILE.json] [--jobs N] [--allow-substitute]",
+    .summary = "make a new font file from an installed font or a font file",
     .description =
         "Renders the 11,172 Hangul syllables and the 62 letters and digits in the\n"
         "installed font family NAME, as the dialog does, and writes the new font file\n"
         "\"KVFONT(NAME).FNT\" (or FILE.FNT): the base image with the selected ranges\n"
-        "replaced (both when neither --hangul nor --ascii is given). The file is the\n"
-        "same whatever --jobs is, and without the options below it is the dialog's.\n"
+        "replaced (both when neither --hangul nor --ascii nor --range is given). The\n"
+        "file is the same whatever --jobs is, and without the options below it is the\n"
+        "dialog's. A NAME that no installed family has is refused, with similar names;\n"
+        "--allow-substitute makes it in the desktop's substitute, as the dialog would.\n"
         "\n"
         "Rendering: --hinting chooses the font's own hinting (native, the dialog's),\n"
         "FreeType's autohinter (auto), its light mode (light) or none. --threshold N\n"
         "renders anti-aliased and counts a pixel as ink when its coverage reaches N of\n"
         "255; without it the rendering is monochrome. --no-embedded-bitmaps ignores\n"
-        "bitmap strikes inside the font. --shift-x and --shift-y (-8 to 8) move every\n"
-        "converted glyph inside its 24 x 24 cell, right and down (negative: left and\n"
-        "up), before it is sampled, to line it up with the base font; the width is\n"
-        "measured on the moved glyph. 'kvfont compare' shows the choices side by side.\n"
+        "bitmap strikes inside the font. --pixel-size N scales an outline font to an em\n"
+        "of N pixels instead of the cell height rule. --shift-x and --shift-y (-8 to 8)\n"
+        "move every converted glyph inside its 24 x 24 cell, right and down (negative:\n"
+        "left and up), before it is sampled, to line it up with the base font; the width\n"
+        "is measured on the moved glyph. 'kvfont compare' shows the choices side by side.\n"
+        "\n"
+        "Beyond the dialog: --font-file converts a font file, installed or not (a\n"
+        "TrueType, OpenType or collection file, --face-index choosing the face, or a\n"
+        "BDF or PCF bitmap font, drawn from its strike unscaled; KS X 1001 fonts are\n"
+        "read through that code), named after its family. --range converts any code\n"
+        "points too (repeatable). --base starts from a font file instead of the base\n"
+        "image (-o may name it: it is read whole first). --widths keep keeps the\n"
+        "starting widths. --missing base keeps the starting glyph of each character the\n"
+        "face lacks or draws without ink; --missing fallback draws the latter from a\n"
+        "fallback face.\n"
         "\n"
         "Overrides: each file U+XXXX.png in the --override directory (a 24 x 24 image\n"
         "whose dark pixels are ink, as 'kvfont show --export' writes them) replaces the\n"
@@ -222,10 +464,11 @@ const Command kMakeCommand{
         "'.' are left alone; any other bad file is listed with the reason, and nothing\n"
         "is written.\n"
         "\n"
-        "Prints the path written and a report: the face used, which characters it\n"
-        "lacked and which face drew them instead, which glyphs have no ink, which touch\n"
-        "the edge of their cell (ink in row 23 or column 23, or a width beyond 24) and\n"
-        "which were overridden. --report writes the same as JSON.\n",
+        "Prints the path written and a report: the face used (and a bitmap font's\n"
+        "strike), which characters it lacked and which face drew them instead, which it\n"
+        "drew without ink and what --missing did with them, which glyphs have no ink,\n"
+        "which touch the edge of their cell (ink in row 23 or column 23, or a width\n"
+        "beyond 24) and which were overridden. --report writes the same as JSON.\n",
     .options = kOptions,
     .run = RunMake,
 };

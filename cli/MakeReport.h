@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CodePointRange.h"
 #include "fontimage/FontImageLayout.h"
 #include "platform/gdi/RenderingChoices.h"
 #include "platform/gdi/Surface.h"
@@ -37,6 +38,20 @@ struct MakeReport {
     std::vector<CodePoint> inkInLastColumn;
     std::vector<CodePoint> widthBeyondCell;
     std::vector<CodePoint> overridden;  // in code-point order
+
+    // Beyond the dialog's conversion (kvfont make's own options).
+    std::vector<CodePointRange> ranges;  // --range, as given
+    std::filesystem::path base;          // --base; empty: the built-in base image
+    bool keepWidths = false;             // --widths keep
+    std::string missingTreatment;        // --missing: "base", "fallback" or "" (as the dialog)
+    // Converted characters the face draws without ink although they have
+    // ink (not blanks, controls or format characters), in code-point order.
+    // With `lacking` they are the missing characters.
+    std::vector<CodePoint> drawnEmpty;
+    // What --missing did: the missing characters that kept the starting
+    // file's glyph and width, and those drawn by a fallback face, by family.
+    std::vector<CodePoint> keptFromBase;
+    std::map<std::string, std::vector<CodePoint>> drawnByFallback;
 };
 
 // How many code points a list of the printed report names before it says

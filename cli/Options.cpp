@@ -39,6 +39,22 @@ constexpr std::array kOptions{
                ""},
     OptionSpec{OptionId::Report, '\0', "report", "FILE.json", "write the report as JSON to FILE.json too", ""},
     OptionSpec{OptionId::Export, '\0', "export", "DIR", "write each cell of the range as DIR/U+XXXX.png", ""},
+    OptionSpec{OptionId::FontFile, '\0', "font-file", "PATH",
+               "convert the font file PATH (installed or not) instead of --face", ""},
+    OptionSpec{OptionId::FaceIndex, '\0', "face-index", "N", "the face of a collection file to convert", "0"},
+    OptionSpec{OptionId::PixelSize, '\0', "pixel-size", "N",
+               "scale an outline font to an em of N pixels, 8 to 32 (default: the cell height rule)", ""},
+    OptionSpec{OptionId::ConvertRange, '\0', "range", "RANGE",
+               "also convert U+XXXX-U+YYYY or U+XXXX (may be repeated)", "", true},
+    OptionSpec{OptionId::Widths, '\0', "widths", "keep",
+               "keep the starting file's width of each converted character", ""},
+    OptionSpec{OptionId::BaseFile, '\0', "base", "FILE.FNT",
+               "start from the font file FILE.FNT instead of the built-in base image", ""},
+    OptionSpec{OptionId::Missing, '\0', "missing", "base|fallback",
+               "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face",
+               ""},
+    OptionSpec{OptionId::AllowSubstitute, '\0', "allow-substitute", "",
+               "accept the desktop's substitute for a --face that names no installed family", ""},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {
@@ -70,6 +86,12 @@ std::span<const OptionSpec> OptionTable() { return kOptions; }
 const std::string* ParsedArguments::Value(OptionId id) const {
     const auto found = options.find(id);
     return found == options.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> ParsedArguments::Values(OptionId id) const {
+    if (const auto found = repeated.find(id); found != repeated.end()) return found->second;
+    if (const std::string* value = Value(id)) return {*value};
+    return {};
 }
 
 std::string ParsedArguments::ValueOrDefault(OptionId id) const {
@@ -108,18 +130,20 @@ Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
         }
         if (entry == nullptr) return Failure{"unknown option '" + std::string(spelled) + "'"};
         const std::string named = "option '" + std::string(spelled) + "'";
-        if (parsed.Has(entry->id)) return Failure{named + " is given twice"};
+        if (parsed.Has(entry->id) && !entry->repeatable) return Failure{named + " is given twice"};
 
+        std::string value;
         if (entry->valueName.empty()) {
             if (attached) return Failure{named + " takes no value"};
-            parsed.options.emplace(entry->id, std::string());
         } else if (attached) {
-            parsed.options.emplace(entry->id, std::string(*attached));
+            value = std::string(*attached);
         } else if (i + 1 < args.size()) {
-            parsed.options.emplace(entry->id, std::string(args[++i]));
+            value = std::string(args[++i]);
         } else {
             return Failure{named + " needs a value (" + std::string(entry->valueName) + ")"};
         }
+        if (entry->repeatable) parsed.repeated[entry->id].push_back(value);
+        parsed.options[entry->id] = std::move(value);
     }
     return parsed;
 }

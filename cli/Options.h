@@ -36,6 +36,14 @@ enum class OptionId {
     Override,
     Report,
     Export,
+    FontFile,
+    FaceIndex,
+    PixelSize,
+    ConvertRange,
+    Widths,
+    BaseFile,
+    Missing,
+    AllowSubstitute,
 };
 
 struct OptionSpec {
@@ -45,6 +53,7 @@ struct OptionSpec {
     std::string_view valueName;  // empty for an option that takes no value
     std::string_view help;       // one line
     std::string_view byDefault;  // the value when the option is not given; empty for none
+    bool repeatable = false;     // may be given more than once; Values() has them all
 };
 
 // Every option of every command. Two options may share a short name when
@@ -56,7 +65,8 @@ std::span<const OptionSpec> OptionTable();
 // An option without a value is present with an empty string.
 struct ParsedArguments {
     std::vector<std::string> operands;
-    std::map<OptionId, std::string> options;
+    std::map<OptionId, std::string> options;  // the last value of a repeatable option
+    std::map<OptionId, std::vector<std::string>> repeated;  // every value of a repeatable option, in order
 
     bool Has(OptionId id) const { return options.contains(id); }
     // The value of `id`, or nullptr when it was not given.
@@ -64,13 +74,16 @@ struct ParsedArguments {
     // The value of `id`, or its default from the option table when it was
     // not given, so that a default is read exactly as a value typed in.
     std::string ValueOrDefault(OptionId id) const;
+    // Every value of `id` in the order given; empty when it was not given.
+    std::vector<std::string> Values(OptionId id) const;
 };
 
 // Reads `args` (the words after the command name) for a command that takes
 // the options `accepted`. Options may come anywhere among the operands, as
 // "--name VALUE", "--name=VALUE", "-x VALUE" or "-xVALUE"; "--" ends the
 // options, and "-" alone is an operand. Refuses an option not in `accepted`,
-// a missing value, a value given to a flag and an option given twice; the
+// a missing value, a value given to a flag and an option given twice
+// (unless it is repeatable); the
 // message is one line that names the option.
 Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
                                          std::span<const OptionId> accepted);

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "fontimage/ReplacementFile.h"
 
 namespace typoran::cli {
 
@@ -112,43 +111,31 @@ private:
     png_infop info_;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
-std::optional<Failure> WritePng(const RgbCanvas& canvas, const fs::path& path) {
-    auto replacement = ReplacementFile::Create(path);
-    if (!replacement) return replacement.failure();
-    const int descriptor = replacement->ReleaseDescriptor();
-    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(descriptor, "wb"));
-    if (!file) {
-        const int error = errno;
-        ::close(descriptor);
-        return FileFailure("create", path, error);
-    }
-
+std::optional<Failure> WritePng(const RgbCanvas& canvas, OutputFile& output) {
     PngSink sink;
-    sink.file = file.get();
+    sink.file = output.stream();
     PngWriteStruct writer(sink);
-    if (writer.png() == nullptr || writer.info() == nullptr) return FileFailure("write", path, ENOMEM);
+    if (writer.png() == nullptr || writer.info() == nullptr) return output.Fail(ENOMEM);
     png_set_write_fn(writer.png(), &sink, WriteBytes, FlushBytes);
 
     // libpng takes the rows as non-const but only reads them.
     std::vector<png_bytep> rows(std::size_t(canvas.height()));
     for (int y = 0; y < canvas.height(); ++y) rows[std::size_t(y)] = const_cast<png_bytep>(canvas.Row(y).data());
     if (!EncodePng(writer.png(), writer.info(), canvas, rows.data())) {
-        if (sink.error != 0) return FileFailure("write", path, sink.error);
-        return Failure{"Cannot write \"" + path.string() + "\": " + sink.message};
+        if (sink.error != 0) return output.Fail(sink.error);
+        output.Fail(EIO);
+        return Failure{"Cannot write \"" + output.path().string() + "\": " + sink.message};
     }
+    return std::nullopt;
+}
 
-    int error = 0;
-    if (std::fflush(file.get()) != 0) error = errno;
-    if (error == 0 && ::fsync(::fileno(file.get())) != 0) error = errno;
-    if (std::fclose(file.release()) != 0 && error == 0) error = errno;
-    if (error != 0) return FileFailure("write", path, error);
-    return replacement->Commit();
+std::optional<Failure> WritePng(const RgbCanvas& canvas, const fs::path& path, Durability durability) {
+    auto output = OutputFile::Create(path, durability);
+    if (!output) return output.failure();
+    if (auto failure = WritePng(canvas, *output)) return failure;
+    return output->Commit();
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/CodePointRange.h"
@@ -12,6 +14,7 @@
 #include "cli/Utf8.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
+#include "fontimage/OutputFile.h"
 
 namespace typoran::cli {
 
@@ -61,6 +64,14 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     const auto range = ParseCodePointRange(arguments.ValueOrDefault(OptionId::Range));
     if (!range) return Report(err, range.failure());
 
+    if (output != nullptr) {
+        if (auto failure = OutputFile::Check(*output)) return Report(err, *failure);
+        std::vector<std::filesystem::path> inputs;
+        if (!base) inputs.emplace_back(arguments.operands.front());
+        if (auto failure = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}))
+            return Report(err, *failure);
+    }
+
     std::unique_ptr<FontImage> file;
     if (!base) {
         auto read = ReadFontImageFile(arguments.operands.front());
@@ -73,7 +84,8 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         auto canvas = text != nullptr ? DrawTextSheet(font, codePoints, *scale) : DrawGridSheet(font, *range, *scale);
         if (!canvas) return Report(err, canvas.failure());
         if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
-        out << *output << '\n';
+        // Standard output that carries the picture carries nothing else.
+        if (!IsStandardOutput(*output)) out << *output << '\n';
     }
     if (exportDirectory != nullptr) {
         if (auto failure = ExportGlyphs(font, *range, *exportDirectory)) return Report(err, *failure);

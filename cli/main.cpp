@@ -2,7 +2,10 @@
 // reads its arguments with the shared option table and runs it.
 
 #include <array>
+#include <exception>
 #include <iostream>
+#include <new>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -64,11 +67,26 @@ int Run(std::span<const std::string_view> args) {
                                  : "unknown command '" + std::string(first) + "'; try 'kvfont --help'");
 }
 
+// Runs the command; what it cannot do for want of memory or another
+// resource of the system ends in one line and exit 2, never in a core
+// dump. Unwinding removes the temporary files of unfinished outputs.
+int RunCatchingExhaustion(std::span<const std::string_view> args) {
+    try {
+        return Run(args);
+    } catch (const std::bad_alloc&) {
+        return Report(std::cerr, "out of memory");
+    } catch (const std::system_error& error) {
+        return Report(std::cerr, std::string("the system refused a resource: ") + error.code().message());
+    } catch (const std::exception& error) {
+        return Report(std::cerr, error.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
-    int status = Run(args);
+    int status = RunCatchingExhaustion(args);
     // Output that never arrived (a full disk, a closed pipe) is a failure
     // too, or a script would take a truncated answer for the whole one.
     std::cout.flush();

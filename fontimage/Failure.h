@@ -3,6 +3,7 @@
 // names the operation, the file and the system's reason. The dialog shows
 // it; kvfont prints it on stderr.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,5 +34,8 @@ public:
 private:
     std::variant<T, Failure> state_;
 };
+
+// "Cannot <operation> "<file>": <the system's reason for errno `error`>".
+Failure FileFailure(const std::string& operation, const std::filesystem::path& file, int error);
 
 }  // namespace typoran

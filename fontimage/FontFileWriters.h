@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "fontimage/Failure.h"
+#include "fontimage/FontImage.h"
+#include "fontimage/OutputFile.h"
 
 namespace typoran {
 
@@ -39,6 +43,22 @@ Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceName, bool
                                                  const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                                  const std::filesystem::path& directory,
                                                  const std::function<bool()>& stillWanted);
+
+// Writes the basic font, the base image, into `output` without committing
+// it.
+std::optional<Failure> WriteBasicFont(OutputFile& output);
+
+// Writes the new font into `output` without committing it: the whole base
+// image through a stream opened "wb+", then the selected ranges patched in
+// after reopening it "rb+"; an output written straight through (a device,
+// a pipe) gets the same bytes in one pass.
+std::optional<Failure> WriteNewFont(OutputFile& output, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                                    const RenderedWidths& widths);
+
+// The base image with the selected ranges taken from `glyphs` and
+// `widths`: the bytes of the file WriteNewFont writes.
+std::unique_ptr<FontImage> AssembleNewFont(bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                                           const RenderedWidths& widths);
 
 // One positioned write of the new-font patch: `bytes` go to file offset
 // `offset`.

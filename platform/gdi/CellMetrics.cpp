@@ -11,11 +11,7 @@ namespace {
 std::optional<CellMetrics> SizeStrike(ThreadFace& face, int height) {
     FT_Face ft = face.face();
     if (ft->num_fixed_sizes <= 0) return std::nullopt;
-    const int wanted = std::abs(height);
-    int best = 0;
-    for (int i = 1; i < ft->num_fixed_sizes; ++i)
-        if (std::abs(ft->available_sizes[i].height - wanted) < std::abs(ft->available_sizes[best].height - wanted))
-            best = i;
+    const int best = StrikeFor(ft, height);
     if (!face.SetSize(best)) return std::nullopt;
     CellMetrics metrics;
     const FT_Size_Metrics& size = ft->size->metrics;
@@ -27,7 +23,20 @@ std::optional<CellMetrics> SizeStrike(ThreadFace& face, int height) {
 
 }  // namespace
 
-std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height) {
+int StrikeFor(FT_Face face, int height) {
+    if (height == 0) height = kDefaultFontHeight;
+    const int wanted = std::abs(height);
+    int best = -1;     // the tallest strike that fits
+    int smallest = 0;  // else the smallest
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        const int strike = face->available_sizes[i].height;
+        if (strike < face->available_sizes[smallest].height) smallest = i;
+        if (strike <= wanted && (best < 0 || strike > face->available_sizes[best].height)) best = i;
+    }
+    return best >= 0 ? best : smallest;
+}
+
+std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height, int pixelSize) {
     if (height == 0) height = kDefaultFontHeight;
     if (!face.scalable()) return SizeStrike(face, height);
 
@@ -35,7 +44,12 @@ std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height) {
     const double cellUnits = units.ascent + units.descent;
     CellMetrics metrics;
     double emPixels;
-    if (height > 0) {
+    if (pixelSize > 0) {
+        // An em chosen in pixels; the cell stays the one asked for.
+        emPixels = pixelSize;
+        metrics.pixelsPerUnit = emPixels / units.unitsPerEm;
+        metrics.cellHeight = height > 0 ? height : int(std::lround(cellUnits * metrics.pixelsPerUnit));
+    } else if (height > 0) {
         metrics.cellHeight = height;
         metrics.pixelsPerUnit = height / cellUnits;
         emPixels = units.unitsPerEm * metrics.pixelsPerUnit;

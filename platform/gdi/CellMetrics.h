@@ -30,8 +30,17 @@ struct CellMetrics {
 };
 
 // Sets `face` to the size `height` asks for and gives its cell; nullopt
-// when FreeType refuses the size. A face of bitmap strikes only gets the
-// strike nearest the height asked for.
-std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height);
+// when FreeType refuses the size. `pixelSize` (kvfont's rendering choice),
+// when above 0, is the em of a scalable face in pixels instead, the
+// baseline at its ascent scaled to that em; the cell height stays `height`.
+// A face of bitmap strikes only is never scaled: it gets the strike
+// StrikeFor gives, whose ascent and descent make the cell.
+std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height, int pixelSize = 0);
+
+// The strike (an index of face->available_sizes) a font height selects in
+// a face of bitmap strikes: the one of the largest pixel height (its rows,
+// ascent plus descent) not above the cell height |height|, else the
+// smallest. 0 when the face has none.
+int StrikeFor(FT_Face face, int height);
 
 }  // namespace typoran::platform

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/gdi/CellMetrics.h"
+#include "platform/gdi/FamilyNames.h"
 #include "platform/gdi/FontConfigHandles.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PrivateFonts.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/UserLanguage.h"
 
@@ -28,41 +30,6 @@ struct ListedFace {
     int weight = FW_NORMAL;
     bool italic = false;
 };
-
-// `name` in code page 949 when it can be written there and fits a
-// LOGFONTA, so that CreateFontA given it back finds the family.
-std::optional<std::string> FaceName(std::string_view utf8) {
-    auto name = Utf8ToCp949(utf8);
-    if (!name || name->empty() || name->size() > std::size_t(LF_FACESIZE - 1)) return std::nullopt;
-    return name;
-}
-
-// The name a family is listed by: its Korean name for a Korean user, else
-// its English name ("en", or its first name when its names carry no
-// language), else its first name that code page 949 can hold.
-std::optional<std::string> ListedName(const FcPattern* font, bool koreanUser) {
-    std::vector<std::pair<std::string_view, std::string_view>> names;  // (name, language)
-    bool anyLanguage = false;
-    for (int n = 0;; ++n) {
-        const char* family = PatternString(font, FC_FAMILY, n);
-        if (family == nullptr) break;
-        const char* language = PatternString(font, FC_FAMILYLANG, n);
-        anyLanguage = anyLanguage || language != nullptr;
-        names.emplace_back(family, language ? language : "");
-    }
-    if (names.empty()) return std::nullopt;
-    auto firstIn = [&](std::string_view prefix) -> std::optional<std::string> {
-        for (const auto& [name, language] : names)
-            if (language.starts_with(prefix)) return FaceName(name);
-        return std::nullopt;
-    };
-    if (koreanUser)
-        if (auto name = firstIn("ko")) return name;
-    if (auto name = anyLanguage ? firstIn("en") : FaceName(names.front().first)) return name;
-    for (const auto& entry : names)
-        if (auto name = FaceName(entry.first)) return name;
-    return std::nullopt;
-}
 
 bool CoversKorean(const FcPattern* font) {
     FcLangSet* languages = nullptr;
@@ -93,13 +60,19 @@ std::vector<ListedFace> ListFaces(const char* family) {
         if (!wanted || wanted->empty()) return {};
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted->c_str()));
     }
-    const FcFontSetHandle fonts(FcFontList(lock.Config(), pattern.get(), objects.get()));
-    if (!fonts) return {};
+    const FcFontSetHandle installed(FcFontList(lock.Config(), pattern.get(), objects.get()));
+    if (!installed) return {};
+    // The process's private fonts too, those it did not add as not enumerated.
+    const FcFontSetHandle privateFonts = PrivateFontSet(true, lock);
+    FcFontSet* privateSets[] = {privateFonts.get()};
+    const FcFontSetHandle added(
+        privateFonts ? FcFontSetList(lock.Config(), privateSets, 1, pattern.get(), objects.get()) : nullptr);
+    std::vector<const FcPattern*> fonts(installed->fonts, installed->fonts + installed->nfont);
+    if (added) fonts.insert(fonts.end(), added->fonts, added->fonts + added->nfont);
 
     const bool koreanUser = UserLanguageIsKorean();
     std::map<std::tuple<std::string, int, bool>, ListedFace> listed;
-    for (int i = 0; i < fonts->nfont; ++i) {
-        const FcPattern* font = fonts->fonts[i];
+    for (const FcPattern* font : fonts) {
         ListedFace face;
         if (family != nullptr) {
             face.name.assign(family, Cp949PrefixLength(family, LF_FACESIZE - 1));
@@ -109,7 +82,7 @@ std::vector<ListedFace> ListFaces(const char* family) {
             face.weight = weight >= FC_WEIGHT_BOLD ? FW_BOLD : FW_NORMAL;
             face.italic = slant != FC_SLANT_ROMAN;
         } else {
-            auto name = ListedName(font, koreanUser);
+            auto name = ListedFamilyName(font, koreanUser);
             if (!name) continue;
             face.name = std::move(*name);
         }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/gdi/PrivateFonts.h"
 #include "platform/kernel/CodePage.h"
 
 namespace typoran::platform {
@@ -80,9 +81,12 @@ std::unique_ptr<FontMatch> FontMatch::Make(const FontRequest& request, const Fon
     const auto* name = reinterpret_cast<const FcChar8*>(match->requestedFamily_.c_str());
 
     FcResult result = FcResultNoMatch;
-    // FcFontMatch gives the font already prepared for the request
-    // (FcFontRenderPrepare): with the configuration's synthesis applied.
-    const FcPatternHandle matched(FcFontMatch(lock.Config(), pattern.get(), &result));
+    // A private font resource of that name comes first. FcFontMatch gives
+    // the font already prepared for the request (FcFontRenderPrepare): with
+    // the configuration's synthesis applied; so does the private match.
+    FcPatternHandle matched = MatchPrivateFace(pattern.get(), match->requestedFamily_, lock);
+    match->privateFont_ = matched != nullptr;
+    if (!matched) matched.reset(FcFontMatch(lock.Config(), pattern.get(), &result));
     if (!matched || PatternString(matched.get(), FC_FILE) == nullptr) return nullptr;
     match->primary_ = ChoiceFor(matched.get(), request);
 
@@ -149,7 +153,9 @@ const FaceChoice* FontMatch::FallbackFor(char32_t codePoint) const {
 std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
     struct Cache {
         std::mutex mutex;
-        std::map<FontRequest, std::shared_ptr<const FontMatch>> matches;
+        // By the private fonts' generation too: adding or removing one
+        // changes what a name matches.
+        std::map<std::pair<FontRequest, std::uint64_t>, std::shared_ptr<const FontMatch>> matches;
     };
     // Never destroyed: threads still drawing at exit use it.
     static Cache* cache = new Cache;
@@ -157,12 +163,15 @@ std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
     // rasterizer asks for the same one thousands of times from several
     // threads. Matches never leave the cache, so the memo stays valid.
     thread_local FontRequest lastRequest;
+    thread_local std::uint64_t lastGeneration = 0;
     thread_local std::shared_ptr<const FontMatch> lastMatch;
-    if (lastMatch && request == lastRequest) return lastMatch;
+    const std::uint64_t generation = PrivateFontsGeneration();
+    if (lastMatch && request == lastRequest && generation == lastGeneration) return lastMatch;
 
+    const auto key = std::make_pair(request, generation);
     const auto cached = [&]() -> std::shared_ptr<const FontMatch> {
         std::lock_guard lock(cache->mutex);
-        const auto it = cache->matches.find(request);
+        const auto it = cache->matches.find(key);
         return it == cache->matches.end() ? nullptr : it->second;
     };
     std::shared_ptr<const FontMatch> match = cached();
@@ -178,10 +187,11 @@ std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
             std::shared_ptr<const FontMatch> made = FontMatch::Make(request, lock);
             if (!made) return nullptr;
             std::lock_guard stored(cache->mutex);
-            match = cache->matches.try_emplace(request, std::move(made)).first->second;
+            match = cache->matches.try_emplace(key, std::move(made)).first->second;
         }
     }
     lastRequest = request;
+    lastGeneration = generation;
     lastMatch = match;
     return match;
 }

@@ -46,6 +46,8 @@ public:
     const FaceChoice& primary() const { return primary_; }
     const std::string& requestedFamily() const { return requestedFamily_; }  // UTF-8
     bool substitute() const { return substitute_; }
+    // The primary face is a private font resource (PrivateFonts.h).
+    bool privateFont() const { return privateFont_; }
 
     // The face that should draw `codePoint` when the primary face lacks it:
     // the first face of fontconfig's sorted fallback list for the request
@@ -71,6 +73,7 @@ private:
     FaceChoice primary_;
     std::string requestedFamily_;
     bool substitute_ = true;
+    bool privateFont_ = false;
 
     mutable std::once_flag sorted_once_;
     mutable FcFontSetHandle sorted_;

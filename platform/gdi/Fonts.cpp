@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/CharacterFaces.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
@@ -51,7 +52,16 @@ FontResolution ResolutionOf(HFONT font) {
     resolution.requestedFamily = match->requestedFamily();
     resolution.family = match->primary().family;
     resolution.file = match->primary().file->path();
+    resolution.faceIndex = match->primary().file->index();
     resolution.substitute = match->substitute();
+    resolution.privateFont = match->privateFont();
+    BeginDrawingOnThisThread();
+    if (ThreadFace* face = FaceOnThisThread(*match->primary().file); face != nullptr && !face->scalable()) {
+        if (const auto cell = SizeForHeight(*face, object->logicalFont().lfHeight)) {
+            resolution.strikeHeight = cell->cellHeight;
+            resolution.strikeAscent = cell->ascent;
+        }
+    }
     return resolution;
 }
 
@@ -64,6 +74,39 @@ std::string FamilyDrawing(HFONT font, char32_t codePoint) {
     const auto face = FaceFor(*match, codePoint);
     if (!face || face->glyphIndex == 0) return {};
     return face->choice->family;
+}
+
+bool MatchedFaceDrawsInk(HFONT font, char32_t codePoint) {
+    const auto object = LiveObject<FontObject>(font);
+    if (!object) return false;
+    const FontMatch* match = object->Match();
+    if (!match) return false;
+    BeginDrawingOnThisThread();
+    ThreadFace* face = FaceOnThisThread(*match->primary().file);
+    if (face == nullptr) return false;
+    const FT_UInt glyph = face->GlyphIndex(codePoint);
+    if (glyph == 0) return false;
+    // An outline is looked at in font units, unhinted: no size needed.
+    const FT_Int32 flags = face->scalable() ? FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
+    if (!face->scalable() && !SizeForHeight(*face, object->logicalFont().lfHeight)) return false;
+    if (FT_Load_Glyph(face->face(), glyph, flags) != 0) return false;
+    const FT_GlyphSlot slot = face->face()->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) return slot->outline.n_contours > 0 && slot->outline.n_points > 0;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.buffer == nullptr) return false;
+    const std::size_t bytes = std::size_t(bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch) * bitmap.rows;
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (bitmap.buffer[i] != 0) return true;
+    return false;
+}
+
+std::string FallbackFamilyFor(HFONT font, char32_t codePoint) {
+    const auto object = LiveObject<FontObject>(font);
+    if (!object) return {};
+    const FontMatch* match = object->Match();
+    if (!match) return {};
+    const FaceChoice* fallback = match->FallbackFor(codePoint);
+    return fallback != nullptr ? fallback->family : std::string();
 }
 
 }  // namespace typoran::platform

@@ -22,8 +22,15 @@
 // - A positive font height is the cell height: the outline is scaled so that
 //   the font's ascent plus descent (OS/2 winAscent + winDescent, hhea when
 //   absent) is that many pixels; the baseline lies at the cell's top plus
-//   the scaled ascent. Text is placed by the top-left corner of its first
-//   cell.
+//   the scaled ascent. A font of bitmap strikes is never scaled: it draws
+//   from its strike of the largest pixel height not above the cell height
+//   (else its smallest), pixels as they are, the baseline at the cell's top
+//   plus the strike's ascent. Text is placed by the top-left corner of its
+//   first cell.
+// - A bitmap font whose characters are coded in KS X 1001 (charset
+//   registry KSC5601.1987) is read through that code: a character whose
+//   code page 949 bytes both lie in 0xA1-0xFE has those bytes minus 0x8080
+//   as its code in the font (U+AC00: B0 A1, code 0x3021); it has no other.
 // - TextOutA takes code page 949 bytes. In opaque mode each character's
 //   cell (its advance x the cell height) is filled with the background
 //   colour before the glyph is drawn in the text colour. A zero byte draws
@@ -200,11 +207,33 @@ int SetBkMode(HDC context, int mode);
 // Drawing and reading pixels. TextOutA draws `count` bytes of code page
 // 949 text with the top-left corner of its first cell at (x, y); a byte
 // that starts no valid character draws as U+FFFD. A character no installed
-// face has draws as the face's missing-glyph box.
+// face has draws as the face's missing-glyph box. TextOutW draws `count`
+// UTF-16 units the same way (a surrogate pair is one character, a lone
+// surrogate draws as itself), for characters code page 949 lacks; a zero
+// unit draws nothing in either.
 BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count);
+BOOL TextOutW(HDC context, int x, int y, const WCHAR* units, int count);
 COLORREF GetPixel(HDC context, int x, int y);
 COLORREF SetPixel(HDC context, int x, int y, COLORREF colour);
 int FillRect(HDC context, const RECT* rect, HBRUSH brush);
+
+// Private font resources: a font file used by this process without
+// installing it. AddFontResourceExA adds every face of the file named by
+// `path` (code page 949; a TrueType, OpenType or collection file, or a
+// bitmap font FreeType reads: BDF, PCF, PCF.gz), whatever the desktop's
+// font configuration accepts, and gives the number of faces added, 0 when
+// the file is not such a font. `flags` must hold FR_PRIVATE (the stand-in
+// has no fonts of the session); with FR_NOT_ENUM the faces are not
+// enumerated. From then on CreateFontA finds the faces by their family
+// names before any installed family of that name; fonts made before keep
+// what they matched. Adding a file again counts once more, and
+// RemoveFontResourceExA takes one count away (the faces go with the last),
+// FALSE when the file was not added with those flags. `reserved` must be
+// null.
+inline constexpr DWORD FR_PRIVATE = 0x10;
+inline constexpr DWORD FR_NOT_ENUM = 0x20;
+int AddFontResourceExA(LPCSTR path, DWORD flags, void* reserved);
+BOOL RemoveFontResourceExA(LPCSTR path, DWORD flags, void* reserved);
 
 // Calls `callback` once per installed font family (when `family` is null)
 // with a LOGFONTA naming the family in code page 949: its Korean name when

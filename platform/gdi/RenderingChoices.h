@@ -26,6 +26,11 @@ struct RenderingChoices {
     // outlines rendered. A font of strikes only is drawn from its strikes
     // either way, having nothing else.
     bool embeddedBitmaps = true;
+    // 0: a scalable font is scaled by the cell-height rule (Gdi.h), as the
+    // desktop. Above 0: its em is this many pixels instead, for fonts drawn
+    // on a pixel grid; the baseline lies at the cell's top plus its ascent
+    // at that em. Bitmap fonts keep their strikes either way.
+    int pixelSize = 0;
 
     friend bool operator==(const RenderingChoices&, const RenderingChoices&) = default;
 };

@@ -1,5 +1,6 @@
-// TextOutA: code page 949 text drawn character by character, each in the
-// face that has it, on the baseline of the selected font's cell.
+// TextOutA and TextOutW: code page 949 or UTF-16 text drawn character by
+// character, each in the face that has it, on the baseline of the selected
+// font's cell.
 
 #include <algorithm>
 #include <cmath>
@@ -66,14 +67,8 @@ struct PlacedGlyph {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-}  // namespace
-
-BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
-    if (context == nullptr || count < 0 || (bytes == nullptr && count > 0)) return FALSE;
-    if (count == 0) return TRUE;
-    const auto units = DecodeToUtf16(CP_ACP, std::string_view(bytes, std::size_t(count)));
-    if (!units) return FALSE;
-
+// Draws UTF-16 text for both text outputs.
+BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
     const FontObject& font = SelectedFont(*context);
     const FontMatch* match = font.Match();
     if (match == nullptr) return FALSE;
@@ -81,32 +76,32 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
     BeginDrawingOnThisThread();
     ThreadFace* primary = FaceOnThisThread(*match->primary().file);
     if (primary == nullptr) return FALSE;
+    // kvfont's rendering choices, when its thread has made some.
+    const RenderingChoices choices = RenderingChoicesOnThisThread();
     // The cell and the baseline are the primary face's, for every
     // character: a fallback face is sized by the same rule and drawn on
     // the same baseline.
-    const auto cell = SizeForHeight(*primary, logicalFont.lfHeight);
+    const auto cell = SizeForHeight(*primary, logicalFont.lfHeight, choices.pixelSize);
     if (!cell) return FALSE;
     const Stroke underline = Underline(primary->units(), *cell, y);
     const Stroke strikeOut = StrikeOut(primary->units(), *cell, y);
-    // kvfont's rendering choices, when its thread has made some.
-    const RenderingChoices choices = RenderingChoicesOnThisThread();
 
     // Every glyph is rendered first, then every cell filled, then every
     // glyph drawn: a slanted glyph that reaches into the next cell keeps
     // its overhang, as on the desktop.
     std::vector<PlacedGlyph> glyphs;
-    glyphs.reserve(units->size());
+    glyphs.reserve(units.size());
     int pen = x;
-    for (std::size_t i = 0; i < units->size(); ++i) {
-        char32_t codePoint = (*units)[i];
-        if (IsHighSurrogate(char16_t(codePoint)) && i + 1 < units->size() && IsLowSurrogate((*units)[i + 1]))
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + ((*units)[++i] - 0xDC00);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t codePoint = units[i];
+        if (IsHighSurrogate(char16_t(codePoint)) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
         // A zero byte draws nothing and takes no room.
         if (codePoint == 0) continue;
 
         const auto face = FaceFor(*match, codePoint);
         if (!face) continue;
-        if (face->face != primary && !SizeForHeight(*face->face, logicalFont.lfHeight)) continue;
+        if (face->face != primary && !SizeForHeight(*face->face, logicalFont.lfHeight, choices.pixelSize)) continue;
         PlacedGlyph& placed = glyphs.emplace_back();
         placed.pen = pen;
         if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style, choices)) {
@@ -126,4 +121,20 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
     if (logicalFont.lfStrikeOut)
         surface.Fill(RECT{x, strikeOut.top, pen, strikeOut.top + strikeOut.thickness}, context->textColour);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
+    if (context == nullptr || count < 0 || (bytes == nullptr && count > 0)) return FALSE;
+    if (count == 0) return TRUE;
+    const auto units = DecodeToUtf16(CP_ACP, std::string_view(bytes, std::size_t(count)));
+    if (!units) return FALSE;
+    return DrawUnits(context, x, y, *units);
+}
+
+BOOL TextOutW(HDC context, int x, int y, const WCHAR* units, int count) {
+    if (context == nullptr || count < 0 || (units == nullptr && count > 0)) return FALSE;
+    if (count == 0) return TRUE;
+    return DrawUnits(context, x, y, std::u16string_view(units, std::size_t(count)));
 }

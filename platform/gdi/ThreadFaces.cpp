@@ -1,8 +1,14 @@
 #include "platform/gdi/ThreadFaces.h"
 
+#include FT_BDF_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <strings.h>
+
+#include <string_view>
 #include <vector>
+
+#include "platform/gdi/KsX1001.h"
 
 namespace typoran::platform {
 
@@ -44,6 +50,15 @@ FaceUnits ReadUnits(FT_Face face) {
     return units;
 }
 
+// Whether the face is a BDF or PCF font whose charset registry is
+// KSC5601.1987 (in its GL form, "-0", the way X fonts code it).
+bool IsKsX1001BitmapFont(FT_Face face) {
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr) return false;
+    return strcasecmp(registry, "KSC5601.1987") == 0 && (encoding == nullptr || std::string_view(encoding) == "0");
+}
+
 struct ThreadState {
     FreeTypeLibrary library;
     // By FontFile::id. Declared after the library, so destroyed before it.
@@ -78,8 +93,14 @@ ThreadState& ThisThread() {
 
 }  // namespace
 
-ThreadFace::ThreadFace(std::shared_ptr<const MappedFile> contents, FreeTypeFace face)
-    : contents_(std::move(contents)), face_(std::move(face)), units_(ReadUnits(face_.get())) {}
+ThreadFace::ThreadFace(std::shared_ptr<const MappedFile> contents, FreeTypeFace face, CharacterCoding coding)
+    : contents_(std::move(contents)), face_(std::move(face)), units_(ReadUnits(face_.get())), coding_(coding) {}
+
+FT_UInt ThreadFace::GlyphIndex(char32_t codePoint) const {
+    if (coding_ == CharacterCoding::Unicode) return FT_Get_Char_Index(face_.get(), codePoint);
+    const std::uint16_t code = KsX1001Code(codePoint);
+    return code == 0 ? 0 : FT_Get_Char_Index(face_.get(), code);
+}
 
 bool ThreadFace::SetSize(FT_F26Dot6 emSize) {
     if (emSize == size_) return true;
@@ -118,11 +139,17 @@ ThreadFace* FaceOnThisThread(const FontFile& file) {
         return nullptr;
     }
     FreeTypeFace face(raw);
-    if (FT_Select_Charmap(raw, FT_ENCODING_UNICODE) != 0 && raw->charmap == nullptr) {
-        state.unreadable[id] = true;
-        return nullptr;
+    CharacterCoding coding = CharacterCoding::Unicode;
+    if (FT_Select_Charmap(raw, FT_ENCODING_UNICODE) != 0) {
+        // A bitmap font of KS X 1001 has one character map, coded in it.
+        if (IsKsX1001BitmapFont(raw) && raw->num_charmaps > 0 && FT_Set_Charmap(raw, raw->charmaps[0]) == 0)
+            coding = CharacterCoding::KsX1001;
+        else if (raw->charmap == nullptr) {
+            state.unreadable[id] = true;
+            return nullptr;
+        }
     }
-    state.faces[id] = std::make_unique<ThreadFace>(std::move(contents), std::move(face));
+    state.faces[id] = std::make_unique<ThreadFace>(std::move(contents), std::move(face), coding);
     state.faces[id]->lastCall = state.call;
     ++state.open;
     return state.faces[id].get();

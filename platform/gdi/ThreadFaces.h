@@ -27,13 +27,24 @@ struct FaceUnits {
     int strikeoutThickness = 0;
 };
 
+// How a face's character map codes characters.
+enum class CharacterCoding {
+    Unicode,
+    KsX1001,  // a bitmap font of charset registry KSC5601.1987 (KsX1001.h)
+};
+
 class ThreadFace {
 public:
-    ThreadFace(std::shared_ptr<const MappedFile> contents, FreeTypeFace face);
+    ThreadFace(std::shared_ptr<const MappedFile> contents, FreeTypeFace face, CharacterCoding coding);
 
     FT_Face face() const { return face_.get(); }
     const FaceUnits& units() const { return units_; }
     bool scalable() const { return FT_IS_SCALABLE(face_.get()); }
+    CharacterCoding coding() const { return coding_; }
+
+    // The glyph that draws `codePoint`, through the face's character
+    // coding; 0, the missing glyph, when the face lacks it.
+    FT_UInt GlyphIndex(char32_t codePoint) const;
 
     // Sets the face's size: an em of `emSize` pixels in 26.6 for a
     // scalable face, else the bitmap strike `emSize` selects (its index).
@@ -47,6 +58,7 @@ private:
     std::shared_ptr<const MappedFile> contents_;  // outlives face_, which reads it
     FreeTypeFace face_;
     FaceUnits units_;
+    CharacterCoding coding_;
     FT_F26Dot6 size_ = -1;
 };
 

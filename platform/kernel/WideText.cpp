@@ -100,8 +100,12 @@ std::optional<std::u16string> DecodeToUtf16(UINT codePage, std::string_view byte
         std::memcpy(out, &kReplacement, sizeof kReplacement);
         out += sizeof kReplacement;
         outLeft -= sizeof kReplacement;
-        ++in;
-        --inLeft;
+        // glibc may have taken the whole bad sequence already (a pair of
+        // bytes that code page 949 leaves unassigned): nothing to skip then.
+        if (inLeft > 0) {
+            ++in;
+            --inLeft;
+        }
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         if (invalid) *invalid = true;
     }

@@ -45,9 +45,29 @@ TEST(KvfontMake, TheFileIsTheSameWhateverTheNumberOfWorkers) {
     EXPECT_TRUE(ReadWholeFile(one / "KVFONT(NanumGothic).FNT") == ReadWholeFile(four / "KVFONT(NanumGothic).FNT"));
 }
 
-TEST(KvfontMake, AFaceThatIsNotInstalledIsMadeInTheSubstituteAndSaysSo) {
+TEST(KvfontMake, AFaceThatIsNotInstalledIsRefusedWithSimilarNames) {
+    const struct {
+        const char* face;
+        const char* said;
+    } cases[] = {
+        {"NanumGotic", "no installed face is called 'NanumGotic'; did you mean NanumGothic?"},
+        {"nanum myeongjo", "did you mean NanumMyeongjo?"},
+        {"No Such Face", "no installed face is called 'No Such Face'; 'kvfont faces' lists them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TempDirectory dir;
+        const Outcome outcome = Kvfont({"make", "--face", c.face, "--ascii"}, dir.path());
+        EXPECT_EQ(outcome.status, 2);
+        ExpectOneErrorLine(outcome, c.said);
+        EXPECT_NE(outcome.err.find("--allow-substitute"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(dir.Entries().empty());
+    }
+}
+
+TEST(KvfontMake, AFaceThatIsNotInstalledIsMadeInTheSubstituteWhenAllowedAndSaysSo) {
     TempDirectory dir;
-    const Outcome made = Kvfont({"make", "--face", "No Such Face", "--ascii"}, dir.path());
+    const Outcome made = Kvfont({"make", "--face", "No Such Face", "--ascii", "--allow-substitute"}, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("note: no installed family is named \"No Such Face\""), std::string::npos) << made.out;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(No Such Face).FNT"});
@@ -91,7 +111,10 @@ TEST(KvfontFaces, ListsTheFamiliesInTheDialogsOrderUnderTheUsersLanguage) {
     TempDirectory dir;
     const Outcome english = Kvfont({"faces"}, dir.path(), "export LC_ALL= LC_MESSAGES= LANG=C;");
     ASSERT_EQ(english.status, 0) << english.err;
-    EXPECT_NE(english.out.find("NanumGothic\n"), std::string::npos) << english.out;
+    EXPECT_NE(english.out.find("NanumGothic\tHangul: all 11,172\tletters and digits: yes\n"), std::string::npos)
+        << english.out;
+    EXPECT_NE(english.out.find("DejaVu Sans\tHangul: none\tletters and digits: yes\n"), std::string::npos)
+        << english.out;
     EXPECT_EQ(english.out.find('@'), std::string::npos);
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = english.out.find('\n', start)) != std::string::npos; start = end + 1)
@@ -104,7 +127,12 @@ TEST(KvfontFaces, ListsTheFamiliesInTheDialogsOrderUnderTheUsersLanguage) {
 
     const Outcome korean = Kvfont({"faces"}, dir.path(), "export LC_ALL= LC_MESSAGES= LANG=ko_KR.UTF-8;");
     ASSERT_EQ(korean.status, 0) << korean.err;
-    EXPECT_NE(korean.out.find("나눔고딕\n"), std::string::npos) << korean.out;
+    EXPECT_NE(korean.out.find("나눔고딕\t"), std::string::npos) << korean.out;
+
+    const Outcome hangul = Kvfont({"faces", "--hangul"}, dir.path(), "export LC_ALL= LC_MESSAGES= LANG=C;");
+    ASSERT_EQ(hangul.status, 0) << hangul.err;
+    EXPECT_NE(hangul.out.find("NanumGothic\t"), std::string::npos) << hangul.out;
+    EXPECT_EQ(hangul.out.find("DejaVu"), std::string::npos) << hangul.out;
 }
 
 }  // namespace

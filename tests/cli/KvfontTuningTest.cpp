@@ -259,7 +259,7 @@ TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) 
              "\"file\": \"./KVFONT(DejaVu Sans).FNT\"",
              "\"family\": \"DejaVu Sans\"",
              "\"rendering\": {\"hinting\": \"native\", \"threshold\": null, \"embeddedBitmaps\": true, "
-             "\"shiftX\": 4, \"shiftY\": 3}",
+             "\"pixelSize\": null, \"shiftX\": 4, \"shiftY\": 3}",
              "\"converted\": 11234",
              "\"codePoints\": [\"U+AC00\", \"U+AC01\", ",
              "\"withoutInk\": [\"U+0041\"]",

@@ -24,6 +24,16 @@ MakeReport SmallReport() {
     report.inkInLastRow = {'g', 'j', 'p', 'q', 'y', 'Q', 'J', '_', '0', ','};
     report.widthBeyondCell = {'W'};
     report.overridden = {0x20, 0xAC00};
+    report.resolution.strikeHeight = 23;
+    report.resolution.strikeAscent = 19;
+    report.rendering.pixelSize = 16;
+    report.ranges = {{0x3041, 0x3096}, {0x20AC, 0x20AC}};
+    report.base = "start.FNT";
+    report.keepWidths = true;
+    report.missingTreatment = "fallback";
+    report.drawnEmpty = {0x3041, 0x3042};
+    report.keptFromBase = {0x3042};
+    report.drawnByFallback = {{"Fallback", {0x3041}}};
     return report;
 }
 
@@ -32,8 +42,16 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
     for (const char* line : {
              "face: Fallback\\Sans (/fonts/fallback.ttf)\n",
              "note: no installed family is named \"Fäce \"1\"\"; \"Fallback\\Sans\" was used instead\n",
-             "rendering: --hinting light --threshold 96 --no-embedded-bitmaps --shift-x -2 --shift-y 3\n",
+             "bitmap strike: 23 pixels high, baseline 19 below the cell's top, drawn unscaled\n",
+             "rendering: --hinting light --threshold 96 --no-embedded-bitmaps --pixel-size 16 --shift-x -2 "
+             "--shift-y 3\n",
+             "started from: start.FNT\n",
+             "ranges converted: the letters and digits, U+3041-U+3096 U+20AC\n",
+             "widths: kept from the starting file\n",
              "characters the face lacks: 3 of 62\n",
+             "characters the face draws without ink: 2: U+3041 ぁ, U+3042 あ\n",
+             "missing characters kept from the starting file (--missing fallback): 1: U+3042 あ\n",
+             "  1 drawn empty, drawn by Fallback instead: U+3041 ぁ\n",
              "  1 drawn by no installed face: U+0051 Q\n",
              "  2 drawn by Other: U+0041 A, U+0042 B\n",
              "characters without ink: 1: U+0051 Q\n",
@@ -56,14 +74,20 @@ TEST(ReportJson, HoldsEveryListWholeWithItsStringsEscaped) {
               "\"fontFile\": \"/fonts/fallback.ttf\", \"substitute\": true},\n"
               "  \"size\": 22,\n"
               "  \"weight\": \"normal\",\n"
-              "  \"ranges\": {\"hangul\": false, \"ascii\": true},\n"
+              "  \"ranges\": {\"hangul\": false, \"ascii\": true, \"codePoints\": [\"U+3041-U+3096\", \"U+20AC\"]},\n"
               "  \"rendering\": {\"hinting\": \"light\", \"threshold\": 96, \"embeddedBitmaps\": false, "
-              "\"shiftX\": -2, \"shiftY\": 3},\n"
+              "\"pixelSize\": 16, \"shiftX\": -2, \"shiftY\": 3},\n"
+              "  \"strike\": {\"height\": 23, \"ascent\": 19},\n"
+              "  \"base\": \"start.FNT\",\n"
+              "  \"widths\": \"keep\",\n"
               "  \"converted\": 62,\n"
               "  \"lacking\": [\n"
               "    {\"drawnBy\": null, \"codePoints\": [\"U+0051\"]},\n"
               "    {\"drawnBy\": \"Other\", \"codePoints\": [\"U+0041\", \"U+0042\"]}\n"
               "  ],\n"
+              "  \"missing\": {\"treatment\": \"fallback\", \"drawnEmpty\": [\"U+3041\", \"U+3042\"], "
+              "\"keptFromBase\": [\"U+3042\"], \"drawnByFallback\": [{\"drawnBy\": \"Fallback\", "
+              "\"codePoints\": [\"U+3041\"]}]},\n"
               "  \"withoutInk\": [\"U+0051\"],\n"
               "  \"inkInLastRow\": [\"U+0067\", \"U+006A\", \"U+0070\", \"U+0071\", \"U+0079\", \"U+0051\", "
               "\"U+004A\", \"U+005F\", \"U+0030\", \"U+002C\"],\n"
@@ -77,6 +101,12 @@ TEST(ReportJson, AnEmptyReportHasEmptyLists) {
     const std::string json = ReportJson(MakeReport{});
     EXPECT_NE(json.find("\"lacking\": [],\n"), std::string::npos) << json;
     EXPECT_NE(json.find("\"threshold\": null,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"strike\": null,\n  \"base\": null,\n  \"widths\": \"measured\",\n"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"missing\": {\"treatment\": null, \"drawnEmpty\": [], \"keptFromBase\": [], "
+                        "\"drawnByFallback\": []},\n"),
+              std::string::npos)
+        << json;
 }
 
 TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEveryStrayByte) {

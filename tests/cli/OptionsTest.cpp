@@ -59,6 +59,13 @@ TEST(OptionsHelp, DescribesExactlyTheAcceptedOptions) {
     const std::string help = OptionsHelp(kShowLike);
     for (const OptionSpec& entry : OptionTable()) {
         const bool accepted = std::find(kShowLike.begin(), kShowLike.end(), entry.id) != kShowLike.end();
+        // Options of other commands may share a name (--base, --range) with one described.
+        const auto describes = [&](const OptionSpec& other) {
+            return other.longName == entry.longName &&
+                   std::find(kShowLike.begin(), kShowLike.end(), other.id) != kShowLike.end();
+        };
+        const bool nameDescribed = std::any_of(OptionTable().begin(), OptionTable().end(), describes);
+        if (!accepted && nameDescribed) continue;
         EXPECT_EQ(help.find("--" + std::string(entry.longName)) != std::string::npos, accepted) << entry.longName;
     }
     EXPECT_NE(help.find("-o, --output OUT.png"), std::string::npos) << help;

@@ -88,6 +88,10 @@ TEST(CodePageCalls, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\xB0 B", 3, units, 8), 3);
     EXPECT_EQ(std::u16string(units, 3), u"\uFFFD B");
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "A\xB0", 2, units, 8), 0);
+    // An unassigned pair that iconv takes whole before it refuses it: one
+    // replacement, and nothing read past the end.
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\xA2\xE8", 2, units, 8), 1);
+    EXPECT_EQ(units[0], u'\uFFFD');
 }
 
 TEST(CodePageCalls, CharactersTheCodePageLacksBecomeTheDefault) {

@@ -1,0 +1,80 @@
+#include "cli/InstalledFaces.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cli/Utf8.h"
+#include "platform/gdi/Surface.h"
+#include "platform/kernel/CodePage.h"
+
+namespace typoran::cli {
+
+namespace {
+
+int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM data) {
+    auto& names = *reinterpret_cast<std::vector<std::string>*>(data);
+    const std::string name = logicalFont->lfFaceName;
+    // The dialog leaves out vertical-writing faces ("@") and names that
+    // begin with a blank.
+    if (!name.empty() && name[0] != '@' && name[0] != ' ') names.push_back(name);
+    return 1;
+}
+
+// The order of the dialog's sorted list: byte by byte, letters compared
+// without case.
+bool ListOrder(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::vector<CodePoint> Folded(const std::string& utf8) {
+    auto decoded = DecodeUtf8(utf8);
+    std::vector<CodePoint> text = decoded ? std::move(*decoded) : std::vector<CodePoint>{};
+    for (CodePoint& cp : text)
+        if (cp < 0x80) cp = CodePoint(std::tolower(int(cp)));
+    return text;
+}
+
+std::size_t EditDistance(const std::vector<CodePoint>& a, const std::vector<CodePoint>& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledFaceNames() {
+    std::vector<std::string> names;
+    HDC dc = platform::CreateSurfaceDC(1, 1);
+    EnumFontFamiliesA(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
+    ReleaseDC(nullptr, dc);
+    std::stable_sort(names.begin(), names.end(), ListOrder);
+    for (std::string& name : names) name = platform::Cp949ToUtf8(name).value_or(name);
+    return names;
+}
+
+std::vector<std::string> SimilarNames(const std::string& name, const std::vector<std::string>& names,
+                                      std::size_t count) {
+    const std::vector<CodePoint> wanted = Folded(name);
+    const std::size_t limit = std::max<std::size_t>(2, wanted.size() / 3);
+    std::vector<std::pair<std::size_t, std::string>> close;
+    for (const std::string& candidate : names)
+        if (const std::size_t distance = EditDistance(wanted, Folded(candidate)); distance <= limit)
+            close.emplace_back(distance, candidate);
+    std::stable_sort(close.begin(), close.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> similar;
+    for (std::size_t i = 0; i < close.size() && i < count; ++i) similar.push_back(close[i].second);
+    return similar;
+}
+
+}  // namespace typoran::cli

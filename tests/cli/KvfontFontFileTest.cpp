@@ -1,0 +1,292 @@
+// kvfont make beyond the dialog: a font file used without installing it,
+// any range, on top of any font file, and no silent blanks; run as a user
+// runs it over the fonts of the test configuration, font files outside it
+// and small fonts written by the tests.
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+#include <functional>
+
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontImageFile.h"
+#include "platform/gdi/FontFiles.h"
+#include "platform/gdi/KsX1001.h"
+#include "platform/gdi/ThreadFaces.h"
+#include "tests/cli/KvfontRunner.h"
+#include "tests/support/BdfFont.h"
+
+namespace typoran::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::BdfFont;
+using testing_support::BdfText;
+
+const char kNanumGothicBold[] = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+const char kNotoCjkBold[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+const char kBaekmukGulim[] = "/usr/share/fonts/X11/75dpi/gulim24.pcf.gz";
+
+std::unique_ptr<FontImage> Read(const fs::path& path) {
+    auto image = ReadFontImageFile(path);
+    EXPECT_TRUE(image) << image.failure().message;
+    return image ? std::move(*image) : nullptr;
+}
+
+bool Differs(const FontImage& a, const FontImage& b, CodePoint cp) {
+    return a.Cell(cp) != b.Cell(cp) || a.Width(cp) != b.Width(cp);
+}
+
+// The code points where `image` differs from `other` that `inside` does not hold.
+int DifferencesOutside(const FontImage& image, const FontImage& other, const std::function<bool(CodePoint)>& inside) {
+    int count = 0;
+    for (unsigned u = 0; u < kCodePointCount; ++u)
+        count += !inside(CodePoint(u)) && Differs(image, other, CodePoint(u));
+    return count;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    testing_support::WriteWholeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+TEST(KvfontFontFile, AFileFontconfigDoesNotKnowMakesTheFileOfItsInstalledFace) {
+    TempDirectory dir;
+    fs::copy_file(kNanumGothicBold, dir / "copy.ttf");
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "-o", "installed.FNT"}, dir.path()).status, 0);
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(testing::Message() << jobs << " workers");
+        const Outcome made = Kvfont({"make", "--font-file", "copy.ttf", "--jobs", jobs}, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("face: NanumGothic (" + (dir / "copy.ttf").string() + ")"), std::string::npos)
+            << made.out;
+        EXPECT_TRUE(ReadWholeFile(dir / "KVFONT(NanumGothic).FNT") == ReadWholeFile(dir / "installed.FNT"));
+    }
+}
+
+TEST(KvfontFontFile, AFaceOfACollectionIsChosenByItsIndex) {
+    TempDirectory dir;
+    ASSERT_EQ(Kvfont({"make", "--face", "Noto Sans CJK KR", "--ascii", "-o", "installed.FNT"}, dir.path()).status, 0);
+    const Outcome made = Kvfont({"make", "--font-file", kNotoCjkBold, "--face-index", "1", "--ascii"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(ReadWholeFile(dir / "KVFONT(Noto Sans CJK KR).FNT") == ReadWholeFile(dir / "installed.FNT"));
+}
+
+TEST(KvfontFontFile, BaekmukGulimGivesItsCommonSyllablesPixelForPixel) {
+    ASSERT_TRUE(fs::exists(kBaekmukGulim)) << "xfonts-baekmuk is installed by build.sh";
+    TempDirectory dir;
+    const Outcome made = Kvfont({"make", "--font-file", kBaekmukGulim, "--hangul", "--report", "r.json"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("bitmap strike: 23 pixels high, baseline 19"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("characters the face lacks: 8822 of 11172"), std::string::npos) << made.out;
+    EXPECT_NE(ReadText(dir / "r.json").find("\"strike\": {\"height\": 23, \"ascent\": 19}"), std::string::npos);
+    const auto image = Read(dir / "KVFONT(Gulim).FNT");
+    ASSERT_TRUE(image);
+
+    // Each of the 2,350 syllables is the strike's bitmap, placed on the
+    // baseline 19 rows below the cell's top, nothing more or less.
+    platform::ThreadFace* face = platform::FaceOnThisThread(platform::FontFile::Named(kBaekmukGulim, 0));
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(face->SetSize(0));
+    int compared = 0;
+    for (CodePoint cp = 0xAC00; cp <= 0xD7A3; ++cp) {
+        if (platform::KsX1001Code(cp) == 0) continue;
+        const FT_UInt glyph = face->GlyphIndex(cp);
+        ASSERT_NE(glyph, 0u) << std::hex << unsigned(cp);
+        ASSERT_EQ(FT_Load_Glyph(face->face(), glyph, FT_LOAD_DEFAULT), 0);
+        const FT_GlyphSlot slot = face->face()->glyph;
+        GlyphCell expected{};
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+            for (unsigned column = 0; column < slot->bitmap.width; ++column) {
+                const unsigned char byte = slot->bitmap.buffer[row * unsigned(slot->bitmap.pitch) + column / 8];
+                const int x = slot->bitmap_left + int(column), y = 19 - slot->bitmap_top + int(row);
+                if ((byte & (0x80 >> (column % 8))) && x >= 0 && x < kGlyphSize && y >= 0 && y < kGlyphSize)
+                    expected.SetPixel(x, y, true);
+            }
+        ASSERT_TRUE(image->Cell(cp) == expected) << std::hex << unsigned(cp);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 2350);
+}
+
+TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
+    TempDirectory dir;
+    // The second range lies inside the first: its character is converted once.
+    const std::vector<std::string> args{"make",    "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F",
+                                        "--range", "U+3041", "-o",               "kana.FNT"};
+    const Outcome made = Kvfont(args, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("characters the face lacks: 3 of 96"), std::string::npos) << made.out;
+    const auto image = Read(dir / "kana.FNT");
+    ASSERT_TRUE(image);
+    const auto inRange = [](CodePoint cp) { return cp >= 0x3040 && cp <= 0x309F; };
+    EXPECT_EQ(DifferencesOutside(*image, BaseFontImage(), inRange), 0);
+    // あ is drawn and measured as a letter: its rightmost ink column plus two.
+    EXPECT_FALSE(image->Cell(0x3042).IsEmpty());
+    EXPECT_EQ(image->Width(0x3042), image->Cell(0x3042).RightmostInkColumn() + 2);
+
+    // With --widths keep the widths stay the base's.
+    ASSERT_EQ(
+        Kvfont({"make", "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--widths", "keep", "-o", "kept.FNT"},
+               dir.path())
+            .status,
+        0);
+    const auto kept = Read(dir / "kept.FNT");
+    ASSERT_TRUE(kept);
+    for (CodePoint cp = 0x3040; cp <= 0x309F; ++cp) ASSERT_EQ(kept->Width(cp), BaseFontImage().Width(cp));
+    EXPECT_TRUE(kept->Cell(0x3042) == image->Cell(0x3042));
+}
+
+TEST(KvfontBase, TwoCommandsLayerOneFacesHangulUnderAnothersLetters) {
+    TempDirectory dir;
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumMyeongjo", "--hangul", "-o", "mine.FNT"}, dir.path()).status, 0);
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumMyeongjo", "--hangul", "-o", "hangul.FNT"}, dir.path()).status, 0);
+    ASSERT_EQ(Kvfont({"make", "--face", "DejaVu Sans", "--ascii", "-o", "letters.FNT"}, dir.path()).status, 0);
+    const Outcome layered =
+        Kvfont({"make", "--base", "mine.FNT", "--face", "DejaVu Sans", "--ascii", "-o", "mine.FNT"}, dir.path());
+    ASSERT_EQ(layered.status, 0) << layered.err;
+    EXPECT_NE(layered.out.find("started from: mine.FNT"), std::string::npos) << layered.out;
+    const auto mine = Read(dir / "mine.FNT"), hangul = Read(dir / "hangul.FNT"), letters = Read(dir / "letters.FNT");
+    ASSERT_TRUE(mine && hangul && letters);
+    const auto isLetterOrDigit = [](CodePoint cp) {
+        return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9');
+    };
+    EXPECT_EQ(DifferencesOutside(*mine, *hangul, isLetterOrDigit), 0) << "the Hangul and the rest of the first";
+    EXPECT_EQ(DifferencesOutside(*mine, *letters, [&](CodePoint cp) { return !isLetterOrDigit(cp); }), 0)
+        << "the letters of the second";
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"hangul.FNT", "letters.FNT", "mine.FNT"}));
+}
+
+// A bitmap face that has A-Z but maps B to a glyph without ink, as display
+// faces that draw only some characters do.
+BdfFont LettersWithBlankB() {
+    BdfFont font;
+    font.family = "Typoran Blank B";
+    font.ascent = 14;
+    font.descent = 2;
+    for (unsigned c = 'A'; c <= 'Z'; ++c) {
+        std::vector<std::string> rows(16, c == 'B' ? "......" : "#....#");
+        font.glyphs.push_back({c, rows});
+    }
+    return font;
+}
+
+TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
+    TempDirectory dir;
+    WriteText(dir / "blank-b.bdf", BdfText(LettersWithBlankB()));
+    const auto blankB = [](const FontImage& image) { return image.Cell('B').IsEmpty(); };
+    {
+        const Outcome made = Kvfont({"make", "--font-file", "blank-b.bdf", "--ascii", "-o", "plain.FNT"}, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("characters the face draws without ink: 1: U+0042 B"), std::string::npos) << made.out;
+        EXPECT_NE(made.out.find("--missing base"), std::string::npos) << "the report suggests the options";
+        const auto image = Read(dir / "plain.FNT");
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(blankB(*image)) << "without the option, as the dialog";
+    }
+    {
+        const Outcome made = Kvfont({"make", "--font-file", "blank-b.bdf", "--ascii", "--missing", "base", "-o",
+                                     "base.FNT", "--report", "base.json"},
+                                    dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        const auto image = Read(dir / "base.FNT");
+        ASSERT_TRUE(image);
+        // B, the lower-case letters and the digits (which the face lacks) keep the base's.
+        for (CodePoint cp : {CodePoint('B'), CodePoint('a'), CodePoint('z'), CodePoint('5')})
+            EXPECT_FALSE(Differs(*image, BaseFontImage(), cp)) << char(cp);
+        EXPECT_TRUE(Differs(*image, BaseFontImage(), 'A'));
+        const std::string json = ReadText(dir / "base.json");
+        EXPECT_NE(json.find("\"missing\": {\"treatment\": \"base\", \"drawnEmpty\": [\"U+0042\"], \"keptFromBase\": "
+                            "[\"U+0030\", "),
+                  std::string::npos)
+            << json;
+    }
+    {
+        const Outcome made =
+            Kvfont({"make", "--font-file", "blank-b.bdf", "--ascii", "--missing", "fallback", "-o", "fallback.FNT"},
+                   dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("1 drawn empty, drawn by "), std::string::npos) << made.out;
+        const auto image = Read(dir / "fallback.FNT");
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(blankB(*image));
+        EXPECT_EQ(image->Width('B'), image->Cell('B').RightmostInkColumn() + 2);
+    }
+}
+
+TEST(KvfontMissing, AFaceOfTheCommonSyllablesOnlyLeavesNoBlankSyllable) {
+    // NanumSquare maps the syllables beyond the 2,350 common ones (and a
+    // few more) to empty glyphs.
+    TempDirectory dir;
+    const Outcome plain = Kvfont({"make", "--face", "NanumSquare", "--hangul", "-o", "plain.FNT"}, dir.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("characters the face draws without ink: 8693"), std::string::npos) << plain.out;
+    for (const char* missing : {"base", "fallback"}) {
+        SCOPED_TRACE(missing);
+        const Outcome made =
+            Kvfont({"make", "--face", "NanumSquare", "--hangul", "--missing", missing, "-o", "made.FNT"}, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("characters without ink: 0\n"), std::string::npos) << made.out;
+        const auto image = Read(dir / "made.FNT");
+        ASSERT_TRUE(image);
+        int blank = 0;
+        for (CodePoint cp = 0xAC00; cp <= 0xD7A3; ++cp) blank += image->Cell(cp).IsEmpty();
+        EXPECT_EQ(blank, 0);
+    }
+}
+
+TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
+    TempDirectory dir;
+    WriteText(dir / "notes.ttf", "not a font\n");
+    WriteText(dir / "short.FNT", "not a font file either\n");
+    WriteText(dir / "blank-b.bdf", BdfText(LettersWithBlankB()));
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "start.FNT"}, dir.path()).status, 0);
+    const std::vector<std::string> before = dir.Entries();
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"make", "--font-file", "missing.ttf"}, "No such file or directory"},
+        {{"make", "--font-file", "."}, "Is a directory"},
+        {{"make", "--font-file", "notes.ttf"}, "is not a font kvfont can read"},
+        {{"make", "--font-file", "blank-b.bdf", "--face-index", "1"}, "holds 1 face; --face-index takes 0, not 1"},
+        {{"make", "--font-file", kNotoCjkBold, "--face-index", "10"}, "--face-index takes 0 to 9"},
+        {{"make", "--font-file", "blank-b.bdf", "--face", "NanumGothic"}, "not both"},
+        {{"make", "--face", "NanumGothic", "--face-index", "1"}, "--face-index"},
+        {{"make", "--face", "NanumGothic", "--pixel-size", "7"}, "--pixel-size"},
+        {{"make", "--face", "NanumGothic", "--pixel-size", "33"}, "--pixel-size"},
+        {{"make", "--face", "NanumGothic", "--range", "U+D7FF-U+E000"}, "surrogates"},
+        {{"make", "--face", "NanumGothic", "--range", "U+3040-"}, "U+3040-"},
+        {{"make", "--face", "NanumGothic", "--widths", "wide"}, "--widths takes keep"},
+        {{"make", "--face", "NanumGothic", "--missing", "blank"}, "--missing takes base or fallback"},
+        {{"make", "--face", "NanumGothic", "--base", "missing.FNT"}, "missing.FNT"},
+        {{"make", "--face", "NanumGothic", "--base", "short.FNT"}, "short.FNT"},
+        {{"make", "--font-file", "blank-b.bdf", "-o", "blank-b.bdf"}, "blank-b.bdf"},
+        {{"make", "--face", "NanumGothic", "--base", "start.FNT", "--report", "start.FNT"}, "start.FNT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = Kvfont(c.args, dir.path());
+        EXPECT_EQ(outcome.status, 2);
+        ExpectOneErrorLine(outcome, c.said);
+        EXPECT_EQ(dir.Entries(), before);
+    }
+}
+
+TEST(KvfontPixelSize, ScalesTheEmAndSaysSo) {
+    TempDirectory dir;
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "cell.FNT"}, dir.path()).status, 0);
+    const Outcome made =
+        Kvfont({"make", "--face", "NanumGothic", "--ascii", "--pixel-size", "16", "-o", "em16.FNT"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("--pixel-size 16"), std::string::npos) << made.out;
+    const auto cell = Read(dir / "cell.FNT"), em16 = Read(dir / "em16.FNT");
+    ASSERT_TRUE(cell && em16);
+    // At an em of 16 instead of 20.9 the capital is narrower.
+    EXPECT_LT(em16->Cell('H').RightmostInkColumn(), cell->Cell('H').RightmostInkColumn());
+}
+
+}  // namespace
+}  // namespace typoran::cli
