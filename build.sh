@@ -51,9 +51,7 @@ case "$command" in
   run)
     ensure_packages "${PACKAGES[@]}"
     configure_and_build build
-    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      echo "No display: start it under xvfb-run (xvfb-run -a ./build.sh run), or use build/cli/kvfont." >&2
-    fi
+    # Without a display the program itself says what to do, and exits 2.
     exec "$ROOT/build/app/Typoran" "$@"
     ;;
   build)

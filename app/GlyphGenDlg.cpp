@@ -118,9 +118,8 @@ BOOL CGlyphGenDlg::OnInitDialog() {
 }
 
 void CGlyphGenDlg::RefreshPreviewFont(BYTE charSet) {
-    // Without any face (no font installed, nothing typed) the preview stays
-    // white rather than showing whatever the desktop substitutes.
-    if (m_Options.FaceName.empty()) return;
+    // Any name, the empty one too: the platform's substitute draws a name
+    // that matches no face.
     CFont font;
     const BOOL made = font.CreateFont(typoran::PreviewHeight(m_Options.SizeIndex), 0, 0, 0,
                                       typoran::WeightOf(m_Options.WeightIndex),

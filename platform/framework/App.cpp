@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/framework/Afx.h"
+#include "platform/framework/ApplicationStart.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/Startup.h"
 #include "platform/kernel/CodePage.h"
@@ -86,7 +87,7 @@ std::string LoadResourceString(UINT id) {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    QApplication application(argc, argv);
+    const auto application = typoran::platform::framework::MakeApplicationOrExit(argc, argv);
     typoran::platform::framework::StartFramework();
     CWinApp* program = AfxGetApp();
     if (program == nullptr) return 1;

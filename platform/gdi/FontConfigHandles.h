@@ -34,7 +34,10 @@ using FcCharSetHandle = std::unique_ptr<FcCharSet, FcCharSetRelease>;
 // Holds the fontconfig lock; the first one initialises fontconfig with its
 // configuration (FONTCONFIG_FILE and the rest of its environment) and turns
 // off rescanning, so the fonts seen stay the same for the whole run. Gives
-// nullptr from Config() when fontconfig could not load a configuration.
+// nullptr from Config() when fontconfig could not load a configuration, and
+// at exit, once the configuration has been released: no fontconfig call
+// that takes a configuration may be made then (with a null one fontconfig
+// would load a new configuration).
 class FontConfigLock {
 public:
     FontConfigLock();

@@ -1,5 +1,8 @@
 #include "platform/gdi/FontConfigHandles.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace typoran::platform {
 
 namespace {
@@ -9,19 +12,48 @@ std::mutex& FontConfigMutex() {
     return *mutex;
 }
 
-FcConfig* Initialised() {
-    // Under the lock, once. The configuration is fontconfig's current one,
-    // which it keeps for the whole run.
-    static FcConfig* config = [] {
-        if (!FcInit()) return static_cast<FcConfig*>(nullptr);
+// fontconfig's configuration for the run, under the lock. Never destroyed:
+// a thread may still ask for it at exit.
+struct FontConfigState {
+    bool initialised = false;
+    FcConfig* config = nullptr;  // null before, when it could not be loaded, and after the release
+};
+
+FontConfigState& TheState() {
+    static FontConfigState* state = new FontConfigState;
+    return *state;
+}
+
+// At exit: destroys fontconfig's configuration, which it would otherwise
+// keep to the end; a leak checker cannot follow the pointers inside it
+// (fontconfig stores some as offsets) and would report part of it. The lock
+// first lets any call in progress end; a thread still running after this
+// gets no configuration, and so asks fontconfig nothing more. Only the
+// configuration goes (not FcFini, which insists that every cache be let go
+// first): patterns and font sets held elsewhere, ours and Qt's, keep their
+// own references to fontconfig's caches and stay valid. A program that ends
+// by _Exit skips this, and so does the leak checker.
+void ReleaseAtExit() {
+    std::lock_guard lock(FontConfigMutex());
+    FontConfigState& state = TheState();
+    if (state.config == nullptr) return;
+    FcConfigDestroy(std::exchange(state.config, nullptr));
+}
+
+// Under the lock, once. The configuration is fontconfig's current one,
+// which it keeps for the whole run.
+FcConfig* ConfigLocked() {
+    FontConfigState& state = TheState();
+    if (!std::exchange(state.initialised, true) && FcInit()) {
         FcConfigSetRescanInterval(nullptr, 0);
-        return FcConfigGetCurrent();
-    }();
-    return config;
+        state.config = FcConfigGetCurrent();
+        std::atexit(ReleaseAtExit);
+    }
+    return state.config;
 }
 
 }  // namespace
 
-FontConfigLock::FontConfigLock() : lock_(FontConfigMutex()), config_(Initialised()) {}
+FontConfigLock::FontConfigLock() : lock_(FontConfigMutex()), config_(ConfigLocked()) {}
 
 }  // namespace typoran::platform

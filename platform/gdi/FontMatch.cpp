@@ -56,6 +56,7 @@ FaceChoice ChoiceFor(const FcPattern* prepared, const FontRequest& request) {
 // The request as fontconfig asks for it: the family, weight, slant and
 // language, with the configuration's substitutions and defaults applied.
 FcPatternHandle ConfiguredPattern(const FontRequest& request, const std::string& family, const FontConfigLock& lock) {
+    if (lock.Config() == nullptr) return nullptr;
     FcPatternHandle pattern(FcPatternCreate());
     if (!pattern) return nullptr;
     if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

@@ -20,20 +20,12 @@
 namespace {
 
 using namespace typoran::testing;
-
-// Handles the window thread's events until `holds`, for at most two
-// minutes (a job takes about 23 seconds).
-bool WaitUntil(const std::function<bool()>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 using typoran::testing_support::ReadWholeFile;
 using typoran::testing_support::TempDirectory;
+
+// How long a test waits for a job: a job takes about 23 seconds, longer
+// under the sanitizers and on a loaded machine.
+constexpr std::chrono::milliseconds kJobPatience = std::chrono::minutes(3);
 
 constexpr int kJobControls[] = {IDC_FONT,   IDC_SIZE,  IDC_WEIGHT,   IDC_UNDERLINE,  IDC_ITALIC,
                                 IDC_HANGUL, IDC_ASCII, IDC_NEW_FONT, IDC_BASIC_FONT, IDOK};
@@ -42,6 +34,12 @@ class GenerationJob : public ::testing::Test {
 protected:
     GenerationJob() : previous(std::filesystem::current_path()) { std::filesystem::current_path(directory.path()); }
     ~GenerationJob() override {
+        // A job still running after a failed wait is stopped before its
+        // dialog goes: it would touch the dialog afterwards.
+        if (dialog != nullptr && dialog->JobRunning()) {
+            dialog->m_Abandoned = true;
+            RunEventsUntil([&] { return !dialog->JobRunning(); });
+        }
         dialog.reset();
         RunPendingEvents();
         std::filesystem::current_path(previous);
@@ -77,29 +75,31 @@ TEST_F(GenerationJob, MakesTheFileKvfontMakesAndGivesTheControlsBackAfterTheMess
     CGlyphGenDlg& d = OpenWithFace("NanumGothic");
     bool disabledDuringJob = false, disabledAtMessage = false;
     int progressAtMessage = -1;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (d.JobRunning() && AllJobControls(false)) disabledDuringJob = true;
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        user.stop();
-        EXPECT_EQ(box->text(), QString::fromUtf8("글꼴이 만들어 졌습니다"));
-        disabledAtMessage = AllJobControls(false);
-        progressAtMessage = d.m_Progress.GetPos();
-        box->button(QMessageBox::Ok)->click();
-    });
-    user.start(20);
+    const User user(
+        [&] {
+            if (d.JobRunning() && AllJobControls(false)) disabledDuringJob = true;
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return false;
+            EXPECT_EQ(box->text(), QString::fromUtf8("글꼴이 만들어 졌습니다"));
+            disabledAtMessage = AllJobControls(false);
+            progressAtMessage = d.m_Progress.GetPos();
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        },
+        std::chrono::milliseconds(20), kJobPatience);
     qobject_cast<QAbstractButton*>(WidgetOf(::GetDlgItem(d.m_hWnd, IDOK)))->click();
-    ASSERT_TRUE(WaitUntil([&] { return !d.JobRunning(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !d.JobRunning(); }, EndModalLoops, kJobPatience));
     EXPECT_TRUE(disabledDuringJob);
     EXPECT_TRUE(disabledAtMessage);
     EXPECT_EQ(progressAtMessage, 11'234);
     EXPECT_TRUE(AllJobControls(true));
 
-    // kvfont makes the same file from the same face.
+    // kvfont makes the same file from the same face (stopped, should it
+    // take longer than a job may).
     TempDirectory reference;
-    const std::string command = std::string("cd '") + reference.path().string() + "' && '" KVFONT_PROGRAM
-                                "' make --face NanumGothic --jobs 2 >/dev/null";
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count();
+    const std::string command = std::string("cd '") + reference.path().string() + "' && timeout -k 10 " +
+                                std::to_string(seconds) + " '" KVFONT_PROGRAM "' make --face NanumGothic --jobs 2 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumGothic).FNT") ==
                 ReadWholeFile(reference / "KVFONT(NanumGothic).FNT"));
@@ -111,7 +111,7 @@ TEST_F(GenerationJob, ClosingWhileItRunsLeavesNoFileAndNoTemporaryFile) {
     CGlyphGenDlg& d = OpenWithFace("NanumGothic");
     CGlyphGenDlg::s_EndProgram = [](CGlyphGenDlg& closed) { ended = &closed; };
     qobject_cast<QAbstractButton*>(WidgetOf(::GetDlgItem(d.m_hWnd, IDOK)))->click();
-    ASSERT_TRUE(WaitUntil([&] { return d.m_Progress.GetPos() > 200; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return d.m_Progress.GetPos() > 200; }, EndModalLoops, kJobPatience));
     HWND window = d.m_hWnd;
     d.OnCancel();
     EXPECT_EQ(ended, &d) << "the program ends once the job has let go of the dialog";

@@ -67,16 +67,18 @@ QMessageBox* OpenMessageBox() {
     return box != nullptr && box->isVisible() ? box : nullptr;
 }
 
-// Answers the next message box with OK once it opens, after `look`.
-void AnswerNextMessageBox(QTimer& user, std::function<void(QMessageBox&)> look) {
-    QObject::connect(&user, &QTimer::timeout, [&user, look] {
-        QMessageBox* box = OpenMessageBox();
-        if (box == nullptr) return;
-        user.stop();
-        look(*box);
-        box->button(QMessageBox::Ok)->click();
-    });
-    user.start(2);
+// Answers the next message box with OK once it opens, after `look`, for
+// as long as the user lives.
+std::unique_ptr<User> AnswerNextMessageBox(std::function<void(QMessageBox&)> look) {
+    return std::make_unique<User>(
+        [look] {
+            QMessageBox* box = OpenMessageBox();
+            if (box == nullptr) return false;
+            look(*box);
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        },
+        std::chrono::milliseconds(2));
 }
 
 TEST_F(MainDialog, StartsInNewFontModeWithTheFirstFaceAndTheStringTableCaptions) {
@@ -173,6 +175,66 @@ TEST_F(MainDialog, EachOptionHandlerSetsItsFieldAndThePreview) {
     EXPECT_EQ(std::string(PreviewFont().lfFaceName), "Typed Face");
 }
 
+// The face field emptied by the user: each later option change still makes
+// the preview's font, from the empty name, and the platform's substitute
+// draws the sample.
+TEST_F(MainDialog, WithTheFaceFieldClearedEachOptionChangeStillReachesThePreview) {
+    CGlyphGenDlg& d = Open();
+    SetWindowTextA(Item(IDC_FONT), "");
+    const struct {
+        const char* option;
+        std::function<void()> change;
+        std::function<bool(const LOGFONT&)> shows;
+    } changes[] = {
+        {"size",
+         [&] {
+             d.m_ComboSize.SetCurSel(6);
+             d.OnSelchangeSize();
+         },
+         [](const LOGFONT& f) { return f.lfHeight == 19; }},
+        {"weight",
+         [&] {
+             d.m_ComboWeight.SetCurSel(0);
+             d.OnSelchangeWeight();
+         },
+         [](const LOGFONT& f) { return f.lfWeight == 400; }},
+        {"italic",
+         [&] {
+             d.m_ComboItalic.SetCurSel(1);
+             d.OnSelchangeItalic();
+         },
+         [](const LOGFONT& f) { return f.lfItalic == 1; }},
+        {"underline",
+         [&] {
+             d.m_ComboUnderline.SetCurSel(1);
+             d.OnSelchangeUnderline();
+         },
+         [](const LOGFONT& f) { return f.lfUnderline == 1; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.option);
+        c.change();
+        EXPECT_EQ(d.m_Options.FaceName, "");
+        EXPECT_EQ(std::string(PreviewFont().lfFaceName), "");
+        EXPECT_TRUE(c.shows(PreviewFont()));
+        EXPECT_EQ(PreviewFont().lfCharSet, HANGUL_CHARSET);
+        ASSERT_NE(d.m_Preview.CurrentFont(), nullptr);
+    }
+    // What the four changes together give, drawn.
+    EXPECT_EQ(PreviewFont().lfHeight, 19);
+    EXPECT_EQ(PreviewFont().lfWeight, 400);
+    EXPECT_EQ(PreviewFont().lfItalic, 1);
+    RECT client{};
+    GetClientRect(d.m_Preview.m_hWnd, &client);
+    HDC drawn = typoran::platform::CreateSurfaceDC(client.right, client.bottom);
+    SendMessageA(d.m_Preview.m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(drawn), 0);
+    int ink = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) ink += GetPixel(drawn, x, y) == 0 ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the substitute draws the sample";
+    ReleaseDC(nullptr, drawn);
+}
+
 TEST_F(MainDialog, RangeFlagsFollowTheirBoxesThroughAnyClicks) {
     CGlyphGenDlg& d = Open();
     const int clicks[] = {IDC_HANGUL, IDC_HANGUL, IDC_ASCII, IDC_HANGUL, IDC_ASCII, IDC_ASCII, IDC_HANGUL};
@@ -188,9 +250,8 @@ TEST_F(MainDialog, MakingWithNeitherRangeIsRefused) {
     CGlyphGenDlg& d = Open("ko_KR.UTF-8");
     Click(IDC_HANGUL);
     Click(IDC_ASCII);
-    QTimer user;
     bool asked = false;
-    AnswerNextMessageBox(user, [&](QMessageBox& box) {
+    const auto user = AnswerNextMessageBox([&](QMessageBox& box) {
         asked = true;
         EXPECT_EQ(box.text(), QString::fromUtf8("변환할 언어를 선택하세요"));
     });
@@ -231,15 +292,15 @@ TEST_F(MainDialog, LaterRowsOfThePreviewCoverEarlierOnesWhereTheyOverlap) {
 TEST_F(MainDialog, TheAboutItemOfTheSystemMenuShowsTheAboutBox) {
     CGlyphGenDlg& d = Open();
     QString title;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        QWidget* about = QApplication::activeModalWidget();
-        if (about == nullptr || about == WidgetOf(d) || !about->isVisible()) return;
-        user.stop();
-        title = about->windowTitle();
-        QTest::keyClick(about, Qt::Key_Escape);
-    });
-    user.start(2);
+    const User user(
+        [&] {
+            QWidget* about = QApplication::activeModalWidget();
+            if (about == nullptr || about == WidgetOf(d) || !about->isVisible()) return false;
+            title = about->windowTitle();
+            QTest::keyClick(about, Qt::Key_Escape);
+            return true;
+        },
+        std::chrono::milliseconds(2));
     d.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     EXPECT_EQ(title, "About KIRAV Q7 Typoran");
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -49,11 +50,23 @@ bool Ready(const std::future<T>& result) {
     return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+// Waits for `result` without handling any event of the window thread, for
+// at most kPatience. If it is not ready by then, the test fails and the
+// window thread handles events until it is, which serves a worker that
+// waits on it after all.
+template <class T>
+bool ReadyWithoutEvents(const std::future<T>& result) {
+    if (result.wait_for(kPatience) == std::future_status::ready) return true;
+    ADD_FAILURE() << "the worker waits for the window thread";
+    RunEventsUntil([&] { return Ready(result); });
+    return false;
+}
+
 TEST(CrossThread, ASentMessageRunsOnTheWindowThreadWhileTheWorkerWaits) {
     CThreadDlg dialog;
     ASSERT_TRUE(dialog.Create(IDD_MAIN));
     auto result = OnWorker([&] { return dialog.SendMessage(WM_PING, 21); });
-    ASSERT_TRUE(RunEventsUntil([&] { return Ready(result); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Ready(result); }, [&] { dialog.DestroyWindow(); }));
     EXPECT_EQ(result.get(), 42);
     EXPECT_EQ(dialog.pingedOn, std::this_thread::get_id());
 }
@@ -74,7 +87,8 @@ TEST(CrossThread, AWorkerDrivesTheProgressBarAndTheControlsAsTheJobDoes) {
         dialog.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         return canvas;
     });
-    ASSERT_TRUE(RunEventsUntil([&] { return Ready(done); }));
+    // Should it never end, the window goes, and the worker's calls with it.
+    ASSERT_TRUE(RunEventsUntil([&] { return Ready(done); }, [&] { dialog.DestroyWindow(); }));
     const RECT canvas = done.get();
     EXPECT_EQ(canvas.left, (113 * 7 + 2) / 4);
     EXPECT_EQ(canvas.top, (49 * 14 + 4) / 8);
@@ -93,12 +107,9 @@ QMessageBox* OpenMessageBox() {
 
 TEST(CrossThread, AMessageBoxFromAWorkerBlocksItUntilTheUserClosesIt) {
     auto answer = OnWorker([] { return AfxMessageBox(Cp949("글꼴이 만들어 졌습니다").c_str()); });
-    bool answered = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
+    const User user([&] {
         QMessageBox* box = OpenMessageBox();
-        if (box == nullptr) return;
-        user.stop();
+        if (box == nullptr) return false;
         EXPECT_FALSE(Ready(answer));
         EXPECT_EQ(box->windowTitle(), "typoran_framework_tests");
         EXPECT_EQ(box->text(), QString::fromUtf8("글꼴이 만들어 졌습니다"));
@@ -106,11 +117,10 @@ TEST(CrossThread, AMessageBoxFromAWorkerBlocksItUntilTheUserClosesIt) {
         EXPECT_EQ(box->buttons().size(), 1);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         box->button(QMessageBox::Ok)->click();
-        answered = true;
+        return true;
     });
-    user.start(1);
     ASSERT_TRUE(RunEventsUntil([&] { return Ready(answer); }));
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(user.Acted());
     EXPECT_EQ(answer.get(), IDOK);
 }
 
@@ -119,14 +129,12 @@ TEST(CrossThread, AMessageBoxWhoseOwnerGoesWhileItIsOpenReturnsToItsWorker) {
     ASSERT_TRUE(dialog->Create(IDD_MAIN));
     HWND owner = dialog->m_hWnd;
     auto answer = OnWorker([owner] { return MessageBoxA(owner, "open", "caption", MB_OK | MB_ICONEXCLAMATION); });
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (OpenMessageBox() == nullptr) return;
-        user.stop();
+    const User user([&] {
+        if (OpenMessageBox() == nullptr) return false;
         dialog.reset();  // destroys the window, and the box with it
+        return true;
     });
-    user.start(1);
-    ASSERT_TRUE(RunEventsUntil([&] { return Ready(answer); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Ready(answer); }, [&] { dialog.reset(); }));
     EXPECT_EQ(answer.get(), 0);
     EXPECT_FALSE(IsWindow(owner));
 }
@@ -138,7 +146,7 @@ TEST(CrossThread, AfterTheDialogHasGoneAWorkersCallsReturnAtOnceWithoutTouchingI
     CThreadDlg dialog;
     ASSERT_TRUE(dialog.Create(IDD_MAIN));
     dialog.DestroyWindow();
-    std::thread worker([&] {
+    auto worker = OnWorker([&] {
         CWnd* font = dialog.GetDlgItem(IDC_FONT);  // still found: the dialog had it
         ASSERT_NE(font, nullptr);
         EXPECT_FALSE(font->EnableWindow(TRUE));
@@ -148,7 +156,8 @@ TEST(CrossThread, AfterTheDialogHasGoneAWorkersCallsReturnAtOnceWithoutTouchingI
         EXPECT_EQ(MessageBoxA(dialog.m_hWnd, "gone", "caption", MB_OK), 0);
         EXPECT_EQ(GetDC(dialog.m_hWnd), nullptr);
     });
-    worker.join();
+    EXPECT_TRUE(ReadyWithoutEvents(worker));
+    worker.get();
     EXPECT_EQ(dialog.pings, 0);
 }
 
@@ -162,8 +171,12 @@ TEST(CrossThread, AWorkerWaitingOnAWindowThatGoesReturnsWithoutItsCallRunning) {
         sending = true;
         return dialog.SendMessage(WM_PING, 5);
     });
-    while (!sending) std::this_thread::yield();  // the window thread handles no event meanwhile
+    // The window thread handles no event meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!sending && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(sending);
     dialog.DestroyWindow();
+    ASSERT_TRUE(ReadyWithoutEvents(result));
     EXPECT_EQ(result.get(), 0);
     RunPendingEvents();
     EXPECT_EQ(dialog.pings, 0);
@@ -176,12 +189,13 @@ TEST(CrossThread, AWorkersCallsGoOnWhileAModalDialogRuns) {
     std::future<LRESULT> result;
     QTimer::singleShot(0, [&] { result = OnWorker([&] { return main.SendMessage(WM_PING, 4); }); });
     // Only the About box's own loop runs until the worker is answered.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (result.valid() && Ready(result)) about.EndDialog(IDOK);
+    const User watch([&] {
+        if (!result.valid() || !Ready(result)) return false;
+        about.EndDialog(IDOK);
+        return true;
     });
-    watch.start(1);
     EXPECT_EQ(about.DoModal(), IDOK);
+    ASSERT_TRUE(RunEventsUntil([&] { return result.valid() && Ready(result); }, [&] { main.DestroyWindow(); }));
     EXPECT_EQ(result.get(), 8);
 }
 

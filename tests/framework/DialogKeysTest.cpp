@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,17 +51,15 @@ END_MESSAGE_MAP()
 
 QWidget* Focused(const CWnd& dialog) { return WidgetOf(dialog)->focusWidget(); }
 
-// Runs `act` on the popup menu once it is open: it runs its own loop.
-void WhenMenuOpens(const std::function<void(QMenu&)>& act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+// Runs `act` on the popup menu once it is open (it runs its own loop),
+// for as long as the user lives.
+std::unique_ptr<User> WhenMenuOpens(const std::function<void(QMenu&)>& act) {
+    return std::make_unique<User>([act] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr || !menu->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
+        if (menu == nullptr || !menu->isVisible()) return false;
         act(*menu);
+        return true;
     });
-    timer->start(1);
 }
 
 void Choose(QMenu& menu, int position) {
@@ -100,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         CancelCase{"SystemMenuClose",
                    [](CKeysDlg& d) {
-                       WhenMenuOpens([](QMenu& menu) { Choose(menu, 0); });
+                       const auto user = WhenMenuOpens([](QMenu& menu) { Choose(menu, 0); });
                        QTest::keyClick(Focused(d), Qt::Key_Space, Qt::AltModifier);
                    },
                    {SC_KEYMENU, SC_CLOSE}}),
@@ -174,7 +173,7 @@ TEST(SystemMenu, HoldsCloseAndTheAppendedItemsAndAChosenItemReachesTheDialog) {
     EXPECT_EQ(dialog.GetSystemMenu(FALSE), menu);
 
     std::vector<QString> shown;
-    WhenMenuOpens([&](QMenu& popup) {
+    const auto user = WhenMenuOpens([&](QMenu& popup) {
         for (QAction* action : popup.actions()) shown.push_back(action->isSeparator() ? "-" : action->text());
         Choose(popup, 2);
     });
@@ -201,6 +200,7 @@ TEST(SystemMenu, AnAboutBoxWithoutButtonsEndsWithEscapeEnterOrItsCloseBox) {
         SCOPED_TRACE(way);
         CDialog about(IDD_ABOUTBOX);
         QTimer::singleShot(0, [&, act = act] { act(*WidgetOf(about)); });
+        const Deadline deadline;  // should the box stay open
         EXPECT_NE(about.DoModal(), -1);
     }
 }

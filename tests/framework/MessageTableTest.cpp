@@ -125,6 +125,7 @@ TEST(MessageTable, DoModalRunsUntilEndDialogAndGivesItsResult) {
         seen = dialog.m_hWnd;
         Click(dialog, IDCANCEL);
     });
+    const Deadline deadline;  // should the dialog stay open
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"OnCancel"}));
     EXPECT_NE(seen, nullptr);

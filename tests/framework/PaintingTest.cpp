@@ -171,7 +171,8 @@ TEST(WindowContext, WhatIsDrawnFromAWorkerShowsInTheWindowUntilItRepaintsThere) 
         FillRect(context, &ink, black);
         return ReleaseDC(dialog.m_hWnd, context);
     });
-    ASSERT_TRUE(RunEventsUntil([&] { return drawn.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return drawn.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               [&] { dialog.DestroyWindow(); }));
     EXPECT_EQ(drawn.get(), 1);
     RunPendingEvents();
     EXPECT_EQ(ColourAt(WidgetOf(dialog), canvas.left() + 3, canvas.top() + 3), QColor(0, 0, 0));

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "tests/platform/Drawing.h"
+#include "tests/support/Patience.h"
 
 namespace typoran {
 namespace {
@@ -40,12 +43,20 @@ TEST(ConcurrentDrawing, FourThreadsDrawWhatOneDraws) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 10;
     std::vector<std::vector<std::vector<COLORREF>>> drawn(kThreads);
-    std::vector<std::thread> threads;
+    std::vector<std::future<void>> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&drawn, t] {
+        threads.push_back(std::async(std::launch::async, [&drawn, t] {
             for (int round = 0; round < kRounds; ++round) drawn[std::size_t(t)].push_back(Draw());
-        });
-    for (auto& thread : threads) thread.join();
+        }));
+    for (auto& thread : threads) {
+        // A thread still drawing after so long is stuck in the drawing code
+        // (a deadlock), where nothing can release it: the test fails and the
+        // process ends, rather than hang.
+        if (thread.wait_for(4 * testing_support::kPatience) == std::future_status::ready) continue;
+        ADD_FAILURE() << "a drawing thread is stuck";
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
     for (int t = 0; t < kThreads; ++t)
         for (int round = 0; round < kRounds; ++round)
             EXPECT_TRUE(drawn[std::size_t(t)][std::size_t(round)] == alone) << "thread " << t << ", round " << round;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 
 #include "platform/kernel/Kernel.h"
+#include "tests/support/Patience.h"
 
 namespace {
+
+using typoran::testing_support::kPatience;
+
+const DWORD kPatienceMilliseconds = DWORD(kPatience.count());
 
 // A thread that ends when its gate opens, giving `code`.
 struct Gated {
@@ -38,7 +44,8 @@ TEST(Threads, WaitingGivesTheExitCodeAndTheRunningStateBefore) {
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
 
     gated.gate.set_value();
-    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(thread, kPatienceMilliseconds), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);  // it has ended: at once
     EXPECT_TRUE(GetExitCodeThread(thread, &code));
     EXPECT_EQ(code, 42u);
     EXPECT_TRUE(CloseHandle(thread));
@@ -51,7 +58,9 @@ TEST(Threads, AHandleClosedFirstLeavesTheThreadRunning) {
     EXPECT_TRUE(CloseHandle(thread));
     EXPECT_FALSE(gated.ended);
     gated.gate.set_value();
-    while (!gated.ended) Sleep(1);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!gated.ended && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    EXPECT_TRUE(gated.ended);
 }
 
 TEST(Threads, ClosedAndUnknownHandlesAreRefused) {
@@ -59,7 +68,7 @@ TEST(Threads, ClosedAndUnknownHandlesAreRefused) {
     gated.gate.set_value();
     HANDLE thread = CreateThread(nullptr, 0, &Gated::Run, &gated, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, kPatienceMilliseconds), WAIT_OBJECT_0);
     EXPECT_TRUE(CloseHandle(thread));
 
     DWORD code = 0;

@@ -1,0 +1,18 @@
+#pragma once
+// The QApplication of a program with windows, or, when no display can be
+// opened, one line that says so and exit code 2.
+
+#include <QApplication>
+#include <memory>
+
+namespace typoran::platform::framework {
+
+// Makes the QApplication over `argc` and `argv` (both must outlive it). When
+// Qt cannot open a display (it would end the process by abort(), with a
+// hint about reinstalling), writes one line on stderr (how to run the
+// program under xvfb-run, or kvfont for work without a window) and ends the
+// process with exit code 2. Qt's messages while it starts are held back and
+// shown after, unchanged, when it has started.
+std::unique_ptr<QApplication> MakeApplicationOrExit(int& argc, char** argv);
+
+}  // namespace typoran::platform::framework
