@@ -18,6 +18,10 @@ PACKAGES=(
   librsvg2-bin gzip man-db bash-completion
   dpkg-dev file lintian desktop-file-utils appstream
 )
+# What the benchmarks add, installed only by `bench`: hyperfine times whole
+# processes, otf2bdf is the peer converter they are compared with, GNU time
+# gives the peak memory.
+BENCH_PACKAGES=(hyperfine otf2bdf time)
 
 ensure_packages() {
   local missing=()
@@ -79,11 +83,15 @@ case "$command" in
     echo "$deb"
     ;;
   bench)
-    ensure_packages "${PACKAGES[@]}"
+    ensure_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     configure_and_build build
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
-    "$ROOT/build/bench/typoran_job_bench"
+    "$ROOT/bench/WholeProcessBench.sh" "$ROOT/build"
+    # The dialog's job on Qt's offscreen platform, then under a real X
+    # server (Xvfb) with the xcb platform.
+    QT_QPA_PLATFORM=offscreen "$ROOT/build/bench/typoran_job_bench"
+    QT_QPA_PLATFORM=xcb xvfb-run -a "$ROOT/build/bench/typoran_job_bench"
     ;;
   *)
     echo "usage: $0 run [ARGS...] | test | build | bench | package" >&2

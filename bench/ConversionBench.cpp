@@ -1,14 +1,13 @@
 // The whole conversion of NanumGothic (size 24, bold, both ranges) through
 // the rasterizer, with one worker and with one per core, against a bare
 // FreeType loop that renders the same characters into cells: the baseline
-// of what the conversion must cost at least.
+// of what the conversion must cost at least. Inside one process; the
+// whole-process comparison is bench/WholeProcessBench.sh.
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BareFreeTypeLoop.h"
 #include "bench/RatioReporter.h"
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,41 +28,18 @@ constexpr int kCellHeight = 24;
 
 int Cores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
-// What the rasterizer does, written directly against FreeType: the same
-// face, the same size rule, monochrome with hinting, each glyph copied into
-// its cell.
 void BareFreeTypeLoop(benchmark::State& state) {
-    FT_Library library;
-    FT_Face face;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kNanumGothicBold, 0, &face) != 0) {
+    const bench::BareFreeTypeLoop loop(kNanumGothicBold, kCellHeight);
+    if (!loop.ok()) {
         state.SkipWithError("NanumGothicBold is not installed (fonts-nanum)");
         return;
     }
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const double cellUnits = os2 ? os2->usWinAscent + os2->usWinDescent : face->ascender - face->descender;
-    const double scale = kCellHeight / cellUnits;
-    FT_Set_Char_Size(face, 0, FT_F26Dot6(kCellHeight * face->units_per_EM / cellUnits * 64 + 0.5), 72, 72);
-    const int baseline = int((os2 ? os2->usWinAscent : face->ascender) * scale + 0.5);
     auto glyphs = std::make_unique<GlyphBuffer>();
+    auto widths = std::make_unique<RenderedWidths>();
     for (auto _ : state) {
-        for (int k = 0; k < kConvertedEntryCount; ++k) {
-            FT_Load_Char(face, ConversionRepertoire(k).codePoint, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER);
-            const FT_Bitmap& bitmap = face->glyph->bitmap;
-            GlyphCell& cell = glyphs->slots[std::size_t(k)];
-            cell = GlyphCell();
-            for (unsigned y = 0; y < bitmap.rows; ++y)
-                for (unsigned x = 0; x < bitmap.width; ++x) {
-                    const int column = face->glyph->bitmap_left + int(x);
-                    const int row = baseline - face->glyph->bitmap_top + int(y);
-                    if ((bitmap.buffer[int(y) * bitmap.pitch + int(x / 8)] >> (7 - x % 8)) & 1 &&
-                        GlyphCell::Contains(column, row))
-                        cell.SetPixel(column, row, true);
-                }
-        }
+        loop.Run(*glyphs, *widths);
         benchmark::DoNotOptimize(glyphs->slots[0]);
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
 }
 BENCHMARK(BareFreeTypeLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 

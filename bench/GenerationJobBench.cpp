@@ -1,20 +1,42 @@
-// One whole job of the dialog (NanumGothic, size 24, bold, both ranges) on
-// Qt's offscreen platform, against the 11,234 pauses of 2 ms it must
-// contain: the job's own cost is what lies above them.
+// One whole job of the dialog (NanumGothic, size 24, bold, both ranges),
+// against the 11,234 pauses of 2 ms it must contain: the job's own cost is
+// what lies above them. Beside it, in the same run, a thread that only
+// pauses as often: what the pauses themselves cost on this machine. On
+// Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise
+// (./build.sh bench runs it also under xvfb-run with the xcb platform).
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app/GlyphGenDlg.h"
+#include "platform/kernel/Kernel.h"
 #include "resources/resource.h"
+
+namespace {
+
+constexpr int kEntries = 11'234;
+constexpr DWORD kPauseMilliseconds = 2;
+
+// The job's pauses alone, on a thread of their own as the job's are.
+double PausesAlone() {
+    const auto start = std::chrono::steady_clock::now();
+    std::thread([] {
+        for (int k = 0; k < kEntries; ++k) Sleep(kPauseMilliseconds);
+    }).join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -55,8 +77,13 @@ int main(int argc, char** argv) {
     watch.start(10);
     loop.exec();
     const double job = std::chrono::duration<double>(end - start).count();
-    const double pauses = 11'234 * 0.002;
-    std::printf("job %.2f s, pauses %.2f s: %.3fx (goal: at most 1.05x)\n", job, pauses, job / pauses);
+    const double pauses = kEntries * kPauseMilliseconds / 1000.0;
+    const double alone = PausesAlone();
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    std::printf("dialog's job (%s): %.2f s; its pauses %.2f s, measured alone %.2f s\n", platform.c_str(), job, pauses,
+                alone);
+    std::printf("dialog's job (%s) / its pauses: %.3fx (goal: at most 1.03x); / the pauses measured alone: %.3fx\n",
+                platform.c_str(), job / pauses, job / alone);
     std::filesystem::remove_all(scratch);
     return 0;
 }

@@ -371,15 +371,19 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         if (showProgress) err << "\rrendering " << done << " of " << total << " characters" << std::flush;
     };
     std::unique_ptr<FontImage> image;
+    int workersUsed = conversion.workers;
     if (beyondTheDialog) {
         image = ConvertOnTop(*settings, *extension, converted, report, progress);
     } else {
         BuildCharStringTable(*strings);
-        ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress);
+        workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
         image = AssembleNewFont(hangul, ascii, *glyphs, *widths);
         report.drawnEmpty = DrawnEmpty(report, *image, converted);
     }
     if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
+    if (workersUsed < conversion.workers)
+        err << "kvfont: note: rendered with " << workersUsed << " of the " << conversion.workers
+            << " workers asked for: the system could not start more threads\n";
 
     ApplyOverrides(*image, overrides);
     DescribeGlyphs(report, *image, converted, overrides);

@@ -9,12 +9,6 @@ GlyphCell::GlyphCell(std::span<const std::uint8_t, kGlyphCellBytes> bytes) {
     std::copy(bytes.begin(), bytes.end(), bytes_.begin());
 }
 
-void GlyphCell::SetPixel(int column, int row, bool ink) {
-    const auto mask = static_cast<std::uint8_t>(1u << (row % kBandRows));
-    auto& byte = bytes_[ByteIndex(column, row)];
-    byte = ink ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-}
-
 bool GlyphCell::IsEmpty() const {
     return std::all_of(bytes_.begin(), bytes_.end(), [](std::uint8_t b) { return b == 0; });
 }

@@ -26,7 +26,12 @@ public:
 
     // Whether the pixel at (column, row) is ink. Both must lie in 0..23.
     bool Pixel(int column, int row) const { return (bytes_[ByteIndex(column, row)] >> (row % kBandRows)) & 1u; }
-    void SetPixel(int column, int row, bool ink);
+    // Inline: the rasterizer sets every pixel of every converted glyph.
+    void SetPixel(int column, int row, bool ink) {
+        const auto mask = static_cast<std::uint8_t>(1u << (row % kBandRows));
+        auto& byte = bytes_[ByteIndex(column, row)];
+        byte = ink ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    }
 
     // Whether (column, row) lies inside the cell; callers that take outside
     // coordinates test this before calling Pixel or SetPixel.

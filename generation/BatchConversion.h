@@ -1,13 +1,15 @@
 #pragma once
 // The whole conversion list rendered without a window, by several workers at
 // once: kvfont's conversion and its benchmark. Each entry goes through the
-// same rasterizer as the dialog's job, on a fresh white surface of its own,
-// so the result is the same whatever the number of workers.
+// same rasterizer as the dialog's job, on its worker's surface made white
+// again and with its worker's font (made once: the options never change
+// during a run), so it comes out as on a fresh white surface with a font of
+// its own, whatever the number of workers.
 
-#include <atomic>
 #include <functional>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
@@ -15,6 +17,11 @@
 #include "platform/gdi/RenderingChoices.h"
 
 namespace typoran {
+
+// Starts a thread running `work`, as std::thread's constructor does, and
+// throws as it does (std::system_error) when the system cannot make one.
+// Tests put a failing one in BatchConversion::startWorker.
+using WorkerStart = std::function<std::thread(std::function<void()> work)>;
 
 struct BatchConversion {
     std::string faceName;  // code page 949
@@ -25,13 +32,27 @@ struct BatchConversion {
     // as the dialog's job does.
     platform::RenderingChoices rendering{};
     POINT glyphShift{0, 0};  // pixels right and down, see RasterizerContext
+    WorkerStart startWorker{};  // empty: std::thread
+};
+
+struct ConversionResult {
+    // The workers that rendered: from 1 to BatchConversion::workers (1
+    // being the calling thread when no thread could be started); fewer
+    // when the system could not start that many threads.
+    int workers = 1;
 };
 
 // Renders every entry of the conversion list into `glyphs` and `widths`
-// with the strings of `strings`. `progress`, when given, is called now and
-// then on the calling thread with the number of entries done so far.
-void ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings, GlyphBuffer& glyphs,
-                       RenderedWidths& widths, const std::function<void(int done)>& progress = {});
+// with the strings of `strings`, on `workers` threads. A thread that cannot
+// be started leaves its share to the others; when none can, the calling
+// thread renders everything itself. `progress`, when given, is
+// called on the calling thread at most ten times a second with the number
+// of entries done so far. Returns when every entry is done; an exception
+// thrown while rendering (std::bad_alloc) is rethrown here once every
+// worker has stopped.
+ConversionResult ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings,
+                                   GlyphBuffer& glyphs, RenderedWidths& widths,
+                                   const std::function<void(int done)>& progress = {});
 
 // Renders only the entries `entries` (each 0 <= k < kConvertedEntryCount),
 // on the calling thread, exactly as ConvertRepertoire renders them; the

@@ -22,21 +22,29 @@ int RightmostInkColumn(HDC dc, POINT origin) {
 
 }  // namespace
 
+HFONT CreateGenerationFont(const std::string& faceName, int sizeIndex, int weightIndex) {
+    return CreateFontA(GenerationHeight(sizeIndex), 0, 0, 0, WeightOf(weightIndex), 0, 0, 0, HANGUL_CHARSET, 0, 0,
+                       PROOF_QUALITY, 0, faceName.c_str());
+}
+
 void RasterizeEntry(int k, const RasterizerContext& context) {
     HDC dc = context.getContext();
 
-    const int height = GenerationHeight(context.sizeIndex);
-    const int weight = WeightOf(context.weightIndex);
-    // A font of its own for every entry, never italic or underlined.
-    HFONT font = CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0,
-                             context.faceName.c_str());
-    HGDIOBJ previous = SelectObject(dc, font);
+    // A font of its own for every entry, unless the context has one already.
+    HFONT font = nullptr;
+    HGDIOBJ previous = nullptr;
+    if (!context.fontSelected) {
+        font = CreateGenerationFont(context.faceName, context.sizeIndex, context.weightIndex);
+        previous = SelectObject(dc, font);
+    }
     // The character and its zero bytes; the text output fills the cells it
     // draws with white and draws the glyph in black over them.
     TextOutA(dc, context.canvasOrigin.x + context.glyphShift.x, context.canvasOrigin.y + context.glyphShift.y,
              context.strings.entries[std::size_t(k)].data(), 3);
-    SelectObject(dc, previous);
-    DeleteObject(font);
+    if (font != nullptr) {
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    }
 
     // The cell, band by band: bit i of byte 24b + c is row 8b + i.
     GlyphCell& cell = context.glyphs.slots[std::size_t(k)];

@@ -46,7 +46,17 @@ struct RasterizerContext {
     // cell and its width is measured where it lands. The dialog leaves it
     // at zero.
     POINT glyphShift{0, 0};
+    // Set by kvfont's workers, whose options never change during a run: every
+    // context getContext gives has the entry's font (CreateGenerationFont)
+    // selected already, so no font is made per entry. The dialog leaves it
+    // false: a new font for every entry.
+    bool fontSelected = false;
 };
+
+// The font an entry is drawn with: the cell height of `sizeIndex`, the
+// weight of `weightIndex`, the Korean character set, never italic or
+// underlined. The caller deletes it.
+HFONT CreateGenerationFont(const std::string& faceName, int sizeIndex, int weightIndex);
 
 // Renders entry k: writes all 72 bytes of glyph slot k, and its width
 // destination only when the measuring area holds ink (the rightmost ink

@@ -169,23 +169,27 @@ std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
     const std::uint64_t generation = PrivateFontsGeneration();
     if (lastMatch && request == lastRequest && generation == lastGeneration) return lastMatch;
 
-    std::shared_ptr<const FontMatch> match;
     const auto key = std::make_pair(request, generation);
-    {
+    const auto cached = [&]() -> std::shared_ptr<const FontMatch> {
         std::lock_guard lock(cache->mutex);
-        if (const auto it = cache->matches.find(key); it != cache->matches.end()) match = it->second;
-    }
+        const auto it = cache->matches.find(key);
+        return it == cache->matches.end() ? nullptr : it->second;
+    };
+    std::shared_ptr<const FontMatch> match = cached();
     if (!match) {
         // Matched outside the cache's lock, so that drawing with fonts
-        // already matched never waits for fontconfig. Two threads may match
-        // the same request at once; the first one stored is kept.
-        {
-            const FontConfigLock lock;
-            match = FontMatch::Make(request, lock);
+        // already matched never waits for fontconfig, but stored before
+        // fontconfig's lock is let go: threads that ask for the same
+        // request at once (kvfont's workers at their start) wait for the
+        // first one's match and take it, rather than each matching again.
+        const FontConfigLock lock;
+        match = cached();
+        if (!match) {
+            std::shared_ptr<const FontMatch> made = FontMatch::Make(request, lock);
+            if (!made) return nullptr;
+            std::lock_guard stored(cache->mutex);
+            match = cache->matches.try_emplace(key, std::move(made)).first->second;
         }
-        if (!match) return nullptr;
-        std::lock_guard lock(cache->mutex);
-        match = cache->matches.try_emplace(key, std::move(match)).first->second;
     }
     lastRequest = request;
     lastGeneration = generation;

@@ -87,7 +87,13 @@ FontObject::FontObject(const LOGFONTA& logicalFont, bool stock) : logicalFont_(l
 }
 
 const FontMatch* FontObject::Match() const {
-    std::call_once(matched_, [this] { match_ = MatchFont(request_); });
+    if (!matched_.load(std::memory_order_acquire)) {
+        std::lock_guard lock(matchMutex_);
+        if (!matched_.load(std::memory_order_relaxed)) {
+            match_ = MatchFont(request_);
+            matched_.store(true, std::memory_order_release);
+        }
+    }
     return match_.get();
 }
 

@@ -9,6 +9,7 @@
 // selected stays alive (but unknown to every call) until the context lets
 // it go. Stock objects are always in the table and are never deleted.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -32,7 +33,11 @@ private:
     LOGFONTA logicalFont_;
     FontRequest request_;
     bool stock_;
-    mutable std::once_flag matched_;
+    // Set once, under matchMutex_; read without it once `matched_` is true.
+    // (std::call_once would make a system call on every font's first use,
+    // and the dialog's rasterizer makes a font for each character.)
+    mutable std::atomic<bool> matched_{false};
+    mutable std::mutex matchMutex_;
     mutable std::shared_ptr<const FontMatch> match_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/gdi/MonochromeBitmap.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace typoran::platform {
@@ -9,14 +10,34 @@ void DrawMonochromeBitmap(const FT_Bitmap& bitmap, int left, int top, COLORREF i
     const int rows = int(bitmap.rows);
     const int width = int(bitmap.width);
     const std::ptrdiff_t stride = std::abs(std::ptrdiff_t(bitmap.pitch));
-    for (int y = 0; y < rows; ++y) {
+    // Clipped once: only the bitmap's rows and columns that land on the
+    // surface are visited, in 64-bit arithmetic so that no sum overflows.
+    const int firstY = int(std::clamp<long long>(-static_cast<long long>(top), 0, rows));
+    const int lastY = int(std::clamp<long long>(static_cast<long long>(surface.height()) - top, 0, rows));
+    const int firstX = int(std::clamp<long long>(-static_cast<long long>(left), 0, width));
+    const int lastX = int(std::clamp<long long>(static_cast<long long>(surface.width()) - left, 0, width));
+    const COLORREF colour = ink & 0xFFFFFF;
+    RECT drawn{0, 0, 0, 0};  // the ink pixels' bounds, marked once
+    for (int y = firstY; y < lastY; ++y) {
         // Row y from the top: the y-th in memory for a positive pitch, the
         // y-th from the end for a negative one.
         const std::ptrdiff_t memoryRow = bitmap.pitch >= 0 ? y : rows - 1 - y;
         const unsigned char* row = bitmap.buffer + memoryRow * stride;
-        for (int x = 0; x < width; ++x)
-            if ((row[x >> 3] >> (7 - (x & 7))) & 1) surface.SetPixel(left + x, top + y, ink);
+        COLORREF* pixels = surface.MutableRow(top + y);
+        for (int x = firstX; x < lastX; ++x) {
+            if (((row[x >> 3] >> (7 - (x & 7))) & 1) == 0) continue;
+            pixels[left + x] = colour;
+            if (drawn.right <= drawn.left) {
+                drawn = RECT{x, y, x + 1, y + 1};
+            } else {
+                drawn.left = std::min<LONG>(drawn.left, x);
+                drawn.right = std::max<LONG>(drawn.right, x + 1);
+                drawn.bottom = y + 1;
+            }
+        }
     }
+    if (drawn.right > drawn.left)
+        surface.MarkDrawn(RECT{left + drawn.left, top + drawn.top, left + drawn.right, top + drawn.bottom});
 }
 
 FT_Bitmap ThresholdGreyBitmap(const FT_Bitmap& grey, int threshold, std::vector<unsigned char>& bits) {

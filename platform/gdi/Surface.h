@@ -36,6 +36,10 @@ public:
 
     // The pixels of row y (0 <= y < height), width() of them.
     const COLORREF* Row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    // The same for writing, by a drawing loop that clips by itself and then
+    // marks what it wrote with MarkDrawn (a rectangle inside the surface).
+    COLORREF* MutableRow(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    void MarkDrawn(const RECT& area) { Touch(area); }
     // The smallest rectangle holding every pixel written since the surface
     // was made or last cleared (right and bottom exclusive); empty when
     // nothing was written.

@@ -7,12 +7,17 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <system_error>
 
 #include "generation/BatchConversion.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/GlyphRasterizer.h"
+#include "platform/gdi/Surface.h"
 
 namespace typoran {
 namespace {
@@ -22,13 +27,29 @@ struct Converted {
     std::unique_ptr<RenderedWidths> widths = std::make_unique<RenderedWidths>();
 };
 
-Converted Convert(const char* face, int sizeIndex, int weightIndex, int workers) {
-    auto strings = std::make_unique<CharStringTable>();
-    BuildCharStringTable(*strings);
+const CharStringTable& Strings() {
+    static const auto strings = [] {
+        auto table = std::make_unique<CharStringTable>();
+        BuildCharStringTable(*table);
+        return table;
+    }();
+    return *strings;
+}
+
+Converted Convert(const BatchConversion& conversion, int* workersUsed = nullptr) {
     Converted result;
-    ConvertRepertoire(BatchConversion{face, sizeIndex, weightIndex, workers}, *strings, *result.glyphs,
-                      *result.widths);
+    const ConversionResult done = ConvertRepertoire(conversion, Strings(), *result.glyphs, *result.widths);
+    if (workersUsed != nullptr) *workersUsed = done.workers;
     return result;
+}
+
+Converted Convert(const char* face, int sizeIndex, int weightIndex, int workers) {
+    return Convert(BatchConversion{face, sizeIndex, weightIndex, workers});
+}
+
+bool Same(const Converted& a, const Converted& b) {
+    return std::memcmp(a.glyphs.get(), b.glyphs.get(), sizeof(GlyphBuffer)) == 0 &&
+           std::memcmp(a.widths.get(), b.widths.get(), sizeof(RenderedWidths)) == 0;
 }
 
 // NanumGothic drawn by FreeType itself: the cell height is the font's win
@@ -100,8 +121,66 @@ TEST(Conversion, TheSmallestCellLeavesTheBottomRowsEmpty) {
 TEST(Conversion, WorkersDoNotChangeTheResult) {
     const Converted one = Convert("Noto Sans CJK KR", 5, 0, 1);
     const Converted three = Convert("Noto Sans CJK KR", 5, 0, 3);
-    EXPECT_TRUE(std::memcmp(one.glyphs.get(), three.glyphs.get(), sizeof(GlyphBuffer)) == 0);
-    EXPECT_TRUE(std::memcmp(one.widths.get(), three.widths.get(), sizeof(RenderedWidths)) == 0);
+    EXPECT_TRUE(Same(one, three));
+}
+
+// A worker keeps one surface and one font for all its entries; each entry
+// must still come out as the dialog's rasterizer draws it, with a font
+// made for it on a fresh white surface. A shift that pushes ink out of the
+// cell and the measuring area shows anything left over from the entry
+// before.
+TEST(Conversion, AWorkerDrawsEachEntryAsOnAFreshSurfaceWithAFontOfItsOwn) {
+    for (const POINT shift : {POINT{0, 0}, POINT{-6, 5}}) {
+        SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.y);
+        BatchConversion conversion{"NanumGothic", 6, 1, 2};
+        conversion.glyphShift = shift;
+        const Converted batch = Convert(conversion);
+
+        Converted fresh;
+        const RasterizerContext context{
+            conversion.faceName,
+            conversion.sizeIndex,
+            conversion.weightIndex,
+            POINT{0, 0},
+            [] { return platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize); },
+            [](HDC dc) { ReleaseDC(nullptr, dc); },
+            {},
+            Strings(),
+            *fresh.glyphs,
+            *fresh.widths,
+            shift,
+        };
+        for (int k = 0; k < kConvertedEntryCount; ++k) RasterizeEntry(k, context);
+        EXPECT_TRUE(Same(batch, fresh));
+    }
+}
+
+// The system gives only some of the threads asked for: the conversion goes
+// on with those it has (down to the calling thread alone), says how many,
+// and gives the same glyphs.
+TEST(Conversion, ThreadsThatCannotBeStartedLeaveTheirShareToTheOthers) {
+    const Converted reference = Convert("NanumGothic", 3, 1, 1);
+    const struct {
+        int threadsGiven;
+        bool outOfMemory;  // std::bad_alloc instead of std::system_error
+    } cases[] = {{0, false}, {3, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threadsGiven << " threads given");
+        std::atomic<int> started{0};
+        BatchConversion conversion{"NanumGothic", 3, 1, 6};
+        conversion.startWorker = [&](std::function<void()> work) {
+            if (started.fetch_add(1) >= c.threadsGiven) {
+                if (c.outOfMemory) throw std::bad_alloc();
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::thread(std::move(work));
+        };
+        int workersUsed = 0;
+        const Converted converted = Convert(conversion, &workersUsed);
+        EXPECT_EQ(workersUsed, std::max(1, c.threadsGiven)) << "the calling thread renders when no thread starts";
+        EXPECT_EQ(started.load(), c.threadsGiven + 1) << "no thread is tried after the first refusal";
+        EXPECT_TRUE(Same(converted, reference));
+    }
 }
 
 }  // namespace
