@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/Patience.h"
 #include "tests/support/TempDirectory.h"
 
 namespace typoran::cli {
@@ -36,20 +38,32 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-// Runs kvfont with `args` in `directory`. `shellSetup` runs first in the
-// same shell, to set limits for the program.
-inline Outcome Kvfont(const std::vector<std::string>& args, const std::filesystem::path& directory,
-               const std::string& shellSetup = "") {
-    static TempDirectory captures;  // outside `directory`, so that it holds only what kvfont made
-    std::string command = "cd " + Quote(directory.string()) + " && " + shellSetup + " exec " + Quote(KVFONT_PROGRAM);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote((captures / "out").string()) + " 2>" + Quote((captures / "err").string());
-    const int raw = std::system(command.c_str());
+// Runs the shell command `command` with its standard output and error sent
+// to files in `captures`, and gives its status and what it wrote.
+inline Outcome RunCapturing(const std::string& command, const std::filesystem::path& captures) {
+    const std::string redirected =
+        command + " >" + Quote((captures / "out").string()) + " 2>" + Quote((captures / "err").string());
+    const int raw = std::system(redirected.c_str());
     Outcome outcome;
     if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
     outcome.out = ReadText(captures / "out");
     outcome.err = ReadText(captures / "err");
     return outcome;
+}
+
+// Runs kvfont with `args` in `directory`. `shellSetup` runs first in the
+// same shell, to set limits for the program. A kvfont that has not ended
+// after four times the tests' patience (a whole conversion under the
+// sanitizers on a loaded machine takes far less) is killed, so a hang is a
+// failure (status 124), never a stuck suite.
+inline Outcome Kvfont(const std::vector<std::string>& args, const std::filesystem::path& directory,
+               const std::string& shellSetup = "") {
+    static TempDirectory captures;  // outside `directory`, so that it holds only what kvfont made
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(4 * testing_support::kPatience).count();
+    std::string command = "cd " + Quote(directory.string()) + " && " + shellSetup + " exec timeout -k 5 " +
+                          std::to_string(limit) + " " + Quote(KVFONT_PROGRAM);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    return RunCapturing(command, captures.path());
 }
 
 inline std::string Describe(const std::vector<std::string>& args) {

@@ -74,15 +74,9 @@ TEST(FillManualTemplate, RefusesATemplateWithoutItsLines) {
 // What man shows of `page` (warnings on), and what it said on stderr.
 Outcome ShowManualPage(const std::string& page) {
     TempDirectory captures;
-    const std::string command = "LC_ALL=C.UTF-8 MANWIDTH=80 timeout -k 5 " + PatienceSeconds() +
-                                " man --warnings -E UTF-8 -l " + Quote(page) + " >" + Quote((captures / "out").string()) +
-                                " 2>" + Quote((captures / "err").string());
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-    outcome.out = ReadText(captures / "out");
-    outcome.err = ReadText(captures / "err");
-    return outcome;
+    return RunCapturing("LC_ALL=C.UTF-8 MANWIDTH=80 timeout -k 5 " + PatienceSeconds() +
+                            " man --warnings -E UTF-8 -l " + Quote(page),
+                        captures.path());
 }
 
 TEST(ManualPages, ShowWithoutWarningsAndNameEveryCommandAndOption) {
