@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/BasicFontWriter.h"
+#include "app/FaceNameUtf8.h"
 #include "app/GlyphGenDlg.h"
 #include "fontimage/FontFileWriters.h"
 #include "generation/CharStringTable.h"
@@ -73,10 +74,12 @@ DWORD GenerationJob(void* argument) {
 
     if (!abandoned()) {
         // A file finished after the dialog has gone is discarded, not kept.
-        const auto written =
-            WriteNewFontFile(dialog.m_Options.FaceName, dialog.m_Options.HangulRange != 0,
-                             dialog.m_Options.AsciiRange != 0, ProgramGlyphBuffer(), ProgramRenderedWidths(),
-                             std::filesystem::path("."), [&] { return !abandoned(); });
+        const auto faceName = FaceNameUtf8(dialog.m_Options.FaceName);
+        const Expected<std::filesystem::path> written =
+            faceName ? WriteNewFontFile(*faceName, dialog.m_Options.HangulRange != 0,
+                                        dialog.m_Options.AsciiRange != 0, ProgramGlyphBuffer(),
+                                        ProgramRenderedWidths(), std::filesystem::path("."), [&] { return !abandoned(); })
+                     : Expected<std::filesystem::path>(faceName.failure());
         if (!abandoned()) {
             SetWindowPos(windows.dialog, HWND_NOTOPMOST, 0, 0, 0, 0, kTopmostFlags);
             AfxMessageBox(written ? CompletionMessage().c_str() : WriteFailedMessage(written.failure().message).c_str());
