@@ -7,9 +7,9 @@
 #include "app/BasicFontWriter.h"
 #include "app/FaceList.h"
 #include "app/GenerationJob.h"
-#include "app/NarrowText.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/NarrowText.h"
 #include "resources/resource.h"
 
 namespace {
@@ -183,7 +183,7 @@ void CGlyphGenDlg::OnRadioBasicFont() {
     m_Options.BasicMode = 1;
     CFont font;
     if (font.CreateFont(13, 0, 0, 0, typoran::WeightOf(m_Options.WeightIndex), 0, 0, 0, HANGUL_CHARSET, 0, 0,
-                        PROOF_QUALITY, 0, typoran::Narrow("굴림").c_str()))
+                        PROOF_QUALITY, 0, typoran::platform::Narrow("굴림").c_str()))
         font.GetLogFont(&m_LogFont);
     m_Preview.SetSampleFont(m_LogFont);
     EnableOptionControls(FALSE);
