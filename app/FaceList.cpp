@@ -8,9 +8,11 @@ namespace typoran {
 
 const std::array<std::string, 100>& ExclusionPrefixes() {
     static const std::array<std::string, 100> prefixes = [] {
+        // Built from single characters, not assigned from literals: GCC 12
+        // takes the literal assignment for an overlapping copy (-Wrestrict).
         std::array<std::string, 100> table;
-        table.fill(" ");
-        table[95] = "@";
+        table.fill(std::string(1, ' '));
+        table[95] = std::string(1, '@');
         return table;
     }();
     return prefixes;
