@@ -19,7 +19,6 @@ namespace {
 constexpr std::array kJobControls{IDC_FONT,   IDC_SIZE,  IDC_WEIGHT,   IDC_UNDERLINE,  IDC_ITALIC,
                                   IDC_HANGUL, IDC_ASCII, IDC_NEW_FONT, IDC_BASIC_FONT, IDOK};
 
-constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 constexpr DWORD kPauseMilliseconds = 2;
 
 // The windows the job reaches, taken once at its start: the dialog object

@@ -10,26 +10,13 @@
 #include "generation/FontOptionMaps.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/NarrowText.h"
+#include "resources/MainDialogCaptions.h"
 #include "resources/resource.h"
 
 namespace {
 
-// The controls that take their captions from the string table, in the
-// order they are set: IDC_STATIC stands for the first group box.
-constexpr struct {
-    int control;
-    UINT string;
-} kCaptions[] = {
-    {IDC_STATIC, 102},        {IDC_FONT_LABEL, 103},   {IDC_SIZE_LABEL, 104}, {IDC_WEIGHT_LABEL, 105},
-    {IDC_UNDERLINE_LABEL, 106}, {IDC_ITALIC_LABEL, 107}, {IDC_RANGE_GROUP, 108}, {IDC_HANGUL, 114},
-    {IDC_ASCII, 112},         {IDC_PREVIEW_GROUP, 109}, {IDC_NEW_FONT, 115},  {IDC_BASIC_FONT, 116},
-    {IDOK, 110},              {IDCANCEL, 113},
-};
-
 // The seven option controls, in the order they are enabled and disabled.
 constexpr int kOptionControls[] = {IDC_FONT, IDC_SIZE, IDC_WEIGHT, IDC_UNDERLINE, IDC_ITALIC, IDC_HANGUL, IDC_ASCII};
-
-constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
 void EndProcess(CGlyphGenDlg&) {
     std::fflush(nullptr);
@@ -80,7 +67,8 @@ void CGlyphGenDlg::DoDataExchange(CDataExchange* exchange) {
 BOOL CGlyphGenDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    for (const auto& caption : kCaptions) SetDlgItemText(caption.control, LoadResourceString(caption.string).c_str());
+    for (const auto& caption : typoran::kMainDialogCaptions)
+        SetDlgItemText(caption.control, LoadResourceString(UINT(caption.string)).c_str());
 
     if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
         const std::string about = LoadResourceString(IDS_ABOUTBOX);
@@ -190,7 +178,7 @@ void CGlyphGenDlg::OnRadioBasicFont() {
 }
 
 void CGlyphGenDlg::OnMake() {
-    SetWindowPos(&wndTopMost, 0, 0, 0, 0, kTopmostFlags);
+    SetWindowPos(&wndTopMost, 0, 0, 0, 0, typoran::kTopmostFlags);
     if (m_Options.BasicMode) {
         typoran::WriteBasicFontFile(m_Progress);
         return;

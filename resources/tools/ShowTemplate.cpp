@@ -19,6 +19,7 @@
 
 #include "platform/framework/Afx.h"
 #include "platform/framework/WindowHandle.h"
+#include "resources/MainDialogCaptions.h"
 #include "resources/resource.h"
 
 namespace {
@@ -28,18 +29,6 @@ constexpr const char* kUsage =
     "  shows a dialog template of the resources (102 the main dialog, 100 the About box)\n"
     "  --filled    captions, faces, selections and ticks as the application sets them\n"
     "  --png FILE  save the dialog as a PNG picture once it shows, then end\n";
-
-// Which string captions which control of the main dialog; IDC_STATIC is
-// its first group box.
-constexpr std::pair<int, int> kCaptions[] = {
-    {IDC_STATIC, IDS_STYLE_GROUP},     {IDC_FONT_LABEL, IDS_FONT_LABEL},
-    {IDC_SIZE_LABEL, IDS_SIZE_LABEL},  {IDC_WEIGHT_LABEL, IDS_WEIGHT_LABEL},
-    {IDC_UNDERLINE_LABEL, IDS_UNDERLINE_LABEL}, {IDC_ITALIC_LABEL, IDS_ITALIC_LABEL},
-    {IDC_RANGE_GROUP, IDS_RANGE_GROUP}, {IDC_HANGUL, IDS_HANGUL},
-    {IDC_ASCII, IDS_ASCII},            {IDC_PREVIEW_GROUP, IDS_PREVIEW_GROUP},
-    {IDC_NEW_FONT, IDS_NEW_FONT},      {IDC_BASIC_FONT, IDS_BASIC_FONT},
-    {IDOK, IDS_MAKE},                  {IDCANCEL, IDS_CLOSE},
-};
 
 int AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list) {
     const char first = font->lfFaceName[0];
@@ -60,7 +49,8 @@ public:
 
 private:
     void Fill() {
-        for (const auto& [control, string] : kCaptions) SetDlgItemText(control, LoadResourceString(UINT(string)).c_str());
+        for (const auto& caption : typoran::kMainDialogCaptions)
+            SetDlgItemText(caption.control, LoadResourceString(UINT(caption.string)).c_str());
         if (CMenu* menu = GetSystemMenu(FALSE)) {
             menu->AppendMenu(MF_SEPARATOR);
             menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX).c_str());
