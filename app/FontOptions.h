@@ -15,7 +15,7 @@ struct FontOptions {
     std::string FaceName;             // code page 949 text; the first face of the list once the dialog is up
     std::int32_t HangulCheck = 1;     // data-exchange value of the Hangul range box
     std::int32_t AsciiCheck = 1;      // data-exchange value of the ASCII range box
-    std::int32_t SizeIndex = 3;       // 0-6, see SizeHeightMap
+    std::int32_t SizeIndex = kDefaultSizeIndex;  // 0-6, see SizeHeightMap
     std::int32_t WeightIndex = 1;     // 0 normal, 1 bold
     std::int32_t ItalicIndex = 0;     // 0 upright, 1 italic
     std::int32_t UnderlineIndex = 0;  // 0 plain, 1 underlined

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "generation/FontOptionMaps.h"
 #include "platform/framework/Afx.h"
 #include "platform/framework/WindowHandle.h"
 #include "resources/MainDialogCaptions.h"
@@ -63,7 +64,7 @@ private:
         CDC* context = GetDC();
         EnumFontFamiliesA(context != nullptr ? context->m_hDC : nullptr, nullptr, AddFace, reinterpret_cast<LPARAM>(faces));
         ReleaseDC(context);
-        for (const auto& [control, index] : {std::pair{IDC_FONT, 0}, {IDC_SIZE, 3}, {IDC_WEIGHT, 1}, {IDC_UNDERLINE, 0}, {IDC_ITALIC, 0}})
+        for (const auto& [control, index] : {std::pair{IDC_FONT, 0}, {IDC_SIZE, typoran::kDefaultSizeIndex}, {IDC_WEIGHT, 1}, {IDC_UNDERLINE, 0}, {IDC_ITALIC, 0}})
             static_cast<CComboBox*>(GetDlgItem(control))->SetCurSel(index);
     }
     void Save() {
