@@ -30,7 +30,7 @@ struct Coverage {
 Coverage CoverageOf(const std::string& utf8) {
     Coverage coverage;
     const std::string name = platform::Utf8ToCp949(utf8).value_or("");
-    HFONT font = CreateFontA(GenerationHeight(3), 0, 0, 0, FW_BOLD, 0, 0, 0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0,
+    HFONT font = CreateFontA(GenerationHeight(kDefaultSizeIndex), 0, 0, 0, FW_BOLD, 0, 0, 0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0,
                              name.c_str());
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const RepertoireEntry entry = ConversionRepertoire(k);

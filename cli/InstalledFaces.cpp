@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cli/Utf8.h"
+#include "generation/FaceExclusion.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 
@@ -14,9 +15,9 @@ namespace {
 int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM data) {
     auto& names = *reinterpret_cast<std::vector<std::string>*>(data);
     const std::string name = logicalFont->lfFaceName;
-    // The dialog leaves out vertical-writing faces ("@") and names that
-    // begin with a blank.
-    if (!name.empty() && name[0] != '@' && name[0] != ' ') names.push_back(name);
+    // The dialog's rule; an empty name, which no --face can give, is left
+    // out too.
+    if (!name.empty() && !IsExcludedFace(name)) names.push_back(name);
     return 1;
 }
 

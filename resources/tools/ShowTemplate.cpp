@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "generation/FaceExclusion.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/framework/Afx.h"
 #include "platform/framework/WindowHandle.h"
@@ -32,8 +33,7 @@ constexpr const char* kUsage =
     "  --png FILE  save the dialog as a PNG picture once it shows, then end\n";
 
 int AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list) {
-    const char first = font->lfFaceName[0];
-    if (first != ' ' && first != '@') reinterpret_cast<CComboBox*>(list)->AddString(font->lfFaceName);
+    if (!typoran::IsExcludedFace(font->lfFaceName)) reinterpret_cast<CComboBox*>(list)->AddString(font->lfFaceName);
     return 1;
 }
 
