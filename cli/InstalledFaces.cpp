@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/GdiHandles.h"
 #include "cli/Utf8.h"
 #include "generation/FaceExclusion.h"
 #include "platform/gdi/Surface.h"
@@ -56,9 +57,8 @@ std::size_t EditDistance(const std::vector<CodePoint>& a, const std::vector<Code
 
 std::vector<std::string> InstalledFaceNames() {
     std::vector<std::string> names;
-    HDC dc = platform::CreateSurfaceDC(1, 1);
-    EnumFontFamiliesA(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
-    ReleaseDC(nullptr, dc);
+    const OwnedSurfaceContext dc(platform::CreateSurfaceDC(1, 1));
+    EnumFontFamiliesA(dc.get(), nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
     std::stable_sort(names.begin(), names.end(), ListOrder);
     for (std::string& name : names) name = platform::Cp949ToUtf8(name).value_or(name);
     return names;
