@@ -29,7 +29,7 @@ constexpr std::size_t kListedCodePoints = 8;
 enum RangeKind { kHangul, kLettersAndDigits, kElsewhere, kRangeKindCount };
 
 RangeKind KindOf(CodePoint cp) {
-    if (cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount) return kHangul;
+    if (IsHangulSyllable(cp)) return kHangul;
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9')) return kLettersAndDigits;
     return kElsewhere;
 }

@@ -57,10 +57,6 @@ bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
     return entry.range == ConvertedRange::Hangul ? hangul : ascii;
 }
 
-bool IsHangulSyllable(CodePoint cp) {
-    return cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount;
-}
-
 // The code points to convert: the selected ranges of the dialog, then the
 // --range ones, each once, in code-point order.
 std::vector<CodePoint> ConvertedCodePoints(bool hangul, bool ascii, const std::vector<CodePointRange>& ranges) {
