@@ -10,7 +10,7 @@ namespace typoran {
 // passed as `data` unless IsExcludedFace rejects it; always 1.
 int FaceListEnumProc(const LOGFONTA* logicalFont, const TEXTMETRICA* metrics, DWORD fontType, LPARAM data);
 
-// Fills `faceList`, the face list of `dialog` (control 1009), with the
+// Fills `faceList`, the face list of `dialog` (IDC_FONT), with the
 // installed families, enumerated through a context of the dialog.
 void FillFaceList(CWnd& dialog, CComboBox& faceList);
 

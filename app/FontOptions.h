@@ -11,6 +11,11 @@
 
 namespace typoran {
 
+// Two fields per range box: HangulCheck and AsciiCheck are the boxes' values
+// for the data exchange (DoDataExchange) only, while HangulRange and
+// AsciiRange follow the boxes' clicks (OnCheckHangul, OnCheckAscii) and are
+// what the make step and the writer read. The make step runs no data
+// exchange, so the flags a file gets are those of the last click.
 struct FontOptions {
     std::string FaceName;             // code page 949 text; the first face of the list once the dialog is up
     std::int32_t HangulCheck = 1;     // data-exchange value of the Hangul range box

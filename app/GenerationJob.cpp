@@ -47,7 +47,7 @@ DWORD GenerationJob(void* argument) {
     SendMessageA(windows.progress, PBM_SETSTEP, 1, 0);
     EnableJobControls(windows, FALSE);
 
-    // The canvas: the top-left corner of control 1025 in the dialog's
+    // The canvas: the top-left corner of IDC_CANVAS in the dialog's
     // client area, where every character is drawn and read back.
     RECT canvas{};
     GetWindowRect(GetDlgItem(windows.dialog, IDC_CANVAS), &canvas);

@@ -159,6 +159,11 @@ void CGlyphGenDlg::EnableOptionControls(BOOL enable) {
     for (int id : kOptionControls) GetDlgItem(id)->EnableWindow(enable);
 }
 
+// The one handler that asks with DEFAULT_CHARSET, the others ask with
+// HANGUL_CHARSET: coming back from basic mode the preview requests the face
+// without the Korean preference, as this dialog always has. It touches the
+// preview only: the job renders every entry with HANGUL_CHARSET
+// (CreateGenerationFont), so the file does not depend on it.
 void CGlyphGenDlg::OnRadioNewFont() {
     m_Options.BasicMode = 0;
     EnableOptionControls(TRUE);
@@ -167,6 +172,10 @@ void CGlyphGenDlg::OnRadioNewFont() {
     RefreshPreviewFont(DEFAULT_CHARSET);
 }
 
+// The basic font is the base image, which no installed face draws, so the
+// preview shows a stand-in: 굴림, the desktop's Korean system face, at 13
+// pixels, the smallest height the preview requests (PreviewHeight of the
+// smallest size). It says "the built-in font", not what the file holds.
 void CGlyphGenDlg::OnRadioBasicFont() {
     m_Options.BasicMode = 1;
     CFont font;
@@ -230,6 +239,13 @@ HCURSOR CGlyphGenDlg::OnQueryDragIcon() { return m_hIcon; }
 void CGlyphGenDlg::OnCancel() {
     // The dialog goes at once, without a question. A job still running
     // sees it gone, stops at its next entry and leaves no file.
+    //
+    // Why the wait below cannot hang: the job tests m_Abandoned before every
+    // entry and before and after writing, so it ends within one entry; and
+    // none of its calls on the dialog's windows can block on this thread
+    // once they are destroyed: a call on a window that has gone returns at
+    // once (platform/framework/WindowThread.h). Its last act clears
+    // m_JobRunning.
     m_Abandoned = true;
     DestroyWindow();
     while (m_JobRunning.load()) Sleep(1);
