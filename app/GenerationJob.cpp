@@ -3,7 +3,7 @@
 #include <array>
 #include <filesystem>
 
-#include "app/BasicFontWriter.h"
+#include "app/DialogMessages.h"
 #include "app/FaceNameUtf8.h"
 #include "app/GlyphGenDlg.h"
 #include "fontimage/FontFileWriters.h"

@@ -5,6 +5,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/BasicFontWriter.h"
+#include "app/DialogMessages.h"
 #include "app/FaceList.h"
 #include "app/GenerationJob.h"
 #include "generation/FontOptionMaps.h"
@@ -189,7 +190,7 @@ void CGlyphGenDlg::OnRadioBasicFont() {
 void CGlyphGenDlg::OnMake() {
     SetWindowPos(&wndTopMost, 0, 0, 0, 0, typoran::kTopmostFlags);
     if (m_Options.BasicMode) {
-        typoran::WriteBasicFontFile(m_Progress);
+        typoran::MakeBasicFontWithProgress(m_Progress);
         return;
     }
     if (!m_Options.HangulRange && !m_Options.AsciiRange) {
