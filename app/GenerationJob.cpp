@@ -7,8 +7,8 @@
 #include "app/FaceNameUtf8.h"
 #include "app/GlyphGenDlg.h"
 #include "fontimage/FontFileWriters.h"
-#include "generation/CharStringTable.h"
 #include "generation/GlyphRasterizer.h"
+#include "generation/ProgramBuffers.h"
 #include "resources/resource.h"
 
 namespace typoran {
