@@ -18,6 +18,7 @@
 #include "generation/BatchConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
 
 namespace typoran::cli {

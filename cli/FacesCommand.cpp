@@ -11,6 +11,7 @@
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/KsX1001.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"

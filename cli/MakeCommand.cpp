@@ -31,6 +31,7 @@
 #include "generation/FontOptionMaps.h"
 #include "generation/GlyphRasterizer.h"
 #include "generation/InklessCharacters.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 

@@ -13,6 +13,7 @@
 #include "cli/CodePointRange.h"
 #include "fontimage/FontImageLayout.h"
 #include "generation/FontOptionMaps.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/RenderingChoices.h"
 #include "platform/gdi/Surface.h"
 
