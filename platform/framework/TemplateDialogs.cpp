@@ -1,4 +1,4 @@
-#include "platform/framework/Dialogs.h"
+#include "platform/framework/TemplateDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
