@@ -63,11 +63,12 @@ case "$command" in
     ;;
   test)
     ensure_packages "${PACKAGES[@]}"
-    configure_and_build build
+    # Both builds treat a warning as an error.
+    configure_and_build build -DTYPORAN_WERROR=ON
     run_tests build
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
     # any report fails the run.
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTYPORAN_SANITIZE=ON
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTYPORAN_SANITIZE=ON -DTYPORAN_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan

@@ -2,36 +2,14 @@
 
 #include <cstring>
 
-#include "platform/kernel/CodePage.h"
+#include "generation/FaceExclusion.h"
 
 namespace typoran {
-
-const std::array<std::string, 100>& ExclusionPrefixes() {
-    static const std::array<std::string, 100> prefixes = [] {
-        std::array<std::string, 100> table;
-        table.fill(" ");
-        table[95] = "@";
-        return table;
-    }();
-    return prefixes;
-}
-
-bool BeginsWithInCodePage(const std::string& faceName, const std::string& prefix) {
-    if (prefix.empty()) return true;
-    // Step by whole characters, so that the trail byte of a double-byte
-    // character never starts a match.
-    for (std::size_t at = 0; at < faceName.size();) {
-        if (faceName.compare(at, prefix.size(), prefix) == 0) return at == 0;
-        at += platform::IsCp949LeadByte(static_cast<unsigned char>(faceName[at])) && at + 1 < faceName.size() ? 2 : 1;
-    }
-    return false;
-}
 
 int FaceListEnumProc(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM data) {
     auto* faceList = reinterpret_cast<CComboBox*>(data);
     const std::string faceName(logicalFont->lfFaceName, strnlen(logicalFont->lfFaceName, LF_FACESIZE));
-    for (const std::string& prefix : ExclusionPrefixes())
-        if (BeginsWithInCodePage(faceName, prefix)) return 1;
+    if (IsExcludedFace(faceName)) return 1;
     faceList->AddString(faceName.c_str());
     return 1;
 }

@@ -11,11 +11,16 @@
 
 namespace typoran {
 
+// Two fields per range box: HangulCheck and AsciiCheck are the boxes' values
+// for the data exchange (DoDataExchange) only, while HangulRange and
+// AsciiRange follow the boxes' clicks (OnCheckHangul, OnCheckAscii) and are
+// what the make step and the writer read. The make step runs no data
+// exchange, so the flags a file gets are those of the last click.
 struct FontOptions {
     std::string FaceName;             // code page 949 text; the first face of the list once the dialog is up
     std::int32_t HangulCheck = 1;     // data-exchange value of the Hangul range box
     std::int32_t AsciiCheck = 1;      // data-exchange value of the ASCII range box
-    std::int32_t SizeIndex = 3;       // 0-6, see SizeHeightMap
+    std::int32_t SizeIndex = kDefaultSizeIndex;  // 0-6, see SizeHeightMap
     std::int32_t WeightIndex = 1;     // 0 normal, 1 bold
     std::int32_t ItalicIndex = 0;     // 0 upright, 1 italic
     std::int32_t UnderlineIndex = 0;  // 0 plain, 1 underlined

@@ -3,11 +3,12 @@
 #include <array>
 #include <filesystem>
 
-#include "app/BasicFontWriter.h"
+#include "app/DialogMessages.h"
+#include "app/FaceNameUtf8.h"
 #include "app/GlyphGenDlg.h"
 #include "fontimage/FontFileWriters.h"
-#include "generation/CharStringTable.h"
 #include "generation/GlyphRasterizer.h"
+#include "generation/ProgramBuffers.h"
 #include "resources/resource.h"
 
 namespace typoran {
@@ -18,7 +19,6 @@ namespace {
 constexpr std::array kJobControls{IDC_FONT,   IDC_SIZE,  IDC_WEIGHT,   IDC_UNDERLINE,  IDC_ITALIC,
                                   IDC_HANGUL, IDC_ASCII, IDC_NEW_FONT, IDC_BASIC_FONT, IDOK};
 
-constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 constexpr DWORD kPauseMilliseconds = 2;
 
 // The windows the job reaches, taken once at its start: the dialog object
@@ -47,7 +47,7 @@ DWORD GenerationJob(void* argument) {
     SendMessageA(windows.progress, PBM_SETSTEP, 1, 0);
     EnableJobControls(windows, FALSE);
 
-    // The canvas: the top-left corner of control 1025 in the dialog's
+    // The canvas: the top-left corner of IDC_CANVAS in the dialog's
     // client area, where every character is drawn and read back.
     RECT canvas{};
     GetWindowRect(GetDlgItem(windows.dialog, IDC_CANVAS), &canvas);
@@ -73,10 +73,12 @@ DWORD GenerationJob(void* argument) {
 
     if (!abandoned()) {
         // A file finished after the dialog has gone is discarded, not kept.
-        const auto written =
-            WriteNewFontFile(dialog.m_Options.FaceName, dialog.m_Options.HangulRange != 0,
-                             dialog.m_Options.AsciiRange != 0, ProgramGlyphBuffer(), ProgramRenderedWidths(),
-                             std::filesystem::path("."), [&] { return !abandoned(); });
+        const auto faceName = FaceNameUtf8(dialog.m_Options.FaceName);
+        const Expected<std::filesystem::path> written =
+            faceName ? WriteNewFontFile(*faceName, dialog.m_Options.HangulRange != 0,
+                                        dialog.m_Options.AsciiRange != 0, ProgramGlyphBuffer(),
+                                        ProgramRenderedWidths(), std::filesystem::path("."), [&] { return !abandoned(); })
+                     : Expected<std::filesystem::path>(faceName.failure());
         if (!abandoned()) {
             SetWindowPos(windows.dialog, HWND_NOTOPMOST, 0, 0, 0, 0, kTopmostFlags);
             AfxMessageBox(written ? CompletionMessage().c_str() : WriteFailedMessage(written.failure().message).c_str());

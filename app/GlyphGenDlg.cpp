@@ -5,31 +5,19 @@
 
 #include "app/AboutDlg.h"
 #include "app/BasicFontWriter.h"
+#include "app/DialogMessages.h"
 #include "app/FaceList.h"
 #include "app/GenerationJob.h"
-#include "app/NarrowText.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/NarrowText.h"
+#include "resources/MainDialogCaptions.h"
 #include "resources/resource.h"
 
 namespace {
 
-// The controls that take their captions from the string table, in the
-// order they are set: IDC_STATIC stands for the first group box.
-constexpr struct {
-    int control;
-    UINT string;
-} kCaptions[] = {
-    {IDC_STATIC, 102},        {IDC_FONT_LABEL, 103},   {IDC_SIZE_LABEL, 104}, {IDC_WEIGHT_LABEL, 105},
-    {IDC_UNDERLINE_LABEL, 106}, {IDC_ITALIC_LABEL, 107}, {IDC_RANGE_GROUP, 108}, {IDC_HANGUL, 114},
-    {IDC_ASCII, 112},         {IDC_PREVIEW_GROUP, 109}, {IDC_NEW_FONT, 115},  {IDC_BASIC_FONT, 116},
-    {IDOK, 110},              {IDCANCEL, 113},
-};
-
 // The seven option controls, in the order they are enabled and disabled.
 constexpr int kOptionControls[] = {IDC_FONT, IDC_SIZE, IDC_WEIGHT, IDC_UNDERLINE, IDC_ITALIC, IDC_HANGUL, IDC_ASCII};
-
-constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
 void EndProcess(CGlyphGenDlg&) {
     std::fflush(nullptr);
@@ -80,7 +68,8 @@ void CGlyphGenDlg::DoDataExchange(CDataExchange* exchange) {
 BOOL CGlyphGenDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    for (const auto& caption : kCaptions) SetDlgItemText(caption.control, LoadResourceString(caption.string).c_str());
+    for (const auto& caption : typoran::kMainDialogCaptions)
+        SetDlgItemText(caption.control, LoadResourceString(UINT(caption.string)).c_str());
 
     if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
         const std::string about = LoadResourceString(IDS_ABOUTBOX);
@@ -171,6 +160,11 @@ void CGlyphGenDlg::EnableOptionControls(BOOL enable) {
     for (int id : kOptionControls) GetDlgItem(id)->EnableWindow(enable);
 }
 
+// The one handler that asks with DEFAULT_CHARSET, the others ask with
+// HANGUL_CHARSET: coming back from basic mode the preview requests the face
+// without the Korean preference, as this dialog always has. It touches the
+// preview only: the job renders every entry with HANGUL_CHARSET
+// (CreateGenerationFont), so the file does not depend on it.
 void CGlyphGenDlg::OnRadioNewFont() {
     m_Options.BasicMode = 0;
     EnableOptionControls(TRUE);
@@ -179,20 +173,24 @@ void CGlyphGenDlg::OnRadioNewFont() {
     RefreshPreviewFont(DEFAULT_CHARSET);
 }
 
+// The basic font is the base image, which no installed face draws, so the
+// preview shows a stand-in: 굴림, the desktop's Korean system face, at 13
+// pixels, the smallest height the preview requests (PreviewHeight of the
+// smallest size). It says "the built-in font", not what the file holds.
 void CGlyphGenDlg::OnRadioBasicFont() {
     m_Options.BasicMode = 1;
     CFont font;
     if (font.CreateFont(13, 0, 0, 0, typoran::WeightOf(m_Options.WeightIndex), 0, 0, 0, HANGUL_CHARSET, 0, 0,
-                        PROOF_QUALITY, 0, typoran::Narrow("굴림").c_str()))
+                        PROOF_QUALITY, 0, typoran::platform::Narrow("굴림").c_str()))
         font.GetLogFont(&m_LogFont);
     m_Preview.SetSampleFont(m_LogFont);
     EnableOptionControls(FALSE);
 }
 
 void CGlyphGenDlg::OnMake() {
-    SetWindowPos(&wndTopMost, 0, 0, 0, 0, kTopmostFlags);
+    SetWindowPos(&wndTopMost, 0, 0, 0, 0, typoran::kTopmostFlags);
     if (m_Options.BasicMode) {
-        typoran::WriteBasicFontFile(m_Progress);
+        typoran::MakeBasicFontWithProgress(m_Progress);
         return;
     }
     if (!m_Options.HangulRange && !m_Options.AsciiRange) {
@@ -242,6 +240,13 @@ HCURSOR CGlyphGenDlg::OnQueryDragIcon() { return m_hIcon; }
 void CGlyphGenDlg::OnCancel() {
     // The dialog goes at once, without a question. A job still running
     // sees it gone, stops at its next entry and leaves no file.
+    //
+    // Why the wait below cannot hang: the job tests m_Abandoned before every
+    // entry and before and after writing, so it ends within one entry; and
+    // none of its calls on the dialog's windows can block on this thread
+    // once they are destroyed: a call on a window that has gone returns at
+    // once (platform/framework/WindowThread.h). Its last act clears
+    // m_JobRunning.
     m_Abandoned = true;
     DestroyWindow();
     while (m_JobRunning.load()) Sleep(1);

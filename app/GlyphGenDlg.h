@@ -7,6 +7,15 @@
 #include "platform/framework/Afx.h"
 #include "preview/PreviewWnd.h"
 
+namespace typoran {
+
+// How the make step raises the dialog above other windows and the job
+// lowers it again when it ends: in the z-order only, neither moved, sized
+// nor activated.
+inline constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+
+}  // namespace typoran
+
 class CGlyphGenDlg : public CDialog {
 public:
     explicit CGlyphGenDlg(CWnd* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CodePointRange.h"
 #include "cli/Commands.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/ConvertedGlyphs.h"
@@ -28,7 +29,7 @@ constexpr std::size_t kListedCodePoints = 8;
 enum RangeKind { kHangul, kLettersAndDigits, kElsewhere, kRangeKindCount };
 
 RangeKind KindOf(CodePoint cp) {
-    if (cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount) return kHangul;
+    if (IsHangulSyllable(cp)) return kHangul;
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9')) return kLettersAndDigits;
     return kElsewhere;
 }
@@ -87,11 +88,7 @@ int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
     out << Line("everything else", ranges[kElsewhere]);
     if (!differences.elsewhere.empty()) {
         out << "  everything else differs at";
-        for (CodePoint cp : differences.elsewhere) {
-            char name[8];
-            std::snprintf(name, sizeof name, "U+%04X", unsigned{cp});
-            out << ' ' << name;
-        }
+        for (CodePoint cp : differences.elsewhere) out << ' ' << CodePointName(cp);
         const std::size_t unlisted = std::size_t(ranges[kElsewhere].differing) - differences.elsewhere.size();
         if (unlisted > 0) out << " and " << unlisted << " more";
         out << '\n';

@@ -57,9 +57,9 @@ Expected<CodePoint> ParseCodePoint(std::string_view text) {
     return *cp;
 }
 
-std::string CodePointName(CodePoint cp) {
-    char name[8];
-    std::snprintf(name, sizeof name, "U+%04X", unsigned{cp});
+std::string CodePointName(std::uint32_t value) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned{value});
     return name;
 }
 

@@ -2,6 +2,7 @@
 // A run of code points named on the command line.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,8 @@ Expected<CodePointRange> ParseCodePointRange(std::string_view text);
 // message is one line that quotes `text`. A pure function of `text`.
 Expected<CodePoint> ParseCodePoint(std::string_view text);
 
-// "U+XXXX" with four upper-case hex digits.
-std::string CodePointName(CodePoint cp);
+// "U+XXXX": upper-case hex digits, at least four (five or six for a value
+// above U+FFFF, which only a message about input names).
+std::string CodePointName(std::uint32_t value);
 
 }  // namespace typoran::cli

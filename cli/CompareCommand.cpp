@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
+#include "cli/GdiHandles.h"
 #include "cli/GlyphSheet.h"
 #include "cli/PngImage.h"
 #include "cli/Utf8.h"
@@ -17,6 +18,7 @@
 #include "generation/BatchConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
 
 namespace typoran::cli {
@@ -132,12 +134,10 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     }
 
     const BatchConversion& conversion = settings->conversion;
-    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
-                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
-    platform::FontResolution resolution = platform::ResolutionOf(font);
+    const OwnedFont font = ConversionFont(conversion);
+    platform::FontResolution resolution = platform::ResolutionOf(font.get());
     // The face as it was typed: the logical font keeps only 31 bytes of it.
     resolution.requestedFamily = settings->faceUtf8;
-    DeleteObject(font);
     std::string title = resolution.family + "  --size " + std::to_string(settings->size) + " --weight " +
                         (settings->bold ? "bold" : "normal");
     if (conversion.glyphShift.x != 0) title += " --shift-x " + std::to_string(conversion.glyphShift.x);

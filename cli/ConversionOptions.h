@@ -25,7 +25,7 @@ struct ConversionSettings {
     BatchConversion conversion;  // one worker; the caller sets more
     std::string faceUtf8;        // the face as given, or the family of --font-file
     std::string fontFile;        // --font-file as given (UTF-8); empty for --face
-    int size = 24;               // the cell height, pixels
+    int size = kDefaultSize;     // the cell height, pixels
     bool bold = true;
 };
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/GdiHandles.h"
 #include "cli/InstalledFaces.h"
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/KsX1001.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
@@ -29,12 +31,13 @@ struct Coverage {
 
 Coverage CoverageOf(const std::string& utf8) {
     Coverage coverage;
-    const std::string name = platform::Utf8ToCp949(utf8).value_or("");
-    HFONT font = CreateFontA(GenerationHeight(3), 0, 0, 0, FW_BOLD, 0, 0, 0, HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0,
-                             name.c_str());
+    // The font make draws with when given only the face.
+    BatchConversion conversion;
+    conversion.faceName = platform::Utf8ToCp949(utf8).value_or("");
+    const OwnedFont font = ConversionFont(conversion);
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const RepertoireEntry entry = ConversionRepertoire(k);
-        const bool inked = platform::MatchedFaceDrawsInk(font, entry.codePoint);
+        const bool inked = platform::MatchedFaceDrawsInk(font.get(), entry.codePoint);
         if (entry.range == ConvertedRange::Ascii) {
             coverage.lettersAndDigits = coverage.lettersAndDigits && inked;
             continue;
@@ -42,7 +45,6 @@ Coverage CoverageOf(const std::string& utf8) {
         coverage.syllables += inked;
         if (!inked && platform::KsX1001Code(entry.codePoint) != 0) coverage.allCommon = false;
     }
-    DeleteObject(font);
     return coverage;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/GdiHandles.h"
 #include "cli/Utf8.h"
+#include "generation/FaceExclusion.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 
@@ -14,9 +16,9 @@ namespace {
 int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM data) {
     auto& names = *reinterpret_cast<std::vector<std::string>*>(data);
     const std::string name = logicalFont->lfFaceName;
-    // The dialog leaves out vertical-writing faces ("@") and names that
-    // begin with a blank.
-    if (!name.empty() && name[0] != '@' && name[0] != ' ') names.push_back(name);
+    // The dialog's rule; an empty name, which no --face can give, is left
+    // out too.
+    if (!name.empty() && !IsExcludedFace(name)) names.push_back(name);
     return 1;
 }
 
@@ -55,9 +57,8 @@ std::size_t EditDistance(const std::vector<CodePoint>& a, const std::vector<Code
 
 std::vector<std::string> InstalledFaceNames() {
     std::vector<std::string> names;
-    HDC dc = platform::CreateSurfaceDC(1, 1);
-    EnumFontFamiliesA(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
-    ReleaseDC(nullptr, dc);
+    const OwnedSurfaceContext dc(platform::CreateSurfaceDC(1, 1));
+    EnumFontFamiliesA(dc.get(), nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
     std::stable_sort(names.begin(), names.end(), ListOrder);
     for (std::string& name : names) name = platform::Cp949ToUtf8(name).value_or(name);
     return names;

@@ -16,6 +16,7 @@
 #include "cli/CodePointRange.h"
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
+#include "cli/GdiHandles.h"
 #include "cli/GlyphOverrides.h"
 #include "cli/InstalledFaces.h"
 #include "cli/MakeReport.h"
@@ -30,6 +31,7 @@
 #include "generation/FontOptionMaps.h"
 #include "generation/GlyphRasterizer.h"
 #include "generation/InklessCharacters.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 
@@ -54,10 +56,6 @@ static_assert(kMaxShift == 8 && kGlyphSize == 24);
 
 bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
     return entry.range == ConvertedRange::Hangul ? hangul : ascii;
-}
-
-bool IsHangulSyllable(CodePoint cp) {
-    return cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount;
 }
 
 // The code points to convert: the selected ranges of the dialog, then the
@@ -91,17 +89,15 @@ MakeReport FaceCoverage(const ConversionSettings& settings, bool hangul, bool as
     report.shiftY = settings.conversion.glyphShift.y;
 
     const BatchConversion& conversion = settings.conversion;
-    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
-                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
-    report.resolution = platform::ResolutionOf(font);
+    const OwnedFont font = ConversionFont(conversion);
+    report.resolution = platform::ResolutionOf(font.get());
     // The face as it was typed: the logical font keeps only 31 bytes of it.
     report.resolution.requestedFamily = settings.faceUtf8;
     for (const CodePoint cp : converted) {
         ++report.converted;
-        const std::string family = platform::FamilyDrawing(font, cp);
+        const std::string family = platform::FamilyDrawing(font.get(), cp);
         if (family != report.resolution.family) report.lacking[family].push_back(cp);
     }
-    DeleteObject(font);
     for (auto& [family, codePoints] : report.lacking) std::sort(codePoints.begin(), codePoints.end());
     return report;
 }
@@ -231,8 +227,7 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
         image->SetWidth(cp, std::uint8_t(width));
     };
 
-    HFONT font = CreateFontA(GenerationHeight(conversion.sizeIndex), 0, 0, 0, WeightOf(conversion.weightIndex), 0, 0, 0,
-                             HANGUL_CHARSET, 0, 0, PROOF_QUALITY, 0, conversion.faceName.c_str());
+    const OwnedFont font = ConversionFont(conversion);
     std::vector<CodePointRequest> fallbacks;
     std::vector<std::string> fallbackFamilies;
     for (std::size_t i = 0; i < converted.size(); ++i) {
@@ -247,7 +242,7 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
             continue;
         }
         if (empty && extension.missing == "fallback") {
-            const std::string family = platform::FallbackFamilyFor(font, cp);
+            const std::string family = platform::FallbackFamilyFor(font.get(), cp);
             const auto name = platform::Utf8ToCp949(family);
             if (family.empty() || !name) {
                 report.keptFromBase.push_back(cp);  // no other face has it: no blank either
@@ -259,7 +254,6 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
         }
         place(cp, drawn[i]);
     }
-    DeleteObject(font);
 
     const std::vector<DrawnGlyph> redrawn = ConvertCodePoints(conversion, fallbacks);
     for (std::size_t i = 0; i < fallbacks.size(); ++i) {

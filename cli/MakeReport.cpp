@@ -5,6 +5,7 @@
 #include "cli/CodePointRange.h"
 #include "cli/ConversionOptions.h"
 #include "cli/Utf8.h"
+#include "platform/gdi/FontResolution.h"
 
 namespace typoran::cli {
 

@@ -12,6 +12,8 @@
 
 #include "cli/CodePointRange.h"
 #include "fontimage/FontImageLayout.h"
+#include "generation/FontOptionMaps.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/RenderingChoices.h"
 #include "platform/gdi/Surface.h"
 
@@ -20,7 +22,7 @@ namespace typoran::cli {
 struct MakeReport {
     std::filesystem::path written;  // the font file
     platform::FontResolution resolution;
-    int size = 24;
+    int size = kDefaultSize;
     bool bold = true;
     bool hangul = true, ascii = true;  // the ranges that reached the file
     platform::RenderingChoices rendering;

@@ -5,9 +5,16 @@
 #include <charconv>
 #include <optional>
 
+#include "generation/FontOptionMaps.h"
+
 namespace typoran::cli {
 
 namespace {
+
+// The default of --size in the option table's words: kDefaultSize's two
+// digits.
+static_assert(kDefaultSize >= 10 && kDefaultSize <= 99);
+constexpr char kDefaultSizeText[] = {char('0' + kDefaultSize / 10), char('0' + kDefaultSize % 10), '\0'};
 
 constexpr std::array kOptions{
     OptionSpec{OptionId::Help, '\0', "help", "", "show this help and exit", ""},
@@ -18,7 +25,7 @@ constexpr std::array kOptions{
     OptionSpec{OptionId::Scale, '\0', "scale", "N", "draw each font pixel as N x N pixels, N from 1 to 16", "3"},
     OptionSpec{OptionId::Output, 'o', "output", "OUT.png", "the PNG file to write", ""},
     OptionSpec{OptionId::Face, '\0', "face", "NAME", "the installed font family to convert", ""},
-    OptionSpec{OptionId::Size, '\0', "size", "PIXELS", "the cell height to render at, 21 to 27", "24"},
+    OptionSpec{OptionId::Size, '\0', "size", "PIXELS", "the cell height to render at, 21 to 27", kDefaultSizeText},
     OptionSpec{OptionId::Weight, '\0', "weight", "WEIGHT", "normal or bold", "bold"},
     OptionSpec{OptionId::Hangul, '\0', "hangul", "", "replace the Hangul syllables (with --ascii: both)", ""},
     OptionSpec{OptionId::Ascii, '\0', "ascii", "", "replace the letters and digits A-Z a-z 0-9", ""},

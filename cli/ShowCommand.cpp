@@ -1,7 +1,6 @@
 // kvfont show: a picture of a font file, for a person to look at.
 
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -27,16 +26,6 @@ constexpr std::array kOptions{OptionId::Help,  OptionId::Base,   OptionId::Text,
 static_assert(kGlyphSize == 24 && kGridColumns == 16);
 static_assert(kMinScale == 1 && kMaxScale == 16);
 
-Expected<int> ParseScale(const std::string& text) {
-    int scale = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, scale);
-    if (text.empty() || error != std::errc() || stop != end || scale < kMinScale || scale > kMaxScale)
-        return Failure{"--scale takes a whole number from " + std::to_string(kMinScale) + " to " +
-                       std::to_string(kMaxScale) + ", not '" + text + "'"};
-    return scale;
-}
-
 int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     // Everything the command line says is checked before the font is read.
     const bool base = arguments.Has(OptionId::Base);
@@ -52,7 +41,7 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (output != nullptr && output->empty()) return Report(err, "-o needs a file name");
     if (exportDirectory != nullptr && exportDirectory->empty()) return Report(err, "--export needs a directory");
     if (exportDirectory != nullptr && text != nullptr) return Report(err, "show exports a --range, not a --text");
-    const auto scale = ParseScale(arguments.ValueOrDefault(OptionId::Scale));
+    const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
 
     std::vector<CodePoint> codePoints;

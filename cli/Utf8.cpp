@@ -1,8 +1,9 @@
 #include "cli/Utf8.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "cli/CodePointRange.h"
 
 namespace typoran::cli {
 
@@ -60,9 +61,7 @@ Expected<std::vector<CodePoint>> DecodeUtf8(std::string_view text) {
         const Character c = ReadCharacter(text.substr(start));
         if (c.problem != nullptr) return Malformed(start, c.problem);
         if (c.value > 0xFFFF) {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c.value));
-            return Failure{"the text holds " + std::string(name) + " at byte " + std::to_string(start) +
+            return Failure{"the text holds " + CodePointName(c.value) + " at byte " + std::to_string(start) +
                            ", above U+FFFF, which the font has no place for"};
         }
         codePoints.push_back(static_cast<CodePoint>(c.value));

@@ -21,6 +21,12 @@ asm(".pushsection .rodata.typoran_base_font_image, \"a\"\n"
 
 extern "C" const typoran::FontImage typoran_base_font_image;
 
+// The build's number for the assembler's check is the layout's size, and
+// the bytes the assembler places are exactly one FontImage.
+static_assert(TYPORAN_FONT_IMAGE_BYTES == typoran::kFontImageBytes,
+              "fontimage/CMakeLists.txt's TYPORAN_FONT_IMAGE_BYTES must equal kFontImageBytes");
+static_assert(sizeof(typoran::FontImage) == typoran::kFontImageBytes);
+
 namespace typoran {
 
 const FontImage& BaseFontImage() { return typoran_base_font_image; }

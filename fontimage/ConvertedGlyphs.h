@@ -18,6 +18,11 @@ inline constexpr int kHangulSyllableCount = 11'172;
 inline constexpr int kLetterCount = 26;
 inline constexpr int kDigitCount = 10;
 
+// Whether `cp` is one of the 11,172 Hangul syllables U+AC00-U+D7A3.
+constexpr bool IsHangulSyllable(CodePoint cp) {
+    return cp >= kFirstHangulSyllable && cp < kFirstHangulSyllable + kHangulSyllableCount;
+}
+
 // The first slot of each range, in the order the ranges are rendered.
 inline constexpr int kHangulSlotFirst = 0;
 inline constexpr int kUpperSlotFirst = kHangulSlotFirst + kHangulSyllableCount;

@@ -4,7 +4,6 @@
 
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
-#include "platform/kernel/CodePage.h"
 
 namespace typoran {
 
@@ -78,18 +77,16 @@ Expected<fs::path> WriteBasicFontFile(const fs::path& directory) {
     return target;
 }
 
-Expected<fs::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+Expected<fs::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRange, bool asciiRange,
                                     const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                     const fs::path& directory) {
-    return WriteNewFontFile(faceName, hangulRange, asciiRange, glyphs, widths, directory, [] { return true; });
+    return WriteNewFontFile(faceNameUtf8, hangulRange, asciiRange, glyphs, widths, directory, [] { return true; });
 }
 
-Expected<fs::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+Expected<fs::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRange, bool asciiRange,
                                     const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                     const fs::path& directory, const std::function<bool()>& stillWanted) {
-    const auto faceNameUtf8 = platform::Cp949ToUtf8(faceName);
-    if (!faceNameUtf8) return Failure{"Cannot form a file name: the face name is not valid code page 949 text"};
-    const fs::path target = directory / NewFontFileName(*faceNameUtf8);
+    const fs::path target = directory / NewFontFileName(faceNameUtf8);
     auto output = OutputFile::Create(target);
     if (!output) return output.failure();
     if (auto failure = WriteNewFont(*output, hangulRange, asciiRange, glyphs, widths)) return *failure;

@@ -28,18 +28,19 @@ Expected<std::filesystem::path> WriteBasicFontFile(const std::filesystem::path& 
 
 // Writes "KVFONT(<face name>).FNT" into `directory`: the base image with the
 // cells and widths of the Hangul range and/or the ASCII range (A-Z, a-z,
-// 0-9) taken from `glyphs` and `widths`. `faceName` is code page 949 text,
-// as the desktop gives it; the file name on disk is UTF-8. At least one
-// range should be selected; with none the file is the base image. Gives the
-// path written.
-Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+// 0-9) taken from `glyphs` and `widths`. `faceNameUtf8` is the face name in
+// UTF-8, the encoding of file names on disk: the caller converts it from the
+// desktop's code page, which the format does not know. At least one range
+// should be selected; with none the file is the base image. Gives the path
+// written.
+Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRange, bool asciiRange,
                                                  const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                                  const std::filesystem::path& directory = ".");
 
 // The same, but the complete file replaces the target only if
 // `stillWanted()` says so once it is written; otherwise it is discarded and
 // the result is a failure saying so. A job whose window has gone uses it.
-Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceName, bool hangulRange, bool asciiRange,
+Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRange, bool asciiRange,
                                                  const GlyphBuffer& glyphs, const RenderedWidths& widths,
                                                  const std::filesystem::path& directory,
                                                  const std::function<bool()>& stillWanted);

@@ -128,10 +128,12 @@ Expected<Target> Resolve(const fs::path& path) {
 // process may set them (root may; others only a group they belong to),
 // then its permission bits without setuid, setgid and sticky.
 void TakeOverOwnership(int fd, const struct stat& older) {
+    // Where fchown is refused the file keeps this process's owner and
+    // group: nothing to report, so its result is only looked at.
     if (::geteuid() == 0) {
-        (void)::fchown(fd, older.st_uid, older.st_gid);
+        if (::fchown(fd, older.st_uid, older.st_gid) != 0) {}
     } else if (older.st_gid != ::getegid()) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), older.st_gid);
+        if (::fchown(fd, static_cast<uid_t>(-1), older.st_gid) != 0) {}
     }
     ::fchmod(fd, older.st_mode & 0777);
 }

@@ -13,6 +13,7 @@
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
+#include "generation/FontOptionMaps.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RenderingChoices.h"
 
@@ -25,7 +26,7 @@ using WorkerStart = std::function<std::thread(std::function<void()> work)>;
 
 struct BatchConversion {
     std::string faceName;  // code page 949
-    int sizeIndex = 3;
+    int sizeIndex = kDefaultSizeIndex;
     int weightIndex = 1;
     int workers = 1;  // at least 1
     // kvfont's own choices; left as they are, the conversion draws exactly

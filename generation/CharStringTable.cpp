@@ -18,21 +18,4 @@ void BuildCharStringTable(CharStringTable& table) {
     }
 }
 
-CharStringTable& ProgramCharStringTable() {
-    static CharStringTable table;
-    return table;
-}
-
-GlyphBuffer& ProgramGlyphBuffer() {
-    static GlyphBuffer buffer;
-    return buffer;
-}
-
-RenderedWidths& ProgramRenderedWidths() {
-    static RenderedWidths widths;
-    return widths;
-}
-
-void BuildCharStringTable() { BuildCharStringTable(ProgramCharStringTable()); }
-
 }  // namespace typoran

@@ -18,13 +18,4 @@ static_assert(sizeof(CharStringTable) == 33'702);
 // active code page; the bytes depend on nothing else.
 void BuildCharStringTable(CharStringTable& table);
 
-// The program-wide buffers a job fills and the new-font writer reads, all
-// zero at start.
-CharStringTable& ProgramCharStringTable();
-GlyphBuffer& ProgramGlyphBuffer();
-RenderedWidths& ProgramRenderedWidths();
-
-// Fills the program-wide table.
-void BuildCharStringTable();
-
 }  // namespace typoran

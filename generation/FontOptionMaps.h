@@ -13,6 +13,12 @@ inline constexpr int kPreviewHeightReduction = 8;
 constexpr int GenerationHeight(int sizeIndex) { return SizeHeightMap[static_cast<std::size_t>(sizeIndex)]; }
 constexpr int PreviewHeight(int sizeIndex) { return GenerationHeight(sizeIndex) - kPreviewHeightReduction; }
 
+// The size a conversion takes when none is chosen: the dialog's first
+// choice, and kvfont's --size without the option.
+inline constexpr int kDefaultSizeIndex = 3;
+inline constexpr int kDefaultSize = GenerationHeight(kDefaultSizeIndex);
+static_assert(kDefaultSize == 24);
+
 // Weight index 0 is normal (400), 1 is bold (700).
 constexpr int WeightOf(int weightIndex) { return weightIndex == 1 ? 700 : 400; }
 // Italic and underline index 0 is off, 1 is on.

@@ -25,7 +25,12 @@ constexpr int WidthFromInk(int rightmostInkColumn, ConvertedRange range) {
 
 struct RasterizerContext {
     // The font, read afresh for every entry: the dialog points these at its
-    // options record. Italic and underline are never used.
+    // options record. Italic and underline are never used. Why afresh: the
+    // job makes one font per entry from the options as they are then, as
+    // the dialog's job always has; the values cannot change during a run
+    // (the job first disables every control that writes them), so every
+    // entry gets the same font, and a font costs only a cached match
+    // (platform/gdi/FontMatch.h).
     const std::string& faceName;  // code page 949
     const int& sizeIndex;
     const int& weightIndex;

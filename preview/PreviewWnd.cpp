@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NarrowText.h"
+#include "platform/kernel/NarrowText.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr int SampleColumn(int i) { return 2 + 16 * i; }
 
 // Exactly the code page 949 bytes of one character.
 void DrawCharacter(CDC* context, int x, int y, const char* utf8) {
-    const std::string bytes = typoran::Narrow(utf8);
+    const std::string bytes = typoran::platform::Narrow(utf8);
     context->TextOut(x, y, bytes.data(), int(bytes.size()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/WindowThread.h"
+#include "platform/gdi/WindowSurfaces.h"
 
 namespace typoran::platform::framework {
 

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "platform/framework/Controls.h"
-#include "platform/framework/Dialogs.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/Painting.h"
 #include "platform/framework/Startup.h"
+#include "platform/framework/TemplateDialogs.h"
 #include "platform/framework/WindowHandle.h"
 #include "platform/framework/WindowThread.h"
 

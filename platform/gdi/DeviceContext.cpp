@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gdi/HandleTable.h"
+#include "platform/gdi/WindowSurfaces.h"
 
 using namespace typoran::platform;
 

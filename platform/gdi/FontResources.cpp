@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi/FamilyNames.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/PrivateFonts.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"

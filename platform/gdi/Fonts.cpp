@@ -4,6 +4,7 @@
 
 #include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/CharacterFaces.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 

@@ -40,25 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using BOOL = int;
-using CHAR = char;
-using WCHAR = char16_t;
-using LPSTR = char*;
-using LPCSTR = const char*;
-using LPARAM = std::intptr_t;
-using WPARAM = std::uintptr_t;
-using LRESULT = std::intptr_t;
-using COLORREF = DWORD;
-
-#ifndef TRUE
-#define TRUE 1
-#define FALSE 0
-#endif
+#include "platform/kernel/BaseTypes.h"
 
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
     return COLORREF(red) | (COLORREF(green) << 8) | (COLORREF(blue) << 16);

@@ -1,7 +1,8 @@
 #pragma once
 // What the stand-in draws into, and its own entry points beyond the
-// desktop's calls: contexts over surfaces without a window, and what a font
-// really resolved to.
+// desktop's calls: contexts over surfaces without a window. The window
+// framework's hooks are WindowSurfaces.h; what a font really resolved to is
+// FontResolution.h.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Gdi.h"
 
 namespace typoran::platform {
@@ -71,60 +73,11 @@ HDC CreateSurfaceDC(int width, int height);
 
 // A context over `surface` (shared with the caller), given back with
 // ReleaseDC(window, context) for any window; that release does not call the
-// window surface receiver below. The window framework uses it for a
+// window surface receiver (WindowSurfaces.h). The window framework uses it for a
 // window's surface (painting). nullptr for a null surface.
 HDC CreateContextOver(std::shared_ptr<Surface> surface);
 
 // The surface a context draws into; nullptr for a context that is not live.
 std::shared_ptr<Surface> SurfaceOf(HDC context);
-
-// The window framework's side of GetDC and ReleaseDC on a window. The
-// provider gives a fresh white surface of the window's client size (nullptr:
-// GetDC fails); the receiver gets that surface back when the context is
-// released, to show what was drawn until the window next repaints. Either
-// may be empty (no provider: GetDC of a window fails). Both are called on
-// the thread that calls GetDC or ReleaseDC, outside any lock of the
-// stand-in, so they may wait for the window's own thread.
-using WindowSurfaceProvider = std::function<std::shared_ptr<Surface>(HWND window)>;
-using WindowSurfaceReceiver = std::function<void(HWND window, std::shared_ptr<Surface> drawn)>;
-void SetWindowSurfaceProvider(WindowSurfaceProvider provider);
-void SetWindowSurfaceReceiver(WindowSurfaceReceiver receiver);
-
-// What a font handle resolved to.
-struct FontResolution {
-    std::string requestedFamily;  // the face name asked for, UTF-8
-    std::string family;           // the family fontconfig matched, UTF-8
-    std::string file;             // its font file
-    bool substitute = false;      // no installed family has the requested name
-    long faceIndex = 0;           // the face in that file
-    bool privateFont = false;     // the face is a private font resource (AddFontResourceExA)
-    // A face of bitmap strikes only draws from one strike at the font's
-    // height: its pixel height (rows, ascent plus descent) and its ascent;
-    // both 0 for an outline face.
-    int strikeHeight = 0;
-    int strikeAscent = 0;
-};
-FontResolution ResolutionOf(HFONT font);
-
-// The family name of each face of a font file added with
-// AddFontResourceExA, in face order: the name CreateFontA finds it by, in
-// code page 949, listed by EnumFontFamiliesA's rule (empty for a face with
-// no name code page 949 can hold). Empty when the file is not added.
-std::vector<std::string> PrivateFontFamilies(LPCSTR path);
-
-// The family (UTF-8) that draws `codePoint` in `font`: the matched family
-// when it has the character, else fontconfig's best fallback for it; empty
-// when no installed face has it.
-std::string FamilyDrawing(HFONT font, char32_t codePoint);
-
-// Whether the face `font` matched draws `codePoint` itself with some ink:
-// it has a glyph for it that is not empty (an outline with contours, a
-// bitmap with a set pixel). Fallback faces are not asked.
-bool MatchedFaceDrawsInk(HFONT font, char32_t codePoint);
-
-// The family (UTF-8) of fontconfig's best fallback face for `codePoint` in
-// `font`, leaving the matched face out even when it has the character (it
-// may draw it empty); empty when no other installed face has it.
-std::string FallbackFamilyFor(HFONT font, char32_t codePoint);
 
 }  // namespace typoran::platform

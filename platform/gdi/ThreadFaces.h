@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/gdi/FontFiles.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/FreeTypeHandles.h"
 
 namespace typoran::platform {

@@ -2,7 +2,7 @@
 // The kernel services the application calls: code-page conversion for the
 // active code page (always 949), sleeping and threads.
 
-#include "platform/gdi/Gdi.h"
+#include "platform/kernel/BaseTypes.h"
 
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_UTF8 = 65001;

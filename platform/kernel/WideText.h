@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gdi/Gdi.h"
+#include "platform/kernel/BaseTypes.h"
 
 namespace typoran::platform {
 

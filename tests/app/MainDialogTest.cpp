@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/GlyphGenDlg.h"
-#include "app/NarrowText.h"
+#include "platform/kernel/NarrowText.h"
 #include "platform/gdi/Surface.h"
 #include "tests/framework/FrameworkTesting.h"
 #include "tests/support/TempDirectory.h"
@@ -275,7 +275,7 @@ TEST_F(MainDialog, LaterRowsOfThePreviewCoverEarlierOnesWhereTheyOverlap) {
     HGDIOBJ previous = SelectObject(alone, d.m_Preview.CurrentFont());
     const char* row1[] = {"가", "나", "다", "라", "마", "바", "사", "아", "자", "차", "카", "파", "타", "하"};
     for (int i = 0; i < 14; ++i) {
-        const std::string bytes = typoran::Narrow(row1[i]);
+        const std::string bytes = typoran::platform::Narrow(row1[i]);
         TextOutA(alone, 2 + 16 * i, 5, bytes.data(), int(bytes.size()));
     }
     SelectObject(alone, previous);

@@ -105,9 +105,7 @@ TEST_F(FontFileWriters, RangesLandOnTheirCodePointsNotOneAfterAnother) {
 }
 
 TEST_F(FontFileWriters, HangulFaceNameNamesTheFileInUtf8) {
-    // "나눔고딕" in code page 949.
-    auto written = WriteNewFontFile("\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1", true, false, rendered.glyphs, rendered.widths,
-                                    dir.path());
+    auto written = WriteNewFontFile("나눔고딕", true, false, rendered.glyphs, rendered.widths, dir.path());
     ASSERT_TRUE(written) << written.failure().message;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(나눔고딕).FNT"});
 }
@@ -146,9 +144,6 @@ TEST_F(FontFileWriters, FailureLeavesTheOlderFileAndNoTemporaryFile) {
     // A target that is a directory.
     std::filesystem::create_directory(dir / "KVFONT(Dir).FNT");
     EXPECT_FALSE(WriteNewFontFile("Dir", true, false, rendered.glyphs, rendered.widths, dir.path()));
-
-    // Text that is not code page 949 cannot name a file.
-    EXPECT_FALSE(WriteNewFontFile("\xFF\xFF", true, false, rendered.glyphs, rendered.widths, dir.path()));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"KVFONT(Dir).FNT", "KVFONT(Face).FNT"}));
 }
 

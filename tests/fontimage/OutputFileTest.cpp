@@ -188,7 +188,7 @@ TEST_P(OutputFileTest, ATerminatingSignalRemovesTheTemporaryFilesInProgress) {
             auto second = OutputFile::Create(dir / "new");
             if (!first || !second) std::_Exit(10);
             (void)first->Write(std::string_view("partial"));
-            (void)::write(ready[1], "r", 1);
+            if (::write(ready[1], "r", 1) != 1) std::_Exit(11);
             for (;;) ::pause();
         }
         ::close(ready[1]);

@@ -10,9 +10,9 @@
 #include <map>
 #include <span>
 
-#include "platform/framework/Dialogs.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/Resources.h"
+#include "platform/framework/TemplateDialogs.h"
 #include "tests/framework/FrameworkTesting.h"
 
 namespace {

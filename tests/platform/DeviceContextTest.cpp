@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/WindowSurfaces.h"
 #include "tests/platform/Drawing.h"
 
 namespace typoran {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/FontResolution.h"
 #include "tests/platform/Drawing.h"
 
 namespace typoran {

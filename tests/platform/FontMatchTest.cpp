@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/gdi/FontResolution.h"
 #include "tests/platform/Drawing.h"
 
 namespace typoran {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/platform/Drawing.h"
 

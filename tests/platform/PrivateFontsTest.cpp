@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/KsX1001.h"
 #include "platform/gdi/RenderingChoices.h"
 #include "tests/platform/Drawing.h"

@@ -4,9 +4,36 @@
 #include FT_BBOX_H
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace typoran::base_image {
+
+namespace {
+
+// The ink of a FreeType monochrome bitmap, its top-left pixel at (left,
+// top): one bit a pixel, the left-most pixel of a byte its bit of value 128,
+// rows |pitch| bytes long, the top row first in memory for a positive pitch
+// and last for a negative one (the layout platform/gdi/MonochromeBitmap.h
+// describes; see FontSource.h for why this tool decodes it itself).
+InkBitmap InkOfMonochromeBitmap(const FT_Bitmap& bitmap, int left, int top) {
+    InkBitmap result;
+    result.left = left;
+    result.top = top;
+    result.width = int(bitmap.width);
+    result.height = int(bitmap.rows);
+    result.ink.resize(std::size_t(result.width) * std::size_t(result.height));
+    const std::ptrdiff_t stride = std::abs(std::ptrdiff_t(bitmap.pitch));
+    for (int y = 0; y < result.height; ++y) {
+        const std::ptrdiff_t memoryRow = bitmap.pitch >= 0 ? y : result.height - 1 - y;
+        const unsigned char* row = bitmap.buffer + memoryRow * stride;
+        for (int x = 0; x < result.width; ++x)
+            result.ink[std::size_t(y) * std::size_t(result.width) + std::size_t(x)] = (row[x / 8] >> (7 - x % 8)) & 1;
+    }
+    return result;
+}
+
+}  // namespace
 
 FreeTypeLibrary::FreeTypeLibrary() {
     if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("cannot start FreeType");
@@ -47,11 +74,10 @@ double FontSource::CapHeight() const {
 }
 
 InkBitmap FontSource::RenderMapped(char32_t codePoint, const CellMap& map) const {
-    InkBitmap result;
     const FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
     if (glyph == 0 || FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
         face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return result;
+        return {};
 
     // A canvas three cells wide and high, centred on the cell, so that ink
     // outside the cell is seen and not wrapped.
@@ -73,38 +99,19 @@ InkBitmap FontSource::RenderMapped(char32_t codePoint, const CellMap& map) const
     bitmap.num_grays = 2;
     bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
     FT_Outline_Get_Bitmap(library_.get(), &outline, &bitmap);
-
-    result.left = -kMargin;
-    result.top = -kMargin;
-    result.width = kCanvas;
-    result.height = kCanvas;
-    result.ink.resize(std::size_t(kCanvas) * kCanvas);
-    // FreeType's monochrome rows: the left-most pixel is the bit of value 128.
-    for (int y = 0; y < kCanvas; ++y)
-        for (int x = 0; x < kCanvas; ++x)
-            result.ink[std::size_t(y) * kCanvas + std::size_t(x)] = (buffer[std::size_t(y * bitmap.pitch + x / 8)] >> (7 - x % 8)) & 1;
-    return result.Cropped();
+    return InkOfMonochromeBitmap(bitmap, -kMargin, -kMargin).Cropped();
 }
 
 InkBitmap FontSource::RenderHinted(char32_t codePoint, double emWidth, double emHeight, int penX,
                                    int baselineRow) const {
-    InkBitmap result;
     const FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
-    if (glyph == 0) return result;
+    if (glyph == 0) return {};
     FT_Set_Char_Size(face_, std::lround(emWidth * 64), std::lround(emHeight * 64), 72, 72);
-    if (FT_Load_Glyph(face_, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return result;
-    if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO) != 0) return result;
-    const FT_Bitmap& bitmap = face_->glyph->bitmap;
-    result.left = penX + face_->glyph->bitmap_left;
-    result.top = baselineRow - face_->glyph->bitmap_top;
-    result.width = int(bitmap.width);
-    result.height = int(bitmap.rows);
-    result.ink.resize(std::size_t(result.width) * std::size_t(result.height));
-    for (int y = 0; y < result.height; ++y)
-        for (int x = 0; x < result.width; ++x)
-            result.ink[std::size_t(y) * std::size_t(result.width) + std::size_t(x)] =
-                (bitmap.buffer[y * bitmap.pitch + x / 8] >> (7 - x % 8)) & 1;
-    return result.Cropped();
+    if (FT_Load_Glyph(face_, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return {};
+    if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO) != 0) return {};
+    return InkOfMonochromeBitmap(face_->glyph->bitmap, penX + face_->glyph->bitmap_left,
+                                 baselineRow - face_->glyph->bitmap_top)
+        .Cropped();
 }
 
 }  // namespace typoran::base_image

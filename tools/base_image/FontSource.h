@@ -3,6 +3,15 @@
 // the generator draws its glyphs into a cell: through an exact map from font
 // units to cell pixels (unhinted), or hinted at a pixel size as a desktop
 // draws text.
+//
+// The generator stands apart from platform/gdi on purpose: it made the
+// committed asset resources/base_font_image.bin and must redraw it the same
+// on any machine, from named font files and exact maps from font units,
+// whereas the stand-in desktop matches faces through fontconfig, scales by
+// the font's ascent and descent and caches faces for threads. So it opens
+// FreeType itself, with wrappers of its own here, and decodes FreeType's
+// monochrome bitmaps itself (FontSource.cpp), by the same layout as
+// platform/gdi/MonochromeBitmap.h. It links only fontimage/ and FreeType.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

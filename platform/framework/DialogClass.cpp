@@ -1,8 +1,9 @@
-// Dialogs and data exchange.
+// The dialog class (CDialog) and its data exchange; the windows it is
+// built from are TemplateDialogs.h.
 
 #include "platform/framework/Afx.h"
-#include "platform/framework/Dialogs.h"
 #include "platform/framework/Resources.h"
+#include "platform/framework/TemplateDialogs.h"
 #include "platform/framework/WindowHandle.h"
 #include "platform/kernel/CodePage.h"
 

@@ -17,8 +17,11 @@
 #include <cstring>
 #include <string>
 
+#include "generation/FaceExclusion.h"
+#include "generation/FontOptionMaps.h"
 #include "platform/framework/Afx.h"
 #include "platform/framework/WindowHandle.h"
+#include "resources/MainDialogCaptions.h"
 #include "resources/resource.h"
 
 namespace {
@@ -29,21 +32,8 @@ constexpr const char* kUsage =
     "  --filled    captions, faces, selections and ticks as the application sets them\n"
     "  --png FILE  save the dialog as a PNG picture once it shows, then end\n";
 
-// Which string captions which control of the main dialog; IDC_STATIC is
-// its first group box.
-constexpr std::pair<int, int> kCaptions[] = {
-    {IDC_STATIC, IDS_STYLE_GROUP},     {IDC_FONT_LABEL, IDS_FONT_LABEL},
-    {IDC_SIZE_LABEL, IDS_SIZE_LABEL},  {IDC_WEIGHT_LABEL, IDS_WEIGHT_LABEL},
-    {IDC_UNDERLINE_LABEL, IDS_UNDERLINE_LABEL}, {IDC_ITALIC_LABEL, IDS_ITALIC_LABEL},
-    {IDC_RANGE_GROUP, IDS_RANGE_GROUP}, {IDC_HANGUL, IDS_HANGUL},
-    {IDC_ASCII, IDS_ASCII},            {IDC_PREVIEW_GROUP, IDS_PREVIEW_GROUP},
-    {IDC_NEW_FONT, IDS_NEW_FONT},      {IDC_BASIC_FONT, IDS_BASIC_FONT},
-    {IDOK, IDS_MAKE},                  {IDCANCEL, IDS_CLOSE},
-};
-
 int AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list) {
-    const char first = font->lfFaceName[0];
-    if (first != ' ' && first != '@') reinterpret_cast<CComboBox*>(list)->AddString(font->lfFaceName);
+    if (!typoran::IsExcludedFace(font->lfFaceName)) reinterpret_cast<CComboBox*>(list)->AddString(font->lfFaceName);
     return 1;
 }
 
@@ -60,7 +50,8 @@ public:
 
 private:
     void Fill() {
-        for (const auto& [control, string] : kCaptions) SetDlgItemText(control, LoadResourceString(UINT(string)).c_str());
+        for (const auto& caption : typoran::kMainDialogCaptions)
+            SetDlgItemText(caption.control, LoadResourceString(UINT(caption.string)).c_str());
         if (CMenu* menu = GetSystemMenu(FALSE)) {
             menu->AppendMenu(MF_SEPARATOR);
             menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX).c_str());
@@ -73,7 +64,7 @@ private:
         CDC* context = GetDC();
         EnumFontFamiliesA(context != nullptr ? context->m_hDC : nullptr, nullptr, AddFace, reinterpret_cast<LPARAM>(faces));
         ReleaseDC(context);
-        for (const auto& [control, index] : {std::pair{IDC_FONT, 0}, {IDC_SIZE, 3}, {IDC_WEIGHT, 1}, {IDC_UNDERLINE, 0}, {IDC_ITALIC, 0}})
+        for (const auto& [control, index] : {std::pair{IDC_FONT, 0}, {IDC_SIZE, typoran::kDefaultSizeIndex}, {IDC_WEIGHT, 1}, {IDC_UNDERLINE, 0}, {IDC_ITALIC, 0}})
             static_cast<CComboBox*>(GetDlgItem(control))->SetCurSel(index);
     }
     void Save() {

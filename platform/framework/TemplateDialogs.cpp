@@ -1,4 +1,4 @@
-#include "platform/framework/Dialogs.h"
+#include "platform/framework/TemplateDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +14,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Painting.h"
 #include "platform/framework/Startup.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 

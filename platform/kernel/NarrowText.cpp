@@ -1,10 +1,10 @@
-#include "app/NarrowText.h"
+#include "platform/kernel/NarrowText.h"
 
 #include <vector>
 
 #include "platform/kernel/Kernel.h"
 
-namespace typoran {
+namespace typoran::platform {
 
 std::string Narrow(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -17,4 +17,4 @@ std::string Narrow(std::string_view utf8) {
     return narrow;
 }
 
-}  // namespace typoran
+}  // namespace typoran::platform

@@ -1,0 +1,50 @@
+#pragma once
+// The stand-in's own entry points about fonts beyond the desktop's calls:
+// what a font handle really resolved to, which family draws a character,
+// and the families of a private font file. kvfont tells its user these.
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+namespace typoran::platform {
+
+// What a font handle resolved to.
+struct FontResolution {
+    std::string requestedFamily;  // the face name asked for, UTF-8
+    std::string family;           // the family fontconfig matched, UTF-8
+    std::string file;             // its font file
+    bool substitute = false;      // no installed family has the requested name
+    long faceIndex = 0;           // the face in that file
+    bool privateFont = false;     // the face is a private font resource (AddFontResourceExA)
+    // A face of bitmap strikes only draws from one strike at the font's
+    // height: its pixel height (rows, ascent plus descent) and its ascent;
+    // both 0 for an outline face.
+    int strikeHeight = 0;
+    int strikeAscent = 0;
+};
+FontResolution ResolutionOf(HFONT font);
+
+// The family name of each face of a font file added with
+// AddFontResourceExA, in face order: the name CreateFontA finds it by, in
+// code page 949, listed by EnumFontFamiliesA's rule (empty for a face with
+// no name code page 949 can hold). Empty when the file is not added.
+std::vector<std::string> PrivateFontFamilies(LPCSTR path);
+
+// The family (UTF-8) that draws `codePoint` in `font`: the matched family
+// when it has the character, else fontconfig's best fallback for it; empty
+// when no installed face has it.
+std::string FamilyDrawing(HFONT font, char32_t codePoint);
+
+// Whether the face `font` matched draws `codePoint` itself with some ink:
+// it has a glyph for it that is not empty (an outline with contours, a
+// bitmap with a set pixel). Fallback faces are not asked.
+bool MatchedFaceDrawsInk(HFONT font, char32_t codePoint);
+
+// The family (UTF-8) of fontconfig's best fallback face for `codePoint` in
+// `font`, leaving the matched face out even when it has the character (it
+// may draw it empty); empty when no other installed face has it.
+std::string FallbackFamilyFor(HFONT font, char32_t codePoint);
+
+}  // namespace typoran::platform
