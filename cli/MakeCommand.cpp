@@ -8,8 +8,10 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -189,14 +191,13 @@ Expected<Extension> ReadExtension(const ParsedArguments& arguments) {
     return extension;
 }
 
-// Converts `converted` into a copy of the starting image, deciding for each
-// missing character what --missing says, and records it in `report`.
-std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, const Extension& extension,
-                                        const std::vector<CodePoint>& converted, MakeReport& report,
-                                        const std::function<void(int)>& progress) {
+// Converts `converted` into `image`, a copy of the starting image `start`,
+// deciding for each missing character what --missing says, and records it
+// in `report`.
+void ConvertOnTop(const ConversionSettings& settings, const Extension& extension, const FontImage& start,
+                  const std::vector<CodePoint>& converted, MakeReport& report,
+                  const std::function<void(int)>& progress, FontImage& image) {
     const BatchConversion& conversion = settings.conversion;
-    auto image = std::make_unique<FontImage>(extension.start ? *extension.start : BaseFontImage());
-    const FontImage& start = extension.start ? *extension.start : BaseFontImage();
 
     std::vector<CodePointRequest> requests;
     requests.reserve(converted.size());
@@ -215,7 +216,7 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
     // The glyph and width as drawn. Without ink the width is the dialog's
     // (0) in its ranges, and the starting file's elsewhere.
     auto place = [&](CodePoint cp, const DrawnGlyph& glyph) {
-        image->Cell(cp) = glyph.cell;
+        image.Cell(cp) = glyph.cell;
         int width = start.Width(cp);
         if (!extension.keepWidths) {
             if (glyph.rightmostInkColumn >= 0)
@@ -224,7 +225,7 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
             else if (dialogRange[cp])
                 width = 0;
         }
-        image->SetWidth(cp, std::uint8_t(width));
+        image.SetWidth(cp, std::uint8_t(width));
     };
 
     const OwnedFont font = ConversionFont(conversion);
@@ -266,7 +267,42 @@ std::unique_ptr<FontImage> ConvertOnTop(const ConversionSettings& settings, cons
         report.drawnByFallback[fallbackFamilies[i]].push_back(cp);
     }
     std::sort(report.keptFromBase.begin(), report.keptFromBase.end());
-    return image;
+}
+
+// The font file's first stage (WriteStartingImage) and the copy of the
+// starting image that the conversion finishes, made beside the face's
+// matching and the drawing, which need neither. A font written straight
+// through (a pipe, a device) is created only when its bytes are ready, as
+// opening it may wait for a reader.
+struct StartedFont {
+    std::unique_ptr<FontImage> image;
+    std::optional<OutputFile> file;  // null: not created yet
+    std::optional<Failure> failure;
+};
+
+StartedFont StartFont(const fs::path& path, const FontImage& start) {
+    StartedFont started;
+    started.image = std::make_unique<FontImage>(start);
+    if (!OutputFile::IsPutInPlace(path)) return started;
+    auto created = OutputFile::Create(path);
+    if (!created) {
+        started.failure = created.failure();
+        return started;
+    }
+    started.file.emplace(std::move(*created));
+    started.failure = WriteStartingImage(*started.file, start);
+    return started;
+}
+
+// Runs StartFont on a thread of its own, or later on the calling thread
+// when the system gives no thread.
+std::future<StartedFont> StartFontAside(const fs::path& path, const FontImage& start) {
+    const auto task = [&path, &start] { return StartFont(path, start); };
+    try {
+        return std::async(std::launch::async, task);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, task);
+    }
 }
 
 int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -337,6 +373,9 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         overrides = std::move(read->glyphs);
     }
 
+    const FontImage& start = extension->start ? *extension->start : BaseFontImage();
+    std::future<StartedFont> startedFont = StartFontAside(fontPath, start);
+
     const std::vector<CodePoint> converted = ConvertedCodePoints(hangul, ascii, extension->ranges);
     MakeReport report = FaceCoverage(*settings, hangul, ascii, converted);
     report.ranges = extension->ranges;
@@ -364,34 +403,40 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     const auto progress = [&](int done) {
         if (showProgress) err << "\rrendering " << done << " of " << total << " characters" << std::flush;
     };
-    std::unique_ptr<FontImage> image;
     int workersUsed = conversion.workers;
-    if (beyondTheDialog) {
-        image = ConvertOnTop(*settings, *extension, converted, report, progress);
-    } else {
+    if (!beyondTheDialog) {
         BuildCharStringTable(*strings);
         workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
-        image = AssembleNewFont(hangul, ascii, *glyphs, *widths);
-        report.drawnEmpty = DrawnEmpty(report, *image, converted);
+    }
+    StartedFont started = startedFont.get();
+    if (started.failure) return Report(err, *started.failure);
+    FontImage& image = *started.image;
+    if (beyondTheDialog) {
+        ConvertOnTop(*settings, *extension, start, converted, report, progress, image);
+    } else {
+        PatchNewFont(image, hangul, ascii, *glyphs, *widths);
+        report.drawnEmpty = DrawnEmpty(report, image, converted);
     }
     if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
     if (workersUsed < conversion.workers)
         err << "kvfont: note: rendered with " << workersUsed << " of the " << conversion.workers
             << " workers asked for: the system could not start more threads\n";
 
-    ApplyOverrides(*image, overrides);
-    DescribeGlyphs(report, *image, converted, overrides);
+    ApplyOverrides(image, overrides);
+    DescribeGlyphs(report, image, converted, overrides);
     report.written = fontPath;
 
     // The font and its report are put in place together, only when both
-    // are complete.
-    auto font = OutputFile::Create(fontPath);
-    if (!font) return Report(err, font.failure());
-    // Without overrides and other options the file is written as the
-    // dialog writes it.
-    if (auto failure = overrides.empty() && !beyondTheDialog ? WriteNewFont(*font, hangul, ascii, *glyphs, *widths)
-                                                             : font->Write(image->Bytes()))
-        return Report(err, *failure);
+    // are complete. Without overrides and other options the font's bytes
+    // are the dialog's.
+    if (!started.file) {
+        auto created = OutputFile::Create(fontPath);
+        if (!created) return Report(err, created.failure());
+        started.file.emplace(std::move(*created));
+        if (auto failure = WriteStartingImage(*started.file, start)) return Report(err, *failure);
+    }
+    OutputFile& font = *started.file;
+    if (auto failure = WriteFinishedImage(font, start, image)) return Report(err, *failure);
     std::optional<OutputFile> json;
     if (reportPath != nullptr) {
         auto created = OutputFile::Create(*reportPath);
@@ -399,7 +444,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         json.emplace(std::move(*created));
         if (auto failure = json->Write(ReportJson(report))) return Report(err, *failure);
     }
-    std::vector<OutputFile*> files{&*font};
+    std::vector<OutputFile*> files{&font};
     if (json) files.push_back(&*json);
     if (auto failure = CommitTogether(files)) return Report(err, *failure);
 

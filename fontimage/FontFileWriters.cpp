@@ -45,15 +45,54 @@ std::vector<PatchWrite> NewFontPatchWrites(bool hangulRange, bool asciiRange, co
     return writes;
 }
 
-std::unique_ptr<FontImage> AssembleNewFont(bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
-                                           const RenderedWidths& widths) {
-    auto image = std::make_unique<FontImage>(BaseFontImage());
-    const auto bytes = image->Bytes();
+void PatchNewFont(FontImage& image, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                  const RenderedWidths& widths) {
+    const auto bytes = image.Bytes();
     // The writes lie inside the image: they come from the layout's own
     // offsets.
     for (const PatchWrite& write : NewFontPatchWrites(hangulRange, asciiRange, glyphs, widths))
         std::copy(write.bytes.begin(), write.bytes.end(), bytes.begin() + std::ptrdiff_t(write.offset));
+}
+
+std::unique_ptr<FontImage> AssembleNewFont(bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                                           const RenderedWidths& widths) {
+    auto image = std::make_unique<FontImage>(BaseFontImage());
+    PatchNewFont(*image, hangulRange, asciiRange, glyphs, widths);
     return image;
+}
+
+std::optional<Failure> WriteStartingImage(OutputFile& output, const FontImage& start) {
+    if (output.IsStream()) return std::nullopt;
+    if (auto failure = output.Write(start.Bytes())) return failure;
+    if (auto failure = output.Reopen()) return failure;
+    return output.SyncSoFar();
+}
+
+std::optional<Failure> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished) {
+    if (output.IsStream()) return output.Write(finished.Bytes());
+    // Unit by unit (a cell, or a width), each run of units that differ in
+    // one positioned write.
+    const auto writeRuns = [&](std::size_t first, std::size_t end, std::size_t unit) -> std::optional<Failure> {
+        const auto before = start.Bytes();
+        const auto after = finished.Bytes();
+        const auto differs = [&](std::size_t at) {
+            return !std::equal(after.begin() + std::ptrdiff_t(at), after.begin() + std::ptrdiff_t(at + unit),
+                               before.begin() + std::ptrdiff_t(at));
+        };
+        for (std::size_t at = first; at < end;) {
+            if (!differs(at)) {
+                at += unit;
+                continue;
+            }
+            std::size_t runEnd = at + unit;
+            while (runEnd < end && differs(runEnd)) runEnd += unit;
+            if (auto failure = output.WriteAt(at, after.subspan(at, runEnd - at))) return failure;
+            at = runEnd;
+        }
+        return std::nullopt;
+    };
+    if (auto failure = writeRuns(0, kGlyphTableBytes, kGlyphCellBytes)) return failure;
+    return writeRuns(kWidthTableOffset, kFontImageBytes, 1);
 }
 
 std::optional<Failure> WriteBasicFont(OutputFile& output) { return output.Write(BaseFontImage().Bytes()); }

@@ -60,6 +60,20 @@ std::optional<Failure> WriteNewFont(OutputFile& output, bool hangulRange, bool a
 // `widths`: the bytes of the file WriteNewFont writes.
 std::unique_ptr<FontImage> AssembleNewFont(bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
                                            const RenderedWidths& widths);
+// The same ranges copied into `image`, which holds the base image.
+void PatchNewFont(FontImage& image, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                  const RenderedWidths& widths);
+
+// A font file written in two stages, so that most of the writing overlaps
+// the work that makes its glyphs. WriteStartingImage writes `start`, the
+// image that work begins with, and syncs it to the disk; once the glyphs
+// are made, WriteFinishedImage writes only the cells and widths in which
+// `finished` differs from `start`, in place, so that the final sync has
+// little left to do. An output written straight through (a pipe) gets
+// nothing at the first stage and the whole finished image at the second.
+// Neither commits.
+std::optional<Failure> WriteStartingImage(OutputFile& output, const FontImage& start);
+std::optional<Failure> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished);
 
 // One positioned write of the new-font patch: `bytes` go to file offset
 // `offset`.

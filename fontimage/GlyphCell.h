@@ -23,6 +23,9 @@ public:
 
     GlyphCell() = default;  // an empty cell: 72 zero bytes
     explicit GlyphCell(std::span<const std::uint8_t, kGlyphCellBytes> bytes);
+    // The cell whose pixel at (column, row) is ink where bit `column` of
+    // rows[row] is set; bits 24 and up are not looked at.
+    static GlyphCell FromRows(std::span<const std::uint32_t, kGlyphSize> rows);
 
     // Whether the pixel at (column, row) is ink. Both must lie in 0..23.
     bool Pixel(int column, int row) const { return (bytes_[ByteIndex(column, row)] >> (row % kBandRows)) & 1u; }

@@ -232,6 +232,11 @@ std::optional<Failure> OutputFile::Check(const fs::path& path) {
     return std::nullopt;
 }
 
+bool OutputFile::IsPutInPlace(const fs::path& path) {
+    auto target = Resolve(path);
+    return target && target->kind == TargetKind::Replace;
+}
+
 Expected<OutputFile> OutputFile::Create(const fs::path& path, Durability durability) {
     InstallOutputSignalHandlers();
     auto target = Resolve(path);
@@ -336,6 +341,13 @@ std::optional<Failure> OutputFile::WriteAt(std::size_t offset, std::span<const s
         position_ = offset;
     }
     return Write(bytes);
+}
+
+std::optional<Failure> OutputFile::SyncSoFar() {
+    if (IsStream() || durability_ != Durability::Synced) return std::nullopt;
+    if (error_ != 0 || stream_ == nullptr) return Fail(error_);
+    if (std::fflush(stream_) != 0 || ::fsync(fd_) != 0) return Fail(errno);
+    return std::nullopt;
 }
 
 std::optional<Failure> OutputFile::Finish() {

@@ -56,6 +56,11 @@ public:
     // What Create would refuse, told without creating or opening anything:
     // for checking a command line before long work.
     static std::optional<Failure> Check(const std::filesystem::path& path);
+    // Whether an output to `path` would be a file put in place when
+    // complete, not one written straight through: such an output can be
+    // created and written ahead of the work that finishes it, as opening it
+    // waits for no reader.
+    static bool IsPutInPlace(const std::filesystem::path& path);
 
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&&) = delete;
@@ -83,6 +88,11 @@ public:
     // Records that a write through stream() failed with `error` (errno);
     // the output then cannot be committed.
     std::optional<Failure> Fail(int error);
+
+    // Syncs what is written so far to the disk, so that Finish has only
+    // what follows to sync: for a writer that lays down most of a file
+    // while other work goes on. Nothing for a stream or a Deferred output.
+    std::optional<Failure> SyncSoFar();
 
     // Flushes and closes the output; for a Synced temporary file, fsync
     // first. Done by Commit when not done before.

@@ -63,6 +63,7 @@ public:
             conversion.glyphShift,
         };
         context.fontSelected = true;
+        context.canvasSurface = surface_.get();
         return context;
     }
 

@@ -1,5 +1,9 @@
 #include "generation/GlyphRasterizer.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
 
@@ -7,17 +11,42 @@ namespace typoran {
 
 namespace {
 
-// Only pure black is ink: white, the grey of a smoothed edge and the value
-// of a pixel outside the surface are not.
-bool IsInk(HDC dc, POINT origin, int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row) == 0; }
+// The measuring area's ink, a row at a time: bit c of rows[r] is the pixel
+// at column c, row r of the canvas (columns 0-24). Only pure black is ink:
+// white, the grey of a smoothed edge and the value of a pixel outside the
+// surface (CLR_INVALID) are not.
+using InkRows = std::array<std::uint32_t, kGlyphSize>;
 
-// Searched from column 24 down, each column from the top; -1 when the
-// measuring area has no ink.
-int RightmostInkColumn(HDC dc, POINT origin) {
-    for (int column = kMeasuringColumns - 1; column >= 0; --column)
-        for (int row = 0; row < kGlyphSize; ++row)
-            if (IsInk(dc, origin, column, row)) return column;
-    return -1;
+// Through GetPixel, or straight from the rows of the surface the context
+// draws on when the caller gives it: the same pixels without a call for
+// each. A pixel counts without a branch, as ink and paper alternate
+// unpredictably along a row.
+InkRows ReadInk(HDC dc, const RasterizerContext& context) {
+    const POINT origin = context.canvasOrigin;
+    InkRows rows{};
+    const platform::Surface* surface = context.canvasSurface;
+    if (surface != nullptr && surface->Contains(origin.x, origin.y) &&
+        surface->Contains(origin.x + kMeasuringColumns - 1, origin.y + kGlyphSize - 1)) {
+        for (int row = 0; row < kGlyphSize; ++row) {
+            const COLORREF* pixels = surface->Row(origin.y + row) + origin.x;
+            std::uint32_t ink = 0;
+            for (int column = 0; column < kMeasuringColumns; ++column)
+                ink |= std::uint32_t(pixels[column] == 0) << column;
+            rows[std::size_t(row)] = ink;
+        }
+        return rows;
+    }
+    for (int row = 0; row < kGlyphSize; ++row)
+        for (int column = 0; column < kMeasuringColumns; ++column)
+            rows[std::size_t(row)] |= std::uint32_t(GetPixel(dc, origin.x + column, origin.y + row) == 0) << column;
+    return rows;
+}
+
+// The rightmost column of the measuring area that holds ink, -1 for none.
+int RightmostInkColumn(const InkRows& rows) {
+    std::uint32_t columns = 0;
+    for (const std::uint32_t row : rows) columns |= row;
+    return std::bit_width(columns) - 1;
 }
 
 }  // namespace
@@ -46,22 +75,18 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
         DeleteObject(font);
     }
 
-    // The cell, band by band: bit i of byte 24b + c is row 8b + i.
-    GlyphCell& cell = context.glyphs.slots[std::size_t(k)];
-    for (int band = 0; band < kBandCount; ++band) {
-        for (int column = 0; column < kGlyphSize; ++column) {
-            for (int bit = 0; bit < kBandRows; ++bit) {
-                const int row = band * kBandRows + bit;
-                cell.SetPixel(column, row, IsInk(dc, context.canvasOrigin, column, row));
-            }
-        }
+    // The cell is the ink of its 24 columns.
+    const InkRows ink = ReadInk(dc, context);
+    context.glyphs.slots[std::size_t(k)] = GlyphCell::FromRows(ink);
+
+    // The width is measured after the step, on the pixels as they are then.
+    InkRows measured = ink;
+    if (context.perEntryStep) {
+        context.perEntryStep();
+        measured = ReadInk(dc, context);
     }
-
-    if (context.perEntryStep) context.perEntryStep();
-
-    // The width: the rightmost column of the measuring area that holds ink;
-    // without ink the destination keeps what it held.
-    if (const int column = RightmostInkColumn(dc, context.canvasOrigin); column >= 0) {
+    // Without ink the destination keeps what it held.
+    if (const int column = RightmostInkColumn(measured); column >= 0) {
         const int width = WidthFromInk(column, ConversionRepertoire(k).range);
         WidthDestination(context.widths, k) = static_cast<std::uint8_t>(width);
     }

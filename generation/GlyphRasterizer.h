@@ -9,6 +9,7 @@
 #include "generation/CharStringTable.h"
 #include "generation/ConversionRepertoire.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Surface.h"
 
 namespace typoran {
 
@@ -56,6 +57,10 @@ struct RasterizerContext {
     // selected already, so no font is made per entry. The dialog leaves it
     // false: a new font for every entry.
     bool fontSelected = false;
+    // Also kvfont's workers': the one surface every context getContext gives
+    // draws on, whose pixels the rasterizer then reads directly, without a
+    // GetPixel call for each (the same pixels). The dialog leaves it null.
+    const platform::Surface* canvasSurface = nullptr;
 };
 
 // The font an entry is drawn with: the cell height of `sizeIndex`, the

@@ -24,16 +24,26 @@ void DrawMonochromeBitmap(const FT_Bitmap& bitmap, int left, int top, COLORREF i
         const std::ptrdiff_t memoryRow = bitmap.pitch >= 0 ? y : rows - 1 - y;
         const unsigned char* row = bitmap.buffer + memoryRow * stride;
         COLORREF* pixels = surface.MutableRow(top + y);
+        int first = lastX, last = -1;  // this row's ink, by columns of the bitmap
         for (int x = firstX; x < lastX; ++x) {
-            if (((row[x >> 3] >> (7 - (x & 7))) & 1) == 0) continue;
-            pixels[left + x] = colour;
-            if (drawn.right <= drawn.left) {
-                drawn = RECT{x, y, x + 1, y + 1};
-            } else {
-                drawn.left = std::min<LONG>(drawn.left, x);
-                drawn.right = std::max<LONG>(drawn.right, x + 1);
-                drawn.bottom = y + 1;
+            // A byte without ink is passed over whole.
+            if (row[x >> 3] == 0) {
+                x |= 7;
+                continue;
             }
+            // Without a branch: ink and paper alternate unpredictably.
+            const bool ink = ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+            pixels[left + x] = ink ? colour : pixels[left + x];
+            first = ink && x < first ? x : first;
+            last = ink ? x : last;
+        }
+        if (last < 0) continue;
+        if (drawn.right <= drawn.left) {
+            drawn = RECT{first, y, last + 1, y + 1};
+        } else {
+            drawn.left = std::min<LONG>(drawn.left, first);
+            drawn.right = std::max<LONG>(drawn.right, last + 1);
+            drawn.bottom = y + 1;
         }
     }
     if (drawn.right > drawn.left)
