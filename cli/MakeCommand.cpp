@@ -373,9 +373,6 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         overrides = std::move(read->glyphs);
     }
 
-    const FontImage& start = extension->start ? *extension->start : BaseFontImage();
-    std::future<StartedFont> startedFont = StartFontAside(fontPath, start);
-
     const std::vector<CodePoint> converted = ConvertedCodePoints(hangul, ascii, extension->ranges);
     MakeReport report = FaceCoverage(*settings, hangul, ascii, converted);
     report.ranges = extension->ranges;
@@ -394,6 +391,9 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         return Report(err, "no installed face is called '" + settings->faceUtf8 + "'; " + hint +
                                " (--allow-substitute makes it in the desktop's substitute)");
     }
+
+    const FontImage& start = extension->start ? *extension->start : BaseFontImage();
+    std::future<StartedFont> startedFont = StartFontAside(fontPath, start);
 
     auto strings = std::make_unique<CharStringTable>();
     auto glyphs = std::make_unique<GlyphBuffer>();

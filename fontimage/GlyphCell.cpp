@@ -9,19 +9,6 @@ GlyphCell::GlyphCell(std::span<const std::uint8_t, kGlyphCellBytes> bytes) {
     std::copy(bytes.begin(), bytes.end(), bytes_.begin());
 }
 
-GlyphCell GlyphCell::FromRows(std::span<const std::uint32_t, kGlyphSize> rows) {
-    GlyphCell cell;
-    for (int band = 0; band < kBandCount; ++band) {
-        const std::uint32_t* bandRows = rows.data() + band * kBandRows;
-        for (int column = 0; column < kGlyphSize; ++column) {
-            unsigned byte = 0;
-            for (int bit = 0; bit < kBandRows; ++bit) byte |= ((bandRows[bit] >> column) & 1u) << bit;
-            cell.bytes_[ByteIndex(column, band * kBandRows)] = static_cast<std::uint8_t>(byte);
-        }
-    }
-    return cell;
-}
-
 bool GlyphCell::IsEmpty() const {
     return std::all_of(bytes_.begin(), bytes_.end(), [](std::uint8_t b) { return b == 0; });
 }

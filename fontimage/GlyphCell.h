@@ -23,9 +23,22 @@ public:
 
     GlyphCell() = default;  // an empty cell: 72 zero bytes
     explicit GlyphCell(std::span<const std::uint8_t, kGlyphCellBytes> bytes);
-    // The cell whose pixel at (column, row) is ink where bit `column` of
-    // rows[row] is set; bits 24 and up are not looked at.
-    static GlyphCell FromRows(std::span<const std::uint32_t, kGlyphSize> rows);
+    // The cell whose pixel at (column, row) is ink where inkAt(column, row)
+    // says so, asked band by band and column by column: each byte is made
+    // whole from its eight rows. Inline: the rasterizer makes every
+    // converted glyph this way.
+    template <typename InkAt>
+    static GlyphCell FromPixels(const InkAt& inkAt) {
+        GlyphCell cell;
+        for (int band = 0; band < kBandCount; ++band) {
+            for (int column = 0; column < kGlyphSize; ++column) {
+                unsigned byte = 0;
+                for (int bit = 0; bit < kBandRows; ++bit) byte |= unsigned{bool(inkAt(column, band * kBandRows + bit))} << bit;
+                cell.bytes_[ByteIndex(column, band * kBandRows)] = static_cast<std::uint8_t>(byte);
+            }
+        }
+        return cell;
+    }
 
     // Whether the pixel at (column, row) is ink. Both must lie in 0..23.
     bool Pixel(int column, int row) const { return (bytes_[ByteIndex(column, row)] >> (row % kBandRows)) & 1u; }

@@ -1,7 +1,6 @@
 #include "generation/GlyphRasterizer.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "generation/ConversionRepertoire.h"
@@ -11,42 +10,42 @@ namespace typoran {
 
 namespace {
 
-// The measuring area's ink, a row at a time: bit c of rows[r] is the pixel
-// at column c, row r of the canvas (columns 0-24). Only pure black is ink:
-// white, the grey of a smoothed edge and the value of a pixel outside the
-// surface (CLR_INVALID) are not.
-using InkRows = std::array<std::uint32_t, kGlyphSize>;
+// Only pure black is ink: white, the grey of a smoothed edge and the value
+// of a pixel outside the surface (CLR_INVALID) are not.
+bool IsInk(COLORREF pixel) { return pixel == 0; }
 
-// Through GetPixel, or straight from the rows of the surface the context
-// draws on when the caller gives it: the same pixels without a call for
-// each. A pixel counts without a branch, as ink and paper alternate
-// unpredictably along a row.
-InkRows ReadInk(HDC dc, const RasterizerContext& context) {
-    const POINT origin = context.canvasOrigin;
-    InkRows rows{};
-    const platform::Surface* surface = context.canvasSurface;
-    if (surface != nullptr && surface->Contains(origin.x, origin.y) &&
-        surface->Contains(origin.x + kMeasuringColumns - 1, origin.y + kGlyphSize - 1)) {
-        for (int row = 0; row < kGlyphSize; ++row) {
-            const COLORREF* pixels = surface->Row(origin.y + row) + origin.x;
-            std::uint32_t ink = 0;
-            for (int column = 0; column < kMeasuringColumns; ++column)
-                ink |= std::uint32_t(pixels[column] == 0) << column;
-            rows[std::size_t(row)] = ink;
-        }
-        return rows;
-    }
-    for (int row = 0; row < kGlyphSize; ++row)
-        for (int column = 0; column < kMeasuringColumns; ++column)
-            rows[std::size_t(row)] |= std::uint32_t(GetPixel(dc, origin.x + column, origin.y + row) == 0) << column;
-    return rows;
+// Searched from column 24 down, each column from the top; -1 when the
+// measuring area has no ink. `pixelAt(column, row)` reads the canvas.
+template <typename PixelAt>
+int RightmostInkColumn(const PixelAt& pixelAt) {
+    for (int column = kMeasuringColumns - 1; column >= 0; --column)
+        for (int row = 0; row < kGlyphSize; ++row)
+            if (IsInk(pixelAt(column, row))) return column;
+    return -1;
 }
 
-// The rightmost column of the measuring area that holds ink, -1 for none.
-int RightmostInkColumn(const InkRows& rows) {
-    std::uint32_t columns = 0;
-    for (const std::uint32_t row : rows) columns |= row;
-    return std::bit_width(columns) - 1;
+// Samples the cell of entry k, runs the caller's step, then measures the
+// width, reading the canvas through `pixelAt(column, row)`.
+template <typename PixelAt>
+void Sample(int k, const RasterizerContext& context, const PixelAt& pixelAt) {
+    const GlyphCell cell = GlyphCell::FromPixels([&](int column, int row) { return IsInk(pixelAt(column, row)); });
+    context.glyphs.slots[std::size_t(k)] = cell;
+
+    int rightmost = -1;
+    if (context.perEntryStep) {
+        // The width is measured on the pixels as they are after the step.
+        context.perEntryStep();
+        rightmost = RightmostInkColumn(pixelAt);
+    } else {
+        // Nothing drew between: the cell holds columns 0-23 as they are.
+        for (int row = 0; row < kGlyphSize && rightmost < 0; ++row)
+            if (IsInk(pixelAt(kGlyphSize, row))) rightmost = kGlyphSize;
+        if (rightmost < 0) rightmost = cell.RightmostInkColumn();
+    }
+    // Without ink the destination keeps what it held.
+    if (rightmost >= 0)
+        WidthDestination(context.widths, k) =
+            static_cast<std::uint8_t>(WidthFromInk(rightmost, ConversionRepertoire(k).range));
 }
 
 }  // namespace
@@ -75,20 +74,18 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
         DeleteObject(font);
     }
 
-    // The cell is the ink of its 24 columns.
-    const InkRows ink = ReadInk(dc, context);
-    context.glyphs.slots[std::size_t(k)] = GlyphCell::FromRows(ink);
-
-    // The width is measured after the step, on the pixels as they are then.
-    InkRows measured = ink;
-    if (context.perEntryStep) {
-        context.perEntryStep();
-        measured = ReadInk(dc, context);
-    }
-    // Without ink the destination keeps what it held.
-    if (const int column = RightmostInkColumn(measured); column >= 0) {
-        const int width = WidthFromInk(column, ConversionRepertoire(k).range);
-        WidthDestination(context.widths, k) = static_cast<std::uint8_t>(width);
+    // Through GetPixel, or straight from the rows of the surface when the
+    // caller gives it and the measuring area lies inside it: the same
+    // pixels without a call for each.
+    const POINT origin = context.canvasOrigin;
+    const platform::Surface* surface = context.canvasSurface;
+    if (surface != nullptr && surface->Contains(origin.x, origin.y) &&
+        surface->Contains(origin.x + kMeasuringColumns - 1, origin.y + kGlyphSize - 1)) {
+        std::array<const COLORREF*, kGlyphSize> rows;
+        for (int row = 0; row < kGlyphSize; ++row) rows[std::size_t(row)] = surface->Row(origin.y + row) + origin.x;
+        Sample(k, context, [&rows](int column, int row) { return rows[std::size_t(row)][column]; });
+    } else {
+        Sample(k, context, [dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); });
     }
 
     context.releaseContext(dc);

@@ -1,6 +1,8 @@
 #include "platform/gdi/MonochromeBitmap.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 
 namespace typoran::platform {
@@ -25,18 +27,26 @@ void DrawMonochromeBitmap(const FT_Bitmap& bitmap, int left, int top, COLORREF i
         const unsigned char* row = bitmap.buffer + memoryRow * stride;
         COLORREF* pixels = surface.MutableRow(top + y);
         int first = lastX, last = -1;  // this row's ink, by columns of the bitmap
-        for (int x = firstX; x < lastX; ++x) {
-            // A byte without ink is passed over whole.
-            if (row[x >> 3] == 0) {
-                x |= 7;
-                continue;
-            }
-            // Without a branch: ink and paper alternate unpredictably.
+        // Without a branch on each pixel: ink and paper alternate
+        // unpredictably.
+        const auto put = [&](int x) {
             const bool ink = ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0;
             pixels[left + x] = ink ? colour : pixels[left + x];
             first = ink && x < first ? x : first;
             last = ink ? x : last;
+        };
+        int x = firstX;
+        for (; x < lastX && (x & 7) != 0; ++x) put(x);
+        // Whole bytes, eight pixels at once; a byte without ink is passed over.
+        for (; x + 8 <= lastX; x += 8) {
+            const unsigned byte = row[x >> 3];
+            if (byte == 0) continue;
+            COLORREF* eight = pixels + (left + x);
+            for (int bit = 0; bit < 8; ++bit) eight[bit] = ((byte >> (7 - bit)) & 1) != 0 ? colour : eight[bit];
+            first = std::min(first, x + std::countl_zero(static_cast<std::uint8_t>(byte)));
+            last = x + 7 - std::countr_zero(byte);
         }
+        for (; x < lastX; ++x) put(x);
         if (last < 0) continue;
         if (drawn.right <= drawn.left) {
             drawn = RECT{first, y, last + 1, y + 1};

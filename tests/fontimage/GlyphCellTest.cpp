@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 namespace typoran {
 namespace {
 
@@ -33,10 +31,9 @@ TEST(GlyphCell, EachPixelIsOneBitOfItsBandByte) {
         EXPECT_EQ(cell.LeftmostInkColumn(), place.column);
         EXPECT_EQ(cell.TopInkRow(), place.row);
         EXPECT_EQ(cell.BottomInkRow(), place.row);
-        // The same pixel as a row mask; column 24 is outside the cell.
-        std::array<std::uint32_t, kGlyphSize> rows{};
-        rows[std::size_t(place.row)] = (1u << place.column) | (1u << kGlyphSize);
-        EXPECT_EQ(GlyphCell::FromRows(rows).bytes(), expected);
+        // The same pixel, asked for.
+        const auto onlyThis = [&](int column, int row) { return column == place.column && row == place.row; };
+        EXPECT_EQ(GlyphCell::FromPixels(onlyThis).bytes(), expected);
         cell.SetPixel(place.column, place.row, false);
         EXPECT_TRUE(cell.IsEmpty());
     }
