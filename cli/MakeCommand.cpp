@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "cli/CodePointRange.h"
@@ -294,10 +295,10 @@ StartedFont StartFont(const fs::path& path, const FontImage& start) {
     return started;
 }
 
-// Runs StartFont on a thread of its own, or later on the calling thread
-// when the system gives no thread.
-std::future<StartedFont> StartFontAside(const fs::path& path, const FontImage& start) {
-    const auto task = [&path, &start] { return StartFont(path, start); };
+// Runs `task` on a thread of its own, or later on the calling thread when
+// the system gives no thread: work that can go on beside the rest.
+template <typename Task>
+std::future<std::invoke_result_t<Task>> RunAside(Task task) {
     try {
         return std::async(std::launch::async, task);
     } catch (const std::system_error&) {
@@ -374,6 +375,11 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     }
 
     const std::vector<CodePoint> converted = ConvertedCodePoints(hangul, ascii, extension->ranges);
+    // The dialog's conversion draws from a table of the characters' code
+    // page 949 strings, made beside the face's matching.
+    auto strings = std::make_unique<CharStringTable>();
+    std::future<void> stringsBuilt;
+    if (!beyondTheDialog) stringsBuilt = RunAside([table = strings.get()] { BuildCharStringTable(*table); });
     MakeReport report = FaceCoverage(*settings, hangul, ascii, converted);
     report.ranges = extension->ranges;
     report.base = extension->base;
@@ -393,9 +399,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     }
 
     const FontImage& start = extension->start ? *extension->start : BaseFontImage();
-    std::future<StartedFont> startedFont = StartFontAside(fontPath, start);
+    std::future<StartedFont> startedFont = RunAside([&fontPath, &start] { return StartFont(fontPath, start); });
 
-    auto strings = std::make_unique<CharStringTable>();
     auto glyphs = std::make_unique<GlyphBuffer>();
     auto widths = std::make_unique<RenderedWidths>();
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
@@ -405,7 +410,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     };
     int workersUsed = conversion.workers;
     if (!beyondTheDialog) {
-        BuildCharStringTable(*strings);
+        stringsBuilt.get();
         workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
     }
     StartedFont started = startedFont.get();

@@ -11,13 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::span<const std::uint8_t> CellBytes(const GlyphCell& cell) { return cell.bytes(); }
-
+// The cells of `count` slots from `firstSlot` lie side by side in the
+// buffer as their code points' cells do in the file: one write.
 void AddCells(std::vector<PatchWrite>& writes, const GlyphBuffer& glyphs, int firstSlot, int count,
               CodePoint firstCodePoint) {
-    for (int i = 0; i < count; ++i)
-        writes.push_back({GlyphCellOffset(static_cast<CodePoint>(firstCodePoint + i)),
-                          CellBytes(glyphs.slots[static_cast<std::size_t>(firstSlot + i)])});
+    const auto* first = reinterpret_cast<const std::uint8_t*>(glyphs.slots.data() + firstSlot);
+    writes.push_back({GlyphCellOffset(firstCodePoint),
+                      std::span<const std::uint8_t>(first, std::size_t(count) * kGlyphCellBytes)});
 }
 
 template <std::size_t N>

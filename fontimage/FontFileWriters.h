@@ -85,8 +85,9 @@ struct PatchWrite {
 // The positioned writes of a new font in the order they are made: for the
 // Hangul range its cells then its widths; for the ASCII range the capital,
 // small-letter and digit cells, then the digit, capital and small-letter
-// widths; with both, all cells before all widths. The spans point into
-// `glyphs` and `widths`.
+// widths; with both, all cells before all widths. Each run of cells side by
+// side (the syllables, the capitals, ...) is one write. The spans point
+// into `glyphs` and `widths`.
 std::vector<PatchWrite> NewFontPatchWrites(bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
                                            const RenderedWidths& widths);
 

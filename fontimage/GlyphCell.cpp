@@ -33,17 +33,22 @@ int GlyphCell::LeftmostInkColumn() const {
     return -1;
 }
 
+// A band's rows with ink: bit i set when row 8b + i has ink somewhere.
+static unsigned BandInk(const GlyphCell::Bytes& bytes, int band) {
+    unsigned rows = 0;
+    for (int x = 0; x < kGlyphSize; ++x) rows |= bytes[std::size_t(band) * kGlyphSize + std::size_t(x)];
+    return rows;
+}
+
 int GlyphCell::TopInkRow() const {
-    for (int y = 0; y < kGlyphSize; ++y)
-        for (int x = 0; x < kGlyphSize; ++x)
-            if (Pixel(x, y)) return y;
+    for (int band = 0; band < kBandCount; ++band)
+        if (const unsigned rows = BandInk(bytes_, band); rows != 0) return band * kBandRows + std::countr_zero(rows);
     return -1;
 }
 
 int GlyphCell::BottomInkRow() const {
-    for (int y = kGlyphSize - 1; y >= 0; --y)
-        for (int x = 0; x < kGlyphSize; ++x)
-            if (Pixel(x, y)) return y;
+    for (int band = kBandCount - 1; band >= 0; --band)
+        if (const unsigned rows = BandInk(bytes_, band); rows != 0) return band * kBandRows + std::bit_width(rows) - 1;
     return -1;
 }
 

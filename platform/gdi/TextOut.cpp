@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/CellMetrics.h"
@@ -59,10 +60,36 @@ struct PlacedGlyph {
         top = glyph.top;
         bitmap = *glyph.bitmap;
         const std::size_t size = std::size_t(std::abs(bitmap.pitch)) * bitmap.rows;
-        if (bitmap.buffer != nullptr && size > 0) bits.assign(bitmap.buffer, bitmap.buffer + size);
+        if (bitmap.buffer != nullptr && size > 0)
+            bits.assign(bitmap.buffer, bitmap.buffer + size);
+        else
+            bits.clear();
         bitmap.buffer = bits.empty() ? nullptr : bits.data();
     }
 };
+
+// The glyphs of a call, kept for the thread's next calls so that drawing
+// allocates nothing once they have grown: a job draws thousands of
+// characters, a call each. Only the first `used` are the call's.
+struct PlacedGlyphs {
+    std::vector<PlacedGlyph> glyphs;
+    std::size_t used = 0;
+
+    PlacedGlyph& Add() {
+        if (used == glyphs.size()) glyphs.emplace_back();
+        PlacedGlyph& glyph = glyphs[used++];
+        glyph.pen = glyph.left = glyph.top = 0;
+        glyph.bitmap = FT_Bitmap{};
+        return glyph;
+    }
+    std::span<const PlacedGlyph> Used() const { return std::span(glyphs).first(used); }
+};
+
+PlacedGlyphs& PlacedGlyphsOnThisThread() {
+    thread_local PlacedGlyphs placed;
+    placed.used = 0;
+    return placed;
+}
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -89,8 +116,7 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
     // Every glyph is rendered first, then every cell filled, then every
     // glyph drawn: a slanted glyph that reaches into the next cell keeps
     // its overhang, as on the desktop.
-    std::vector<PlacedGlyph> glyphs;
-    glyphs.reserve(units.size());
+    PlacedGlyphs& glyphs = PlacedGlyphsOnThisThread();
     int pen = x;
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t codePoint = units[i];
@@ -102,7 +128,7 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
         const auto face = FaceFor(*match, codePoint);
         if (!face) continue;
         if (face->face != primary && !SizeForHeight(*face->face, logicalFont.lfHeight, choices.pixelSize)) continue;
-        PlacedGlyph& placed = glyphs.emplace_back();
+        PlacedGlyph& placed = glyphs.Add();
         placed.pen = pen;
         if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style, choices)) {
             placed.Keep(*glyph);
@@ -114,7 +140,7 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
     const int baseline = y + cell->ascent;
     if (context->backgroundMode == OPAQUE)
         surface.Fill(RECT{x, y, pen, y + cell->cellHeight}, context->backgroundColour);
-    for (const PlacedGlyph& glyph : glyphs)
+    for (const PlacedGlyph& glyph : glyphs.Used())
         DrawMonochromeBitmap(glyph.bitmap, glyph.pen + glyph.left, baseline - glyph.top, context->textColour, surface);
     if (logicalFont.lfUnderline)
         surface.Fill(RECT{x, underline.top, pen, underline.top + underline.thickness}, context->textColour);
