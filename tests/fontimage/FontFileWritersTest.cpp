@@ -4,8 +4,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
@@ -120,6 +124,49 @@ TEST_F(FontFileWriters, LongerOlderFileIsReplacedByOneOfTheRightSize) {
     ASSERT_EQ(::stat(written->c_str(), &replaced), 0);
     EXPECT_EQ(replaced.st_mode & 0777, 0600u) << "the new file keeps the older file's mode";
     EXPECT_TRUE(ReadWholeFile(*written) == AsVector(*ExpectedImage(true, true, rendered)));
+}
+
+// Written in two stages, the file is the finished image, whatever changed:
+// the first and last cells, runs of cells side by side, the first and last
+// widths; a stream (a pipe) gets it whole.
+TEST_F(FontFileWriters, TwoStagesGiveTheFinishedImage) {
+    const FontImage& start = BaseFontImage();
+    auto finished = std::make_unique<FontImage>(start);
+    finished->Cell(0x0000).bytes()[0] ^= 0x01;
+    finished->Cell(0xFFFF).bytes()[71] ^= 0x80;
+    for (CodePoint cp = 0xAC00; cp < 0xAC10; ++cp) finished->Cell(cp) = rendered.glyphs.slots[cp - 0xAC00];
+    finished->SetWidth(0x0000, std::uint8_t(finished->Width(0x0000) + 1));
+    finished->SetWidth(0xFFFF, std::uint8_t(finished->Width(0xFFFF) + 1));
+
+    auto file = OutputFile::Create(dir / "staged.FNT");
+    ASSERT_TRUE(file) << file.failure().message;
+    ASSERT_FALSE(WriteStartingImage(*file, start));
+    ASSERT_FALSE(WriteFinishedImage(*file, start, *finished));
+    ASSERT_FALSE(file->Commit());
+    EXPECT_TRUE(ReadWholeFile(dir / "staged.FNT") == AsVector(*finished));
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    std::vector<unsigned char> received;
+    std::thread reader([&] {
+        unsigned char buffer[65536];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) received.insert(received.end(), buffer, buffer + n);
+        ::close(pipeEnds[0]);
+    });
+    {
+        // No ASSERT here: the reader ends only when the output is closed.
+        auto stream = OutputFile::Create("/dev/fd/" + std::to_string(pipeEnds[1]));
+        ::close(pipeEnds[1]);  // the output writes through its own copy
+        EXPECT_TRUE(stream);
+        if (stream) {
+            EXPECT_TRUE(stream->IsStream());
+            EXPECT_FALSE(WriteStartingImage(*stream, start));
+            EXPECT_FALSE(WriteFinishedImage(*stream, start, *finished));
+            EXPECT_FALSE(stream->Commit());
+        }
+    }
+    reader.join();
+    EXPECT_TRUE(received == AsVector(*finished));
 }
 
 TEST_F(FontFileWriters, FailureLeavesTheOlderFileAndNoTemporaryFile) {
