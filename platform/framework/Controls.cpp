@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,6 +19,7 @@
 #include <strings.h>
 
 #include "platform/framework/Painting.h"
+#include "platform/framework/ProgressBar.h"
 
 namespace typoran::platform::framework {
 
@@ -241,68 +241,6 @@ private:
     bool sorted_;
 };
 
-class ProgressBarClass final : public WindowClass {
-public:
-    bool Message(WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-        switch (message) {
-            case PBM_SETRANGE:
-                result = MAKELRESULT(WORD(minimum_), WORD(maximum_));
-                minimum_ = LOWORD(std::uintptr_t(lParam));
-                maximum_ = HIWORD(std::uintptr_t(lParam));
-                position_ = std::clamp(position_, minimum_, std::max(minimum_, maximum_));
-                break;
-            case PBM_SETPOS:
-                result = position_;
-                position_ = std::clamp(int(INT_PTR(wParam)), minimum_, std::max(minimum_, maximum_));
-                break;
-            case PBM_SETSTEP:
-                result = step_;
-                step_ = int(INT_PTR(wParam));
-                break;
-            case PBM_STEPIT:
-                result = position_;
-                position_ = Stepped();
-                break;
-            case PBM_GETPOS:
-                result = position_;
-                return true;
-            default:
-                return false;
-        }
-        Show(window);
-        return true;
-    }
-
-private:
-    // A step past the maximum starts the bar over from its minimum,
-    // keeping what it went past by; so does a step below the minimum.
-    int Stepped() const {
-        const int range = maximum_ - minimum_;
-        if (range <= 0) return minimum_;
-        int position = position_ + step_;
-        if (position > maximum_) position = minimum_ + (position - maximum_) % range;
-        if (position < minimum_) position = maximum_ - (minimum_ - position) % range;
-        return position;
-    }
-    void Show(WindowHandle& window) const {
-        auto* bar = qobject_cast<QProgressBar*>(window.widget.data());
-        if (bar == nullptr) return;
-        // An empty range would make Qt's bar a busy indicator.
-        if (maximum_ > minimum_) {
-            bar->setRange(minimum_, maximum_);
-            bar->setValue(position_);
-        } else {
-            bar->setRange(0, 1);
-            bar->setValue(0);
-        }
-    }
-
-    int minimum_ = 0;
-    int maximum_ = 100;
-    int position_ = 0;
-    int step_ = 10;
-};
-
 bool IsClass(const char* className, const char* wanted) {
     return className != nullptr && strcasecmp(className, wanted) == 0;
 }
@@ -372,11 +310,7 @@ Made MakeComboBox(DWORD style, QWidget* parent) {
 }
 
 Made MakeProgressBar(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setTextVisible(false);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    return {WindowKind::ProgressBar, PROGRESS_CLASS, bar, std::make_unique<ProgressBarClass>()};
+    return {WindowKind::ProgressBar, PROGRESS_CLASS, NewProgressBarWidget(parent), NewProgressBarClass()};
 }
 
 void ConnectNotifications(WindowHandle* window) {

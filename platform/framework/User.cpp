@@ -11,6 +11,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/Painting.h"
+#include "platform/framework/ProgressBar.h"
 #include "platform/framework/Startup.h"
 #include "platform/framework/TemplateDialogs.h"
 #include "platform/framework/WindowHandle.h"
@@ -140,6 +141,7 @@ void StartFramework() {
 }  // namespace typoran::platform::framework
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto answered = AnswerProgressBarMessage(window, message, wParam, lParam)) return *answered;
     return OnWindowThreadOf(window, 0, [&](WindowHandle& target) { return Deliver(&target, message, wParam, lParam); });
 }
 

@@ -66,6 +66,14 @@ struct MenuObject {
     std::vector<MenuItem> items;
 };
 
+// A progress bar's range, step and position (ProgressBar.h).
+struct ProgressBarState {
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    int step = 10;
+};
+
 struct WindowHandle {
     using Kind = typoran::platform::framework::WindowKind;
 
@@ -86,6 +94,8 @@ struct WindowHandle {
     std::shared_ptr<typoran::platform::Surface> pendingDrawing;  // drawn through GetDC, not shown yet
     std::shared_ptr<typoran::platform::Surface> spareSurface;    // shown and white again, for the next GetDC
     std::chrono::steady_clock::time_point lastShown{};             // window thread only
+    ProgressBarState progress;         // a progress bar's
+    bool progressShowPending = false;  // its widget is to show `progress`
 
     // Window thread only.
     QPointer<QWidget> widget;

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "tests/framework/FrameworkTesting.h"
 
@@ -96,6 +98,29 @@ TEST(CrossThread, AWorkerDrivesTheProgressBarAndTheControlsAsTheJobDoes) {
     for (int id : {IDC_FONT, IDC_SIZE, IDOK}) EXPECT_FALSE(ControlWidget(dialog, id)->isEnabled());
     EXPECT_TRUE(ControlWidget(dialog, IDCANCEL)->isEnabled());
     EXPECT_TRUE(dialog.GetExStyle() & WS_EX_TOPMOST);
+}
+
+// A progress bar answers a worker's messages without the window thread,
+// which shows the position once it handles events again.
+TEST(CrossThread, AWorkerStepsTheProgressBarWithoutWaitingForTheWindowThread) {
+    CThreadDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_MAIN));
+    auto* bar = static_cast<CProgressCtrl*>(dialog.GetDlgItem(IDC_PROGRESS));
+    auto answers = OnWorker([bar] {
+        std::vector<LRESULT> got;
+        got.push_back(bar->SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 200)));
+        got.push_back(bar->SetStep(3));
+        for (int k = 0; k < 100; ++k) bar->StepIt();
+        got.push_back(bar->StepIt());
+        got.push_back(bar->GetPos());
+        return got;
+    });
+    ASSERT_TRUE(ReadyWithoutEvents(answers));
+    const std::vector<LRESULT> expected{MAKELRESULT(0, 100), 10, 100, 103};  // 101 steps of 3 wrap past 200
+    EXPECT_EQ(answers.get(), expected);
+    auto* widget = qobject_cast<QProgressBar*>(ControlWidget(dialog, IDC_PROGRESS));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(RunEventsUntil([&] { return widget->maximum() == 200 && widget->value() == 103; }));
 }
 
 // The box runs its own loop on the window thread; the test acts from a
