@@ -24,18 +24,17 @@ public:
     GlyphCell() = default;  // an empty cell: 72 zero bytes
     explicit GlyphCell(std::span<const std::uint8_t, kGlyphCellBytes> bytes);
     // The cell whose pixel at (column, row) is ink where inkAt(column, row)
-    // says so, asked band by band and column by column: each byte is made
-    // whole from its eight rows. Inline: the rasterizer makes every
-    // converted glyph this way.
+    // says so, asked row by row, each row from the left: a band's bytes are
+    // made a row at a time, which the compiler can do for many columns at
+    // once. Inline: the rasterizer makes every converted glyph this way.
     template <typename InkAt>
     static GlyphCell FromPixels(const InkAt& inkAt) {
         GlyphCell cell;
-        for (int band = 0; band < kBandCount; ++band) {
-            for (int column = 0; column < kGlyphSize; ++column) {
-                unsigned byte = 0;
-                for (int bit = 0; bit < kBandRows; ++bit) byte |= unsigned{bool(inkAt(column, band * kBandRows + bit))} << bit;
-                cell.bytes_[ByteIndex(column, band * kBandRows)] = static_cast<std::uint8_t>(byte);
-            }
+        for (int row = 0; row < kGlyphSize; ++row) {
+            std::uint8_t* band = cell.bytes_.data() + ByteIndex(0, row);
+            const unsigned bit = unsigned(row % kBandRows);
+            for (int column = 0; column < kGlyphSize; ++column)
+                band[column] = static_cast<std::uint8_t>(band[column] | (unsigned{bool(inkAt(column, row))} << bit));
         }
         return cell;
     }

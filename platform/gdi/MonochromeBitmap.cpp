@@ -7,6 +7,13 @@
 
 namespace typoran::platform {
 
+namespace {
+
+// The bit of a bitmap byte that holds pixel i of its eight, the leftmost first.
+constexpr unsigned kBitOf[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+
+}  // namespace
+
 void DrawMonochromeBitmap(const FT_Bitmap& bitmap, int left, int top, COLORREF ink, Surface& surface) {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.buffer == nullptr) return;
     const int rows = int(bitmap.rows);
@@ -42,7 +49,12 @@ void DrawMonochromeBitmap(const FT_Bitmap& bitmap, int left, int top, COLORREF i
             const unsigned byte = row[x >> 3];
             if (byte == 0) continue;
             COLORREF* eight = pixels + (left + x);
-            for (int bit = 0; bit < 8; ++bit) eight[bit] = ((byte >> (7 - bit)) & 1) != 0 ? colour : eight[bit];
+            for (int bit = 0; bit < 8; ++bit) {
+                // All ones where the pixel keeps its colour: a blend the
+                // compiler does for the eight pixels at once.
+                const COLORREF keep = (byte & kBitOf[bit]) == 0 ? ~COLORREF{0} : COLORREF{0};
+                eight[bit] = (eight[bit] & keep) | (colour & ~keep);
+            }
             first = std::min(first, x + std::countl_zero(static_cast<std::uint8_t>(byte)));
             last = x + 7 - std::countr_zero(byte);
         }
