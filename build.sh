@@ -20,7 +20,8 @@ PACKAGES=(
 )
 # What the benchmarks add, installed only by `bench`: hyperfine times whole
 # processes, otf2bdf is the peer converter they are compared with, GNU time
-# gives the peak memory.
+# gives the peak memory. (bench/DesktopFonts.sh also fetches a desktop's font
+# packages into the build tree, unpacked, not installed.)
 BENCH_PACKAGES=(hyperfine otf2bdf time)
 
 ensure_packages() {
@@ -89,6 +90,12 @@ case "$command" in
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
     "$ROOT/bench/WholeProcessBench.sh" "$ROOT/build"
+    # The dialog program's start and its preview's repaint, on Qt's
+    # offscreen platform, then under Xvfb with the xcb platform.
+    QT_QPA_PLATFORM=offscreen "$ROOT/bench/StartBench.sh" "$ROOT/build"
+    QT_QPA_PLATFORM=xcb xvfb-run -a "$ROOT/bench/StartBench.sh" "$ROOT/build"
+    QT_QPA_PLATFORM=offscreen "$ROOT/build/bench/typoran_preview_bench" "$@"
+    QT_QPA_PLATFORM=xcb xvfb-run -a "$ROOT/build/bench/typoran_preview_bench" "$@"
     # The dialog's job on Qt's offscreen platform, then under a real X
     # server (Xvfb) with the xcb platform.
     QT_QPA_PLATFORM=offscreen "$ROOT/build/bench/typoran_job_bench"
