@@ -9,20 +9,15 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <thread>
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
+#include "generation/ConversionWorkers.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RenderingChoices.h"
 
 namespace typoran {
-
-// Starts a thread running `work`, as std::thread's constructor does, and
-// throws as it does (std::system_error) when the system cannot make one.
-// Tests put a failing one in BatchConversion::startWorker.
-using WorkerStart = std::function<std::thread(std::function<void()> work)>;
 
 struct BatchConversion {
     std::string faceName;  // code page 949
@@ -44,13 +39,13 @@ struct ConversionResult {
 };
 
 // Renders every entry of the conversion list into `glyphs` and `widths`
-// with the strings of `strings`, on `workers` threads. A thread that cannot
-// be started leaves its share to the others; when none can, the calling
-// thread renders everything itself. `progress`, when given, is
-// called on the calling thread at most ten times a second with the number
-// of entries done so far. Returns when every entry is done; an exception
-// thrown while rendering (std::bad_alloc) is rethrown here once every
-// worker has stopped.
+// with the strings of `strings`, on `workers` threads (RunWorkers: a
+// thread that cannot be started leaves its share to the others; when none
+// can, the calling thread renders everything itself). `progress`, when
+// given, is called on the calling thread at most ten times a second with
+// the number of entries done so far. Returns when every entry is done; an
+// exception thrown while rendering (std::bad_alloc) is rethrown here once
+// every worker has stopped.
 ConversionResult ConvertRepertoire(const BatchConversion& conversion, const CharStringTable& strings,
                                    GlyphBuffer& glyphs, RenderedWidths& widths,
                                    const std::function<void(int done)>& progress = {});

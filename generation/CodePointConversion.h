@@ -1,10 +1,10 @@
 #pragma once
 // Any code points rendered without a window, by several workers at once:
 // kvfont's conversion beyond the dialog's two ranges. Each character is
-// drawn as the rasterizer draws an entry (a font of its own, a fresh white
-// surface, the cell and the measuring area read back at the canvas
-// origin), through the code-page text output where code page 949 has the
-// character and through the wide-character one where it has not.
+// drawn as the rasterizer draws an entry (as with a font of its own on a
+// fresh white surface, the cell and the measuring area read back at the
+// canvas origin), through the code-page text output where code page 949
+// has the character and through the wide-character one where it has not.
 
 #include <functional>
 #include <span>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fontimage/FontImageLayout.h"
-#include "fontimage/GlyphCell.h"
 #include "generation/BatchConversion.h"
+#include "generation/GlyphRasterizer.h"
 
 namespace typoran {
 
@@ -23,17 +23,13 @@ struct CodePointRequest {
     std::string faceName;
 };
 
-struct DrawnGlyph {
-    GlyphCell cell;
-    // The rightmost column of the 25 x 24 measuring area holding ink; -1
-    // when it holds none.
-    int rightmostInkColumn = -1;
-};
-
 // Renders every request with `conversion`'s size, weight, rendering choices
-// and shift, on `conversion.workers` threads; result i is request i's. The
-// result is the same whatever the number of workers. `progress`, when
-// given, is called now and then on the calling thread with the number done.
+// and shift, on `conversion.workers` threads as ConvertRepertoire does (a
+// thread that cannot be started leaves its share to the others, an
+// exception is rethrown once every worker has stopped); result i is
+// request i's. The result is the same whatever the number of workers.
+// `progress`, when given, is called on the calling thread at most ten
+// times a second with the number done.
 std::vector<DrawnGlyph> ConvertCodePoints(const BatchConversion& conversion, std::span<const CodePointRequest> requests,
                                           const std::function<void(int done)>& progress = {});
 

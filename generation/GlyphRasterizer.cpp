@@ -24,11 +24,42 @@ int RightmostInkColumn(const PixelAt& pixelAt) {
     return -1;
 }
 
+template <typename PixelAt>
+GlyphCell CellOf(const PixelAt& pixelAt) {
+    return GlyphCell::FromPixels([&](int column, int row) { return IsInk(pixelAt(column, row)); });
+}
+
+// The same as RightmostInkColumn when `cell` holds columns 0-23 of the
+// canvas as they are: only column 24 is read again.
+template <typename PixelAt>
+int RightmostInkColumnBeside(const GlyphCell& cell, const PixelAt& pixelAt) {
+    for (int row = 0; row < kGlyphSize; ++row)
+        if (IsInk(pixelAt(kGlyphSize, row))) return kGlyphSize;
+    return cell.RightmostInkColumn();
+}
+
+// The pixels of the measuring area at `origin` of a surface that holds it,
+// read straight from its rows, as `(*this)(column, row)`.
+class MeasuringArea {
+public:
+    MeasuringArea(const platform::Surface& surface, POINT origin) {
+        for (int row = 0; row < kGlyphSize; ++row) rows_[std::size_t(row)] = surface.Row(origin.y + row) + origin.x;
+    }
+    static bool Inside(const platform::Surface& surface, POINT origin) {
+        return surface.Contains(origin.x, origin.y) &&
+               surface.Contains(origin.x + kMeasuringColumns - 1, origin.y + kGlyphSize - 1);
+    }
+    COLORREF operator()(int column, int row) const { return rows_[std::size_t(row)][column]; }
+
+private:
+    std::array<const COLORREF*, kGlyphSize> rows_;
+};
+
 // Samples the cell of entry k, runs the caller's step, then measures the
 // width, reading the canvas through `pixelAt(column, row)`.
 template <typename PixelAt>
 void Sample(int k, const RasterizerContext& context, const PixelAt& pixelAt) {
-    const GlyphCell cell = GlyphCell::FromPixels([&](int column, int row) { return IsInk(pixelAt(column, row)); });
+    const GlyphCell cell = CellOf(pixelAt);
     context.glyphs.slots[std::size_t(k)] = cell;
 
     int rightmost = -1;
@@ -37,10 +68,8 @@ void Sample(int k, const RasterizerContext& context, const PixelAt& pixelAt) {
         context.perEntryStep();
         rightmost = RightmostInkColumn(pixelAt);
     } else {
-        // Nothing drew between: the cell holds columns 0-23 as they are.
-        for (int row = 0; row < kGlyphSize && rightmost < 0; ++row)
-            if (IsInk(pixelAt(kGlyphSize, row))) rightmost = kGlyphSize;
-        if (rightmost < 0) rightmost = cell.RightmostInkColumn();
+        // Nothing drew between.
+        rightmost = RightmostInkColumnBeside(cell, pixelAt);
     }
     // Without ink the destination keeps what it held.
     if (rightmost >= 0)
@@ -49,6 +78,14 @@ void Sample(int k, const RasterizerContext& context, const PixelAt& pixelAt) {
 }
 
 }  // namespace
+
+DrawnGlyph ReadGlyph(const platform::Surface& surface) {
+    const MeasuringArea area(surface, POINT{0, 0});
+    DrawnGlyph drawn;
+    drawn.cell = CellOf(area);
+    drawn.rightmostInkColumn = RightmostInkColumnBeside(drawn.cell, area);
+    return drawn;
+}
 
 HFONT CreateGenerationFont(const std::string& faceName, int sizeIndex, int weightIndex) {
     return CreateFontA(GenerationHeight(sizeIndex), 0, 0, 0, WeightOf(weightIndex), 0, 0, 0, HANGUL_CHARSET, 0, 0,
@@ -79,11 +116,8 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
     // pixels without a call for each.
     const POINT origin = context.canvasOrigin;
     const platform::Surface* surface = context.canvasSurface;
-    if (surface != nullptr && surface->Contains(origin.x, origin.y) &&
-        surface->Contains(origin.x + kMeasuringColumns - 1, origin.y + kGlyphSize - 1)) {
-        std::array<const COLORREF*, kGlyphSize> rows;
-        for (int row = 0; row < kGlyphSize; ++row) rows[std::size_t(row)] = surface->Row(origin.y + row) + origin.x;
-        Sample(k, context, [&rows](int column, int row) { return rows[std::size_t(row)][column]; });
+    if (surface != nullptr && MeasuringArea::Inside(*surface, origin)) {
+        Sample(k, context, MeasuringArea(*surface, origin));
     } else {
         Sample(k, context, [dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); });
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fontimage/ConvertedGlyphs.h"
+#include "fontimage/GlyphCell.h"
 #include "generation/CharStringTable.h"
 #include "generation/ConversionRepertoire.h"
 #include "platform/gdi/Gdi.h"
@@ -62,6 +63,18 @@ struct RasterizerContext {
     // GetPixel call for each (the same pixels). The dialog leaves it null.
     const platform::Surface* canvasSurface = nullptr;
 };
+
+// A glyph as read back from a canvas.
+struct DrawnGlyph {
+    GlyphCell cell;
+    // The rightmost column of the 25 x 24 measuring area holding ink; -1
+    // when it holds none.
+    int rightmostInkColumn = -1;
+};
+
+// Reads the glyph drawn at the top-left corner of `surface` (at least
+// kMeasuringColumns x kGlyphSize pixels) as RasterizeEntry reads an entry's.
+DrawnGlyph ReadGlyph(const platform::Surface& surface);
 
 // The font an entry is drawn with: the cell height of `sizeIndex`, the
 // weight of `weightIndex`, the Korean character set, never italic or

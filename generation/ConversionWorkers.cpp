@@ -1,0 +1,151 @@
+#include "generation/ConversionWorkers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <vector>
+
+namespace typoran {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+}  // namespace
+
+// The shared state of one run: the next items to take, what is done, and
+// the end of the last worker thread, signalled to the calling thread. A
+// worker touches only the two counters between chunks; the lock is taken
+// when a thread starts and ends.
+class WorkerRun {
+public:
+    WorkerRun(int total, const std::function<void(WorkerChunks&)>& work) : total_(total), work_(work) {}
+
+    std::optional<WorkerChunk> Next(WorkerChunks& chunks) {
+        if (chunks.taken_ > 0) {
+            done_.fetch_add(chunks.taken_, std::memory_order_relaxed);
+            chunks.taken_ = 0;
+            if (chunks.report_) chunks.report_();
+        }
+        if (failed_.load(std::memory_order_relaxed)) return std::nullopt;
+        const int first = next_.fetch_add(kWorkerChunk, std::memory_order_relaxed);
+        if (first >= total_) return std::nullopt;
+        const int last = std::min(first + kWorkerChunk, total_);
+        chunks.taken_ = last - first;
+        return WorkerChunk{first, last};
+    }
+
+    // Runs the caller's work as one worker; the first failure of any is
+    // kept and makes the others stop at their next chunk.
+    void Work(const std::function<void()>& report = {}) {
+        try {
+            WorkerChunks chunks(*this, report);
+            work_(chunks);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            if (!failure_) failure_ = std::current_exception();
+            failed_.store(true, std::memory_order_relaxed);
+        }
+    }
+
+    // A started thread's worker: works, then tells the calling thread when
+    // it was the last one running.
+    void WorkAsThread() {
+        Work();
+        std::lock_guard lock(mutex_);
+        if (--threadsRunning_ == 0) threadsEnded_.notify_one();
+    }
+    // Counts a thread in before it is started, and out again when it could
+    // not be, so that one that ends at once is never counted out first.
+    void ThreadStarting() {
+        std::lock_guard lock(mutex_);
+        ++threadsRunning_;
+    }
+    void ThreadNotStarted() {
+        std::lock_guard lock(mutex_);
+        --threadsRunning_;
+    }
+    // Waits until every started thread's worker has ended, calling `report`
+    // (when given) each time kProgressInterval has passed meanwhile.
+    void WaitForThreads(const std::function<void()>& report) {
+        std::unique_lock lock(mutex_);
+        while (threadsRunning_ > 0) {
+            if (!report) {
+                threadsEnded_.wait(lock, [this] { return threadsRunning_ == 0; });
+                break;
+            }
+            if (threadsEnded_.wait_for(lock, kProgressInterval, [this] { return threadsRunning_ == 0; })) break;
+            lock.unlock();
+            report();
+            lock.lock();
+        }
+    }
+
+    int Done() const { return done_.load(std::memory_order_relaxed); }
+    void RethrowFailure() {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    const int total_;
+    const std::function<void(WorkerChunks&)>& work_;
+
+    alignas(64) std::atomic<int> next_{0};
+    alignas(64) std::atomic<int> done_{0};
+    std::atomic<bool> failed_{false};
+
+    std::mutex mutex_;
+    std::condition_variable threadsEnded_;
+    int threadsRunning_ = 0;
+    std::exception_ptr failure_;
+};
+
+std::optional<WorkerChunk> WorkerChunks::Next() { return run_.Next(*this); }
+
+int RunWorkers(int workers, const WorkerStart& start, int total, const std::function<void(WorkerChunks&)>& work,
+               const std::function<void(int done)>& progress) {
+    if (total <= 0) return 1;
+    const int chunks = total / kWorkerChunk + (total % kWorkerChunk != 0 ? 1 : 0);
+    const int asked = std::max(1, std::min(workers, chunks));
+    WorkerRun run(total, work);
+
+    const WorkerStart startThread =
+        start ? start : [](std::function<void()> body) { return std::thread(std::move(body)); };
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(asked));
+    for (int worker = 0; worker < asked; ++worker) {
+        run.ThreadStarting();
+        try {
+            threads.push_back(startThread([&run] { run.WorkAsThread(); }));
+        } catch (const std::system_error&) {
+            run.ThreadNotStarted();
+            break;
+        } catch (const std::bad_alloc&) {
+            run.ThreadNotStarted();
+            break;
+        }
+    }
+
+    // At most one report every kProgressInterval.
+    auto lastReport = Clock::now();
+    const auto report = [&] {
+        if (const auto now = Clock::now(); now - lastReport >= kProgressInterval) {
+            lastReport = now;
+            progress(run.Done());
+        }
+    };
+    const std::function<void()> reportIfAsked = progress ? report : std::function<void()>();
+    if (threads.empty()) run.Work(reportIfAsked);
+    run.WaitForThreads(reportIfAsked);
+    for (std::thread& thread : threads) thread.join();
+    run.RethrowFailure();
+    return std::max(1, int(threads.size()));
+}
+
+}  // namespace typoran

@@ -1,0 +1,62 @@
+#pragma once
+// Items rendered by several worker threads at once, each setting up once
+// what it draws with and then taking chunks of items from a shared counter:
+// the run of kvfont's conversions. The calling thread waits for the end of
+// the last worker, which is signalled, and meanwhile reports progress.
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace typoran {
+
+// Starts a thread running `work`, as std::thread's constructor does, and
+// throws as it does (std::system_error) when the system cannot make one.
+// Tests put a failing one in BatchConversion::startWorker.
+using WorkerStart = std::function<std::thread(std::function<void()> work)>;
+
+// Items a worker takes at a time: few enough that the workers end
+// together, many enough that taking them costs nothing beside rendering.
+inline constexpr int kWorkerChunk = 32;
+
+// Items [first, last) of a run.
+struct WorkerChunk {
+    int first;
+    int last;
+};
+
+class WorkerRun;
+
+// One worker's way into the run: the chunks it takes, one after another.
+class WorkerChunks {
+public:
+    // The next chunk to render, the one before counted done; nullopt when
+    // no item is left or another worker has failed.
+    std::optional<WorkerChunk> Next();
+
+private:
+    friend class WorkerRun;
+    WorkerChunks(WorkerRun& run, const std::function<void()>& report) : run_(run), report_(report) {}
+
+    WorkerRun& run_;
+    const std::function<void()>& report_;  // after each chunk; may be empty
+    int taken_ = 0;
+};
+
+// Renders items 0 to total - 1: `work` is called once on each worker with
+// its WorkerChunks, sets up what the worker draws with, and renders every
+// chunk Next gives it. The workers are threads started with `start` (empty:
+// std::thread), `workers` of them but no more than there are chunks; after
+// the first that cannot be started, no more are tried, and when none
+// starts, the calling thread is the one worker. Otherwise the calling
+// thread only waits: drawing leaves a thread's FreeType faces open until
+// the thread ends, which would keep them in memory for the rest of the run.
+// `progress`, when given, is called on the calling thread at most ten
+// times a second with the number of items done. Returns the number of
+// workers that rendered (1 when there was nothing to render) once every
+// item is done; an exception thrown by `work` (std::bad_alloc) is rethrown
+// here once every worker has stopped.
+int RunWorkers(int workers, const WorkerStart& start, int total, const std::function<void(WorkerChunks&)>& work,
+               const std::function<void(int done)>& progress = {});
+
+}  // namespace typoran

@@ -1,0 +1,105 @@
+// The run of kvfont's conversions: every item rendered once whatever the
+// number of workers, progress told on the calling thread while it waits,
+// and a failure rethrown only once every worker has stopped.
+
+#include "generation/ConversionWorkers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "tests/support/Patience.h"
+
+namespace typoran {
+namespace {
+
+TEST(ConversionWorkers, EveryItemIsRenderedOnceByNoMoreWorkersThanThereAreChunks) {
+    const struct {
+        int total, workers, workersUsed;
+    } cases[] = {
+        {0, 4, 1},
+        {1, 4, 1},
+        {kWorkerChunk, 4, 1},
+        {kWorkerChunk + 1, 4, 2},
+        {10 * kWorkerChunk - 1, 3, 3},
+        {1000, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " items, " << c.workers << " workers");
+        std::vector<std::atomic<int>> renderings(std::size_t(c.total));
+        const int used = RunWorkers(c.workers, {}, c.total, [&](WorkerChunks& chunks) {
+            while (const auto chunk = chunks.Next())
+                for (int i = chunk->first; i < chunk->last; ++i) renderings[std::size_t(i)].fetch_add(1);
+        });
+        EXPECT_EQ(used, c.workersUsed);
+        for (int i = 0; i < c.total; ++i) ASSERT_EQ(renderings[std::size_t(i)].load(), 1) << "item " << i;
+    }
+}
+
+// While the workers run, the calling thread tells how far they are: a
+// worker holds back after its first chunk until it has been told.
+TEST(ConversionWorkers, ProgressIsToldOnTheCallingThreadWhileTheWorkersRun) {
+    const auto caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable told;
+    std::vector<int> reports;
+    bool elsewhere = false;
+    const int total = 8 * kWorkerChunk;
+    const auto progress = [&](int done) {
+        std::lock_guard lock(mutex);
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        reports.push_back(done);
+        told.notify_all();
+    };
+    RunWorkers(2, {}, total, [&](WorkerChunks& chunks) {
+        bool first = true;
+        while (const auto chunk = chunks.Next()) {
+            if (!first) continue;
+            first = false;
+            std::unique_lock lock(mutex);
+            told.wait_for(lock, testing_support::kPatience, [&] { return !reports.empty(); });
+        }
+    }, progress);
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(reports.empty()) << "no progress while the workers waited for it";
+    EXPECT_FALSE(elsewhere) << "progress told on a worker's thread";
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_GE(reports[i], i == 0 ? 0 : reports[i - 1]);
+        EXPECT_LE(reports[i], total);
+    }
+}
+
+// One worker fails: the failure reaches the caller only when no worker is
+// still at work, also when the calling thread was the only worker.
+TEST(ConversionWorkers, AFailureIsRethrownOnceEveryWorkerHasStopped) {
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "on threads" : "on the calling thread");
+        WorkerStart start;
+        if (!threads)
+            start = [](std::function<void()>) -> std::thread {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            };
+        std::atomic<int> working{0};
+        const auto work = [&](WorkerChunks& chunks) {
+            ++working;
+            while (const auto chunk = chunks.Next()) {
+                if (chunk->first == 2 * kWorkerChunk) {
+                    --working;
+                    throw std::bad_alloc();
+                }
+            }
+            --working;
+        };
+        EXPECT_THROW(RunWorkers(4, start, 1000 * kWorkerChunk, work), std::bad_alloc);
+        EXPECT_EQ(working.load(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace typoran
