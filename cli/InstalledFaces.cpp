@@ -8,6 +8,8 @@
 #include "generation/FaceExclusion.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
+#include "platform/kernel/ListOrder.h"
+#include "platform/kernel/WideText.h"
 
 namespace typoran::cli {
 
@@ -20,14 +22,6 @@ int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM d
     // out too.
     if (!name.empty() && !IsExcludedFace(name)) names.push_back(name);
     return 1;
-}
-
-// The order of the dialog's sorted list: byte by byte, letters compared
-// without case.
-bool ListOrder(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 std::vector<CodePoint> Folded(const std::string& utf8) {
@@ -59,9 +53,21 @@ std::vector<std::string> InstalledFaceNames() {
     std::vector<std::string> names;
     const OwnedSurfaceContext dc(platform::CreateSurfaceDC(1, 1));
     EnumFontFamiliesA(dc.get(), nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
-    std::stable_sort(names.begin(), names.end(), ListOrder);
-    for (std::string& name : names) name = platform::Cp949ToUtf8(name).value_or(name);
-    return names;
+    // In the dialog's sorted list's order, which compares the names as the
+    // list holds them: decoded from code page 949.
+    struct Listed {
+        std::u16string units;
+        std::string name;
+    };
+    std::vector<Listed> listed;
+    for (std::string& name : names)
+        listed.push_back({platform::DecodeToUtf16(949, name).value_or(std::u16string()), std::move(name)});
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        return platform::CompareInListOrder(a.units, b.units) < 0;
+    });
+    std::vector<std::string> sorted;
+    for (Listed& face : listed) sorted.push_back(platform::Cp949ToUtf8(face.name).value_or(std::move(face.name)));
+    return sorted;
 }
 
 std::vector<std::string> SimilarNames(const std::string& name, const std::vector<std::string>& names,

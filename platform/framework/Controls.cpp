@@ -20,6 +20,7 @@
 
 #include "platform/framework/Painting.h"
 #include "platform/framework/ProgressBar.h"
+#include "platform/kernel/ListOrder.h"
 
 namespace typoran::platform::framework {
 
@@ -185,16 +186,20 @@ public:
 private:
     static QByteArray ItemBytes(const QComboBox& combo, int index) { return combo.itemData(index).toByteArray(); }
 
+    static std::u16string_view Units(const QString& text) {
+        return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+    }
+
     // Adding an item never changes the selection, and never the edit
     // field; a sorted list puts it after the items that sort before or
-    // equal to it, without regard to case.
+    // together with it in the list order (platform/kernel/ListOrder.h).
     int Add(QComboBox& combo, const char* text) const {
         const QByteArray bytes(text);
         const QString shown = FromCodePage(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         int index = combo.count();
         if (sorted_) {
             index = 0;
-            while (index < combo.count() && QString::compare(combo.itemText(index), shown, Qt::CaseInsensitive) <= 0)
+            while (index < combo.count() && CompareInListOrder(Units(combo.itemText(index)), Units(shown)) <= 0)
                 ++index;
         }
         const int selected = combo.currentIndex();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/ListOrder.h"
+#include "platform/kernel/WideText.h"
 #include "tests/framework/FrameworkTesting.h"
 
 namespace {
@@ -65,6 +67,25 @@ TEST_F(ComboBoxes, ASortedListInsertsEachItemAtItsPlaceWithoutRegardToCase) {
         EXPECT_EQ(Items(faces), c.sorted);
         EXPECT_EQ(faces.GetCurSel(), CB_ERR);  // adding selects nothing
     }
+}
+
+// The sorted list's order is the one Qt's case-insensitive compare gives:
+// both fold every character a list can hold (each of code page 949) alike.
+TEST(ListOrder, FoldsEveryCharacterOfCodePage949AsQtDoes) {
+    int characters = 0;
+    auto check = [&](const std::string& bytes) {
+        bool invalid = false;
+        const auto units = typoran::platform::DecodeToUtf16(949, bytes, &invalid);
+        if (!units || invalid || units->size() != 1) return;
+        ++characters;
+        const char16_t unit = (*units)[0];
+        EXPECT_EQ(int(typoran::platform::ListCaseFolded(unit)), int(QChar(unit).toCaseFolded().unicode()))
+            << "U+" << std::hex << int(unit);
+    };
+    for (int byte = 1; byte < 0x80; ++byte) check(std::string(1, char(byte)));
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x41; trail <= 0xFE; ++trail) check(std::string{char(lead), char(trail)});
+    EXPECT_EQ(characters, 127 + 17'048);  // ASCII, KS X 1001 and the extension
 }
 
 TEST_F(ComboBoxes, AnUnsortedListKeepsTheOrderOfAdding) {
