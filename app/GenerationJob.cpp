@@ -39,7 +39,8 @@ void EnableJobControls(const JobWindows& windows, BOOL enable) {
 DWORD GenerationJob(void* argument) {
     auto& dialog = *static_cast<CGlyphGenDlg*>(argument);
     JobWindows windows{dialog.GetSafeHwnd(), dialog.m_Progress.GetSafeHwnd(), {}};
-    for (std::size_t i = 0; i < kJobControls.size(); ++i) windows.controls[i] = GetDlgItem(windows.dialog, kJobControls[i]);
+    for (std::size_t i = 0; i < kJobControls.size(); ++i)
+        windows.controls[i] = GetDlgItem(windows.dialog, kJobControls[i]);
     auto abandoned = [&dialog] { return dialog.m_Abandoned.load(); };
 
     BuildCharStringTable();
@@ -75,13 +76,14 @@ DWORD GenerationJob(void* argument) {
         // A file finished after the dialog has gone is discarded, not kept.
         const auto faceName = FaceNameUtf8(dialog.m_Options.FaceName);
         const Expected<std::filesystem::path> written =
-            faceName ? WriteNewFontFile(*faceName, dialog.m_Options.HangulRange != 0,
-                                        dialog.m_Options.AsciiRange != 0, ProgramGlyphBuffer(),
-                                        ProgramRenderedWidths(), std::filesystem::path("."), [&] { return !abandoned(); })
+            faceName ? WriteNewFontFile(*faceName, dialog.m_Options.HangulRange != 0, dialog.m_Options.AsciiRange != 0,
+                                        ProgramGlyphBuffer(), ProgramRenderedWidths(), std::filesystem::path("."),
+                                        [&] { return !abandoned(); })
                      : Expected<std::filesystem::path>(faceName.failure());
         if (!abandoned()) {
             SetWindowPos(windows.dialog, HWND_NOTOPMOST, 0, 0, 0, 0, kTopmostFlags);
-            AfxMessageBox(written ? CompletionMessage().c_str() : WriteFailedMessage(written.failure().message).c_str());
+            AfxMessageBox(written ? CompletionMessage().c_str()
+                                  : WriteFailedMessage(written.failure().message).c_str());
             EnableJobControls(windows, TRUE);
         }
     }

@@ -110,11 +110,11 @@ void CGlyphGenDlg::RefreshPreviewFont(BYTE charSet) {
     // Any name, the empty one too: the platform's substitute draws a name
     // that matches no face.
     CFont font;
-    const BOOL made = font.CreateFont(typoran::PreviewHeight(m_Options.SizeIndex), 0, 0, 0,
-                                      typoran::WeightOf(m_Options.WeightIndex),
-                                      BYTE(typoran::ItalicOf(m_Options.ItalicIndex)),
-                                      BYTE(typoran::UnderlineOf(m_Options.UnderlineIndex)), 0, charSet, 0, 0,
-                                      PROOF_QUALITY, 0, m_Options.FaceName.c_str());
+    const BOOL made =
+        font.CreateFont(typoran::PreviewHeight(m_Options.SizeIndex), 0, 0, 0, typoran::WeightOf(m_Options.WeightIndex),
+                        BYTE(typoran::ItalicOf(m_Options.ItalicIndex)),
+                        BYTE(typoran::UnderlineOf(m_Options.UnderlineIndex)), 0, charSet, 0, 0, PROOF_QUALITY, 0,
+                        m_Options.FaceName.c_str());
     // A font that could not be made leaves the record as it was.
     if (made) font.GetLogFont(&m_LogFont);
     m_Preview.SetSampleFont(m_LogFont);

@@ -55,8 +55,7 @@ public:
                     if (column < kGlyphSize) cell.SetPixel(column, row, true);
                 }
             if (rightmost >= 0)
-                WidthDestination(widths, k) =
-                    std::uint8_t(rightmost + (entry.range == ConvertedRange::Hangul ? 1 : 2));
+                WidthDestination(widths, k) = std::uint8_t(rightmost + (entry.range == ConvertedRange::Hangul ? 1 : 2));
         }
     }
 

@@ -53,7 +53,6 @@ void Conversion(benchmark::State& state) {
 }
 BENCHMARK(Conversion)->Arg(1)->Arg(2)->Arg(Cores())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +66,10 @@ int main(int argc, char** argv) {
     const double one = reporter.Time("Conversion/1/real_time");
     const double two = reporter.Time("Conversion/2/real_time");
     const double all = reporter.Time("Conversion/" + std::to_string(Cores()) + "/real_time");
-    if (bare > 0 && one > 0) std::printf("conversion, 1 worker / bare FreeType loop: %.2fx (goal: at most 1.5x)\n", one / bare);
-    if (one > 0 && two > 0) std::printf("conversion, 1 worker / 2 workers: %.2fx faster (goal: at least 1.7x)\n", one / two);
+    if (bare > 0 && one > 0)
+        std::printf("conversion, 1 worker / bare FreeType loop: %.2fx (goal: at most 1.5x)\n", one / bare);
+    if (one > 0 && two > 0)
+        std::printf("conversion, 1 worker / 2 workers: %.2fx faster (goal: at least 1.7x)\n", one / two);
     if (one > 0 && all > 0) std::printf("conversion, 1 worker / %d workers: %.2fx faster\n", Cores(), one / all);
     return 0;
 }

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/RatioReporter.h"
 #include <stdlib.h>
+#include "bench/RatioReporter.h"
 
 #include <cstdio>
 #include <filesystem>

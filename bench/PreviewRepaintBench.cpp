@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
         std::printf("preview's erase handler (%s) / FreeType directly: %.2fx (%.3f ms)\n", platform.c_str(),
                     erase / bare, erase / 1000);
     if (bare > 0 && repaint > 0)
-        std::printf("preview repaint (%s): %.3f ms (goal: at most 3 ms), %.2fx FreeType directly\n",
-                    platform.c_str(), repaint / 1000, repaint / bare);
+        std::printf("preview repaint (%s): %.3f ms (goal: at most 3 ms), %.2fx FreeType directly\n", platform.c_str(),
+                    repaint / 1000, repaint / bare);
     dialog.reset();
     return 0;
 }

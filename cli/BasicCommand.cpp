@@ -28,9 +28,10 @@ const Command kBasicCommand{
     .name = "basic",
     .synopsis = "[-C DIR]",
     .summary = "write the basic font file",
-    .description = "Writes the basic font file \"KVFONT(기본폰트).FNT\", the base image built into kvfont,\n"
-                   "into DIR or the current directory, replacing a file of that name, and prints\n"
-                   "the path written.\n",
+    .description =
+        "Writes the basic font file \"KVFONT(기본폰트).FNT\", the base image built into kvfont,\n"
+        "into DIR or the current directory, replacing a file of that name, and prints\n"
+        "the path written.\n",
     .options = kOptions,
     .run = RunBasic,
 };

@@ -152,7 +152,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
     if (resolution.substitute)
         told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
-            << "\" was used instead\n";
+             << "\" was used instead\n";
     return kExitSuccess;
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
 #include <cerrno>
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "fontimage/ConvertedGlyphs.h"
 #include "fontimage/OutputFile.h"
@@ -161,7 +161,8 @@ std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
                 // Each picture is complete or absent; one sync of the
                 // directory at the end keeps their names, instead of two
                 // syncs for every file.
-                auto failure = WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp), Durability::Deferred);
+                auto failure =
+                    WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp), Durability::Deferred);
                 if (failure) {
                     mine = {i, std::move(*failure)};
                     failed.store(true);

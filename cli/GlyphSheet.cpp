@@ -90,7 +90,8 @@ std::optional<Failure> CheckCanvasSize(std::int64_t width, std::int64_t height, 
     if (w <= kMaxCanvasSide && h <= kMaxCanvasSide && w * h <= kMaxCanvasPixels) return std::nullopt;
     return Failure{"the picture would be " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels, more than kvfont draws (" + std::to_string(kMaxCanvasSide) + " on a side, " +
-                   std::to_string(kMaxCanvasPixels) + " in all); choose less text, a smaller range or a smaller --scale"};
+                   std::to_string(kMaxCanvasPixels) +
+                   " in all); choose less text, a smaller range or a smaller --scale"};
 }
 
 std::string Hex4(CodePoint cp) {

@@ -17,8 +17,6 @@ bool LabelPixel(char c, int column, int row);
 
 // The width in pixels of `text` drawn in the label font, without a gap after
 // the last character; 0 for empty text.
-constexpr int LabelWidth(std::string_view text) {
-    return text.empty() ? 0 : int(text.size()) * kLabelAdvance - 1;
-}
+constexpr int LabelWidth(std::string_view text) { return text.empty() ? 0 : int(text.size()) * kLabelAdvance - 1; }
 
 }  // namespace typoran::cli

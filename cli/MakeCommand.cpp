@@ -45,12 +45,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array kOptions{
-    OptionId::Help,         OptionId::Face,      OptionId::FontFile,   OptionId::FaceIndex,
-    OptionId::Size,         OptionId::Weight,    OptionId::Hangul,     OptionId::Ascii,
-    OptionId::ConvertRange, OptionId::Directory, OptionId::FontOutput, OptionId::Jobs,
-    OptionId::Hinting,      OptionId::Threshold, OptionId::NoEmbeddedBitmaps, OptionId::PixelSize,
-    OptionId::ShiftX,       OptionId::ShiftY,    OptionId::BaseFile,   OptionId::Widths,
-    OptionId::Missing,      OptionId::Override,  OptionId::Report,     OptionId::AllowSubstitute,
+    OptionId::Help,      OptionId::Face,       OptionId::FontFile,
+    OptionId::FaceIndex, OptionId::Size,       OptionId::Weight,
+    OptionId::Hangul,    OptionId::Ascii,      OptionId::ConvertRange,
+    OptionId::Directory, OptionId::FontOutput, OptionId::Jobs,
+    OptionId::Hinting,   OptionId::Threshold,  OptionId::NoEmbeddedBitmaps,
+    OptionId::PixelSize, OptionId::ShiftX,     OptionId::ShiftY,
+    OptionId::BaseFile,  OptionId::Widths,     OptionId::Missing,
+    OptionId::Override,  OptionId::Report,     OptionId::AllowSubstitute,
 };
 constexpr int kMaxJobs = 256;
 
@@ -196,8 +198,8 @@ Expected<Extension> ReadExtension(const ParsedArguments& arguments) {
 // deciding for each missing character what --missing says, and records it
 // in `report`.
 void ConvertOnTop(const ConversionSettings& settings, const Extension& extension, const FontImage& start,
-                  const std::vector<CodePoint>& converted, MakeReport& report,
-                  const std::function<void(int)>& progress, FontImage& image) {
+                  const std::vector<CodePoint>& converted, MakeReport& report, const std::function<void(int)>& progress,
+                  FontImage& image) {
     const BatchConversion& conversion = settings.conversion;
 
     std::vector<CodePointRequest> requests;

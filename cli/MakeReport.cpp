@@ -145,8 +145,8 @@ std::string ReportJson(const MakeReport& report) {
     json["converted"] = report.converted;
     json["lacking"] = ByFamily(report.lacking, true);
     json["missing"] = {
-        {"treatment", report.missingTreatment.empty() ? nlohmann::ordered_json(nullptr)
-                                                      : JsonText(report.missingTreatment)},
+        {"treatment",
+         report.missingTreatment.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.missingTreatment)},
         {"drawnEmpty", JsonCodePoints(report.drawnEmpty)},
         {"keptFromBase", JsonCodePoints(report.keptFromBase)},
         {"drawnByFallback", ByFamily(report.drawnByFallback, false)},

@@ -38,10 +38,10 @@ constexpr std::array kOptions{
                "render anti-aliased, ink from coverage N of 255 (default: monochrome)", ""},
     OptionSpec{OptionId::NoEmbeddedBitmaps, '\0', "no-embedded-bitmaps", "",
                "render the outlines, not the font's bitmap strikes", ""},
-    OptionSpec{OptionId::ShiftX, '\0', "shift-x", "N",
-               "move converted glyphs N pixels right (negative: left), -8 to 8", "0"},
-    OptionSpec{OptionId::ShiftY, '\0', "shift-y", "N",
-               "move converted glyphs N pixels down (negative: up), -8 to 8", "0"},
+    OptionSpec{OptionId::ShiftX, '\0', "shift-x", "N", "move converted glyphs N pixels right (negative: left), -8 to 8",
+               "0"},
+    OptionSpec{OptionId::ShiftY, '\0', "shift-y", "N", "move converted glyphs N pixels down (negative: up), -8 to 8",
+               "0"},
     OptionSpec{OptionId::Override, '\0', "override", "DIR", "take the glyph of each file U+XXXX.png in DIR instead",
                ""},
     OptionSpec{OptionId::Report, '\0', "report", "FILE.json", "write the report as JSON to FILE.json too", ""},
@@ -51,15 +51,14 @@ constexpr std::array kOptions{
     OptionSpec{OptionId::FaceIndex, '\0', "face-index", "N", "the face of a collection file to convert", "0"},
     OptionSpec{OptionId::PixelSize, '\0', "pixel-size", "N",
                "scale an outline font to an em of N pixels, 8 to 32 (default: the cell height rule)", ""},
-    OptionSpec{OptionId::ConvertRange, '\0', "range", "RANGE",
-               "also convert U+XXXX-U+YYYY or U+XXXX (may be repeated)", "", true},
-    OptionSpec{OptionId::Widths, '\0', "widths", "keep",
-               "keep the starting file's width of each converted character", ""},
+    OptionSpec{OptionId::ConvertRange, '\0', "range", "RANGE", "also convert U+XXXX-U+YYYY or U+XXXX (may be repeated)",
+               "", true},
+    OptionSpec{OptionId::Widths, '\0', "widths", "keep", "keep the starting file's width of each converted character",
+               ""},
     OptionSpec{OptionId::BaseFile, '\0', "base", "FILE.FNT",
                "start from the font file FILE.FNT instead of the built-in base image", ""},
     OptionSpec{OptionId::Missing, '\0', "missing", "base|fallback",
-               "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face",
-               ""},
+               "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face", ""},
     OptionSpec{OptionId::AllowSubstitute, '\0', "allow-substitute", "",
                "accept the desktop's substitute for a --face that names no installed family", ""},
 };
@@ -106,8 +105,7 @@ std::string ParsedArguments::ValueOrDefault(OptionId id) const {
     return given != nullptr ? *given : std::string(EntryFor(id).byDefault);
 }
 
-Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
-                                         std::span<const OptionId> accepted) {
+Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args, std::span<const OptionId> accepted) {
     ParsedArguments parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

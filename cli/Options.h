@@ -65,7 +65,7 @@ std::span<const OptionSpec> OptionTable();
 // An option without a value is present with an empty string.
 struct ParsedArguments {
     std::vector<std::string> operands;
-    std::map<OptionId, std::string> options;  // the last value of a repeatable option
+    std::map<OptionId, std::string> options;                // the last value of a repeatable option
     std::map<OptionId, std::vector<std::string>> repeated;  // every value of a repeatable option, in order
 
     bool Has(OptionId id) const { return options.contains(id); }
@@ -85,8 +85,7 @@ struct ParsedArguments {
 // a missing value, a value given to a flag and an option given twice
 // (unless it is repeatable); the
 // message is one line that names the option.
-Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args,
-                                         std::span<const OptionId> accepted);
+Expected<ParsedArguments> ParseArguments(std::span<const std::string_view> args, std::span<const OptionId> accepted);
 
 // Reads `text`, the value of the option named `what` (such as "--size"),
 // as a whole number from `low` to `high` in decimal, a leading minus sign

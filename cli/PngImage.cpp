@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace typoran::cli {
 
 namespace fs = std::filesystem;
@@ -54,7 +53,7 @@ namespace {
 // went wrong.
 struct PngSink {
     std::FILE* file = nullptr;
-    int error = 0;            // errno of a failed write, 0 for none
+    int error = 0;           // errno of a failed write, 0 for none
     char message[128] = {};  // libpng's own message
 };
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "cli/Commands.h"
 #include "cli/CodePointRange.h"
+#include "cli/Commands.h"
 #include "cli/GlyphOverrides.h"
 #include "cli/GlyphSheet.h"
 #include "cli/PngImage.h"

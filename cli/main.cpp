@@ -4,8 +4,8 @@
 #include <exception>
 #include <iostream>
 #include <new>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/Commands.h"

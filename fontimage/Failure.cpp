@@ -5,8 +5,8 @@
 namespace typoran {
 
 Failure FileFailure(const std::string& operation, const std::filesystem::path& file, int error) {
-    return Failure{"Cannot " + operation + " \"" + file.string() + "\": " +
-                   std::error_code(error, std::generic_category()).message()};
+    return Failure{"Cannot " + operation + " \"" + file.string() +
+                   "\": " + std::error_code(error, std::generic_category()).message()};
 }
 
 }  // namespace typoran

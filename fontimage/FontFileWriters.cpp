@@ -16,8 +16,8 @@ namespace {
 void AddCells(std::vector<PatchWrite>& writes, const GlyphBuffer& glyphs, int firstSlot, int count,
               CodePoint firstCodePoint) {
     const auto* first = reinterpret_cast<const std::uint8_t*>(glyphs.slots.data() + firstSlot);
-    writes.push_back({GlyphCellOffset(firstCodePoint),
-                      std::span<const std::uint8_t>(first, std::size_t(count) * kGlyphCellBytes)});
+    writes.push_back(
+        {GlyphCellOffset(firstCodePoint), std::span<const std::uint8_t>(first, std::size_t(count) * kGlyphCellBytes)});
 }
 
 template <std::size_t N>
@@ -123,8 +123,8 @@ Expected<fs::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRa
 }
 
 Expected<fs::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRange, bool asciiRange,
-                                    const GlyphBuffer& glyphs, const RenderedWidths& widths,
-                                    const fs::path& directory, const std::function<bool()>& stillWanted) {
+                                    const GlyphBuffer& glyphs, const RenderedWidths& widths, const fs::path& directory,
+                                    const std::function<bool()>& stillWanted) {
     const fs::path target = directory / NewFontFileName(faceNameUtf8);
     auto output = OutputFile::Create(target);
     if (!output) return output.failure();

@@ -15,8 +15,8 @@ namespace typoran {
 // unassigned values have cells too; nothing above U+FFFF has a place.
 using CodePoint = std::uint16_t;
 
-inline constexpr int kGlyphSize = 24;       // pixels per row and per column
-inline constexpr int kBandRows = 8;         // rows held by one byte
+inline constexpr int kGlyphSize = 24;  // pixels per row and per column
+inline constexpr int kBandRows = 8;    // rows held by one byte
 inline constexpr int kBandCount = kGlyphSize / kBandRows;
 inline constexpr std::size_t kGlyphCellBytes = std::size_t{kBandCount} * kGlyphSize;
 

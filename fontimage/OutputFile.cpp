@@ -24,7 +24,7 @@ enum class TargetKind { Replace, Stream, Descriptor };
 // What an output's path names, decided before anything is created.
 struct Target {
     TargetKind kind = TargetKind::Replace;
-    fs::path replaced;  // Replace: the file to replace (its symlinks followed), which may not exist yet
+    fs::path replaced;    // Replace: the file to replace (its symlinks followed), which may not exist yet
     int descriptor = -1;  // Descriptor: the open descriptor of this process that the path names
     bool exists = false;
     struct stat status {};
@@ -243,9 +243,8 @@ Expected<OutputFile> OutputFile::Create(const fs::path& path, Durability durabil
     if (!target) return target.failure();
 
     if (target->kind != TargetKind::Replace) {
-        const int fd = target->kind == TargetKind::Descriptor
-                           ? ::fcntl(target->descriptor, F_DUPFD_CLOEXEC, 0)
-                           : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        const int fd = target->kind == TargetKind::Descriptor ? ::fcntl(target->descriptor, F_DUPFD_CLOEXEC, 0)
+                                                              : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) return FileFailure("write", path, errno);
         std::FILE* stream = ::fdopen(fd, "wb");
         if (stream == nullptr) {

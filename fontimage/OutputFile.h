@@ -112,7 +112,7 @@ private:
     std::filesystem::path temporary_;  // the temporary file's name; empty while it has none
     int fd_ = -1;                      // the temporary file
     std::FILE* stream_ = nullptr;      // over a copy of fd_, or over the stream itself
-    int registration_ = -1;  // the token of TemporaryFileRegistry
+    int registration_ = -1;            // the token of TemporaryFileRegistry
     Durability durability_ = Durability::Synced;
     std::size_t position_ = 0;
     int error_ = 0;  // the first failure, errno

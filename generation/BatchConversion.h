@@ -27,7 +27,7 @@ struct BatchConversion {
     // kvfont's own choices; left as they are, the conversion draws exactly
     // as the dialog's job does.
     platform::RenderingChoices rendering{};
-    POINT glyphShift{0, 0};  // pixels right and down, see RasterizerContext
+    POINT glyphShift{0, 0};     // pixels right and down, see RasterizerContext
     WorkerStart startWorker{};  // empty: std::thread
 };
 

@@ -119,7 +119,8 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
     if (surface != nullptr && MeasuringArea::Inside(*surface, origin)) {
         Sample(k, context, MeasuringArea(*surface, origin));
     } else {
-        Sample(k, context, [dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); });
+        Sample(k, context,
+               [dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); });
     }
 
     context.releaseContext(dc);

@@ -26,8 +26,9 @@ constexpr std::array<const char*, 14> kLatinSampleRow = {"A", "B", "C", "D", "E"
 // The slogan, the brand and the model, in Hangul (row 3) and in Latin
 // letters (row 4); the blanks are not drawn.
 constexpr SampleCharacter kHangulLine[] = {
-    {19, kRow3, "새"}, {35, kRow3, "아"}, {51, kRow3, "침"}, {72, kRow3, "햇"},  {88, kRow3, "살"}, {104, kRow3, "가"},
-    {120, kRow3, "득"}, {141, kRow3, "키"}, {157, kRow3, "라"}, {173, kRow3, "Q"}, {184, kRow3, "7"},
+    {19, kRow3, "새"},  {35, kRow3, "아"},  {51, kRow3, "침"},  {72, kRow3, "햇"},
+    {88, kRow3, "살"},  {104, kRow3, "가"}, {120, kRow3, "득"}, {141, kRow3, "키"},
+    {157, kRow3, "라"}, {173, kRow3, "Q"},  {184, kRow3, "7"},
 };
 constexpr SampleCharacter kLatinLine[] = {
     {19, kRow4, "M"},  {30, kRow4, "o"},  {34, kRow4, "r"},  {44, kRow4, "n"},  {49, kRow4, "i"},

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "resources/resource.h"
 #include "resources/ResourceData.h"
+#include "resources/resource.h"
 
 namespace typoran::resources {
 
@@ -15,6 +15,7 @@ namespace {
 constexpr int kSide = 16;
 
 // One character per pixel: '.' clear, 'B' frame, 'W' cell, 'K' ink.
+// clang-format off
 constexpr std::string_view kPicture[kSide] = {
     "................",
     "..BBBBBBBBBBBB..",
@@ -33,6 +34,7 @@ constexpr std::string_view kPicture[kSide] = {
     "..BBBBBBBBBBBB..",
     "................",
 };
+// clang-format on
 
 constexpr std::uint32_t Colour(char pixel) {
     switch (pixel) {

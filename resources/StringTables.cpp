@@ -1,8 +1,8 @@
 // The string tables, Korean and English. Every text is exact, trailing
 // blanks included: "변환범위 " ends in one blank, "영숫자  " in two.
 
-#include "resources/resource.h"
 #include "resources/ResourceData.h"
+#include "resources/resource.h"
 
 namespace typoran::resources {
 

@@ -3,8 +3,8 @@
 // child unless its row says otherwise. Rectangles are x, y, width, height
 // in dialog units; the rows are in template order, which is the tab order.
 
-#include "resources/resource.h"
 #include "resources/ResourceData.h"
+#include "resources/resource.h"
 
 namespace typoran::resources {
 
@@ -59,8 +59,8 @@ constexpr DialogItemTemplate kMainEnglish[] = {
     {kLabel, 0, 13, 57, 15, 8, IDC_SIZE_LABEL, WC_STATIC, "Size"},
     {kLabel, 0, 13, 73, 15, 8, IDC_WEIGHT_LABEL, WC_STATIC, "Bold"},
     {kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT, 0, 31, 39, 50, 109, IDC_FONT, WC_COMBOBOX, ""},
-    {kChild | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX | BS_TOP, WS_EX_RTLREADING, 99, 63, 37, 10, IDC_HANGUL,
-     WC_BUTTON, "Korean"},
+    {kChild | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX | BS_TOP, WS_EX_RTLREADING, 99, 63, 37, 10, IDC_HANGUL, WC_BUTTON,
+     "Korean"},
     {kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 99, 49, 39, 10, IDC_ASCII, WC_BUTTON, "ASCII"},
     {kLabel, 0, 13, 41, 15, 8, IDC_FONT_LABEL, WC_STATIC, "Font"},
     {kGroupBox, 0, 90, 30, 58, 89, IDC_RANGE_GROUP, WC_BUTTON, "Modify Range"},
@@ -82,8 +82,8 @@ constexpr DialogItemTemplate kAbout[] = {
 constexpr DialogTemplate kDialogs[] = {
     {IDD_MAIN, LANG_KOREAN_KOREA, kMainStyle, WS_EX_APPWINDOW, 155, 257, "KIRAV Q7 타이포란 Ver 1.0", 9, "굴림",
      DEFAULT_CHARSET, kMainKorean},
-    {IDD_MAIN, LANG_ENGLISH_US, kMainStyle, WS_EX_APPWINDOW, 154, 250, "KIRAV Q7 Typoran", 9, "??",
-     DEFAULT_CHARSET, kMainEnglish},
+    {IDD_MAIN, LANG_ENGLISH_US, kMainStyle, WS_EX_APPWINDOW, 154, 250, "KIRAV Q7 Typoran", 9, "??", DEFAULT_CHARSET,
+     kMainEnglish},
     {IDD_ABOUTBOX, LANG_KOREAN_KOREA, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 153, 43,
      "About KIRAV Q7 Typoran", 9, "굴림", DEFAULT_CHARSET, kAbout},
 };
@@ -92,20 +92,26 @@ static_assert(std::size(kMainKorean) == 24 && std::size(kMainEnglish) == 23);
 // The items of the four option lists, sent as CB_ADDSTRING while the main
 // dialog initialises. "밑줄 " ends in a blank.
 constexpr DialogInitItem kMainInitKorean[] = {
-    {IDC_SIZE, CB_ADDSTRING, "21"},      {IDC_SIZE, CB_ADDSTRING, "22"},      {IDC_SIZE, CB_ADDSTRING, "23"},
-    {IDC_SIZE, CB_ADDSTRING, "24"},      {IDC_SIZE, CB_ADDSTRING, "25"},      {IDC_SIZE, CB_ADDSTRING, "26"},
-    {IDC_SIZE, CB_ADDSTRING, "27"},      {IDC_WEIGHT, CB_ADDSTRING, "보통"},  {IDC_WEIGHT, CB_ADDSTRING, "굵게"},
+    {IDC_SIZE, CB_ADDSTRING, "21"},        {IDC_SIZE, CB_ADDSTRING, "22"},         {IDC_SIZE, CB_ADDSTRING, "23"},
+    {IDC_SIZE, CB_ADDSTRING, "24"},        {IDC_SIZE, CB_ADDSTRING, "25"},         {IDC_SIZE, CB_ADDSTRING, "26"},
+    {IDC_SIZE, CB_ADDSTRING, "27"},        {IDC_WEIGHT, CB_ADDSTRING, "보통"},     {IDC_WEIGHT, CB_ADDSTRING, "굵게"},
     {IDC_UNDERLINE, CB_ADDSTRING, "보통"}, {IDC_UNDERLINE, CB_ADDSTRING, "밑줄 "}, {IDC_ITALIC, CB_ADDSTRING, "보통"},
     {IDC_ITALIC, CB_ADDSTRING, "기울게"},
 };
 
 constexpr DialogInitItem kMainInitEnglish[] = {
-    {IDC_SIZE, CB_ADDSTRING, "21"},         {IDC_SIZE, CB_ADDSTRING, "22"},
-    {IDC_SIZE, CB_ADDSTRING, "23"},         {IDC_SIZE, CB_ADDSTRING, "24"},
-    {IDC_SIZE, CB_ADDSTRING, "25"},         {IDC_SIZE, CB_ADDSTRING, "26"},
-    {IDC_SIZE, CB_ADDSTRING, "27"},         {IDC_WEIGHT, CB_ADDSTRING, "Normal"},
-    {IDC_WEIGHT, CB_ADDSTRING, "Bold"},     {IDC_UNDERLINE, CB_ADDSTRING, "Normal"},
-    {IDC_UNDERLINE, CB_ADDSTRING, "Underline"}, {IDC_ITALIC, CB_ADDSTRING, "Normal"},
+    {IDC_SIZE, CB_ADDSTRING, "21"},
+    {IDC_SIZE, CB_ADDSTRING, "22"},
+    {IDC_SIZE, CB_ADDSTRING, "23"},
+    {IDC_SIZE, CB_ADDSTRING, "24"},
+    {IDC_SIZE, CB_ADDSTRING, "25"},
+    {IDC_SIZE, CB_ADDSTRING, "26"},
+    {IDC_SIZE, CB_ADDSTRING, "27"},
+    {IDC_WEIGHT, CB_ADDSTRING, "Normal"},
+    {IDC_WEIGHT, CB_ADDSTRING, "Bold"},
+    {IDC_UNDERLINE, CB_ADDSTRING, "Normal"},
+    {IDC_UNDERLINE, CB_ADDSTRING, "Underline"},
+    {IDC_ITALIC, CB_ADDSTRING, "Normal"},
     {IDC_ITALIC, CB_ADDSTRING, "Italic"},
 };
 

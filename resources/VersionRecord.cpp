@@ -6,6 +6,7 @@ namespace typoran::resources {
 
 namespace {
 
+// clang-format off
 constexpr VersionString kStrings[] = {
     {"FileDescription", "KIRAV Q7 Typoran "},
     {"FileVersion", "1, 0, 0, 0"},
@@ -15,6 +16,7 @@ constexpr VersionString kStrings[] = {
     {"ProductName", "KIRAV Q7타이포란"},
     {"ProductVersion", "1, 0, 0, 0"},
 };
+// clang-format on
 
 constexpr VersionRecord kVersions[] = {
     {LANG_KOREAN_KOREA, 1200, {1, 0, 0, 0}, {1, 0, 0, 0}, kStrings},

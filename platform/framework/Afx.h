@@ -238,7 +238,8 @@ public:
     // The window's system menu, owned by the window; null without one.
     CMenu* GetSystemMenu(BOOL revert) const;
     HICON SetIcon(HICON icon, BOOL bigIcon) const {
-        return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+        return reinterpret_cast<HICON>(
+            SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
     }
 
     // Data exchange between the controls and the members (DoDataExchange).
@@ -359,7 +360,9 @@ public:
 
 class CProgressCtrl : public CWnd {
 public:
-    void SetRange(short lower, short upper) const { SendMessage(PBM_SETRANGE, 0, MAKELPARAM(WORD(lower), WORD(upper))); }
+    void SetRange(short lower, short upper) const {
+        SendMessage(PBM_SETRANGE, 0, MAKELPARAM(WORD(lower), WORD(upper)));
+    }
     int SetStep(int step) const { return int(SendMessage(PBM_SETSTEP, WPARAM(step))); }
     // Past the maximum, the position starts again from the minimum.
     int StepIt() const { return int(SendMessage(PBM_STEPIT)); }

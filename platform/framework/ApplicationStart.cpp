@@ -41,8 +41,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     std::lock_guard lock(heldLock);
     const auto orEmpty = [](const char* value) { return value != nullptr ? value : ""; };
-    held.push_back({type, orEmpty(context.file), orEmpty(context.function), orEmpty(context.category), context.line,
-                    text});
+    held.push_back(
+        {type, orEmpty(context.file), orEmpty(context.function), orEmpty(context.category), context.line, text});
 }
 
 // Gives the held messages to the handler that was there before, as Qt

@@ -60,8 +60,9 @@ protected:
         const int width = metrics.horizontalAdvance(QString(title_).remove(QLatin1Char('&')));
         const QRect caption(inset, 0, std::min(width + 4, this->width() - inset), metrics.height());
         painter.fillRect(caption, palette().color(QPalette::Window));
-        style()->drawItemText(&painter, caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
-                              palette(), isEnabled(), title_, QPalette::WindowText);
+        style()->drawItemText(&painter, caption.adjusted(2, 0, 0, 0),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(), title_,
+                              QPalette::WindowText);
     }
 
 private:
@@ -149,7 +150,9 @@ public:
                 return true;
             }
             case CB_SELECTSTRING:
-                result = lParam == 0 ? CB_ERR : SelectPrefix(*combo, int(INT_PTR(wParam)), reinterpret_cast<const char*>(lParam));
+                result = lParam == 0
+                             ? CB_ERR
+                             : SelectPrefix(*combo, int(INT_PTR(wParam)), reinterpret_cast<const char*>(lParam));
                 return true;
             default:
                 return false;
@@ -298,7 +301,9 @@ Made MakeStatic(DWORD style, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     const DWORD type = style & SS_TYPEMASK;
-    const Qt::Alignment across = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment across = type == SS_CENTER  ? Qt::AlignHCenter
+                                 : type == SS_RIGHT ? Qt::AlignRight
+                                                    : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
     if (!(style & SS_NOTIFY)) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return {WindowKind::Label, WC_STATIC, label, std::make_unique<LabelClass>()};

@@ -75,7 +75,8 @@ BOOL CDialog::OnInitDialog() {
     if (const DialogInitData* init = FindDialogInit(*AfxGetResourceHandle(), m_nIDTemplate)) {
         for (const DialogInitItem& item : init->items) {
             const std::string text = Utf8ToCp949(item.text).value_or(std::string());
-            ::SendMessageA(::GetDlgItem(m_hWnd, item.controlId), item.message, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            ::SendMessageA(::GetDlgItem(m_hWnd, item.controlId), item.message, 0,
+                           reinterpret_cast<LPARAM>(text.c_str()));
         }
     }
     UpdateData(FALSE);

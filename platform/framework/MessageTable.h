@@ -31,10 +31,10 @@ namespace typoran::platform {
 using MessageThunk = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
 
 struct MessageTableEntry {
-    UINT message;        // WM_COMMAND for commands and control notifications
-    UINT code;           // WM_COMMAND only: the notification (BN_CLICKED, CBN_SELCHANGE; 0 for a command)
-    UINT id;             // WM_COMMAND only: the control or command id
-    MessageThunk invoke; // null ends the table
+    UINT message;         // WM_COMMAND for commands and control notifications
+    UINT code;            // WM_COMMAND only: the notification (BN_CLICKED, CBN_SELCHANGE; 0 for a command)
+    UINT id;              // WM_COMMAND only: the control or command id
+    MessageThunk invoke;  // null ends the table
 };
 
 struct MessageTable {
@@ -83,8 +83,9 @@ LRESULT CallWithContext(CCmdTarget& target, WPARAM wParam, BOOL (*call)(CCmdTarg
 template <class Owner, auto Handler>
 LRESULT EraseThunk(CCmdTarget& target, WPARAM wParam, LPARAM) {
     CheckHandler<Owner, Handler>();
-    return CallWithContext(target, wParam,
-                           [](CCmdTarget& t, CDC* context) -> BOOL { return (static_cast<Owner&>(t).*Handler)(context); });
+    return CallWithContext(target, wParam, [](CCmdTarget& t, CDC* context) -> BOOL {
+        return (static_cast<Owner&>(t).*Handler)(context);
+    });
 }
 
 // HCURSOR OnQueryDragIcon()
@@ -106,6 +107,7 @@ LRESULT ParametersThunk(CCmdTarget& target, WPARAM wParam, LPARAM lParam) {
 
 #define afx_msg
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                                   \
 protected:                                                                      \
     static const ::typoran::platform::MessageTable* GetThisMessageMap();        \
@@ -124,6 +126,7 @@ protected:                                                                      
     static const ::typoran::platform::MessageTable table{&TheBaseClass::GetThisMessageMap, entries};  \
     return &table;                                                                                    \
     }
+// clang-format on
 
 #define ON_COMMAND(id, memberFxn) \
     {WM_COMMAND, 0, UINT(id), &::typoran::platform::detail::VoidThunk<ThisClass, memberFxn>},

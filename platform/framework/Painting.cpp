@@ -35,7 +35,8 @@ protected:
 // The rectangle around the pixels of `surface` that are not white.
 QRect DrawnArea(const Surface& surface) {
     const RECT drawn = surface.DrawnBounds();
-    return drawn.right <= drawn.left ? QRect() : QRect(QPoint(drawn.left, drawn.top), QPoint(drawn.right - 1, drawn.bottom - 1));
+    return drawn.right <= drawn.left ? QRect()
+                                     : QRect(QPoint(drawn.left, drawn.top), QPoint(drawn.right - 1, drawn.bottom - 1));
 }
 
 // A window shows what is drawn on it at most this often: a job draws a
@@ -163,8 +164,9 @@ HDC PaintedWindow::BeginPaint(PAINTSTRUCT& paint) {
     paintBegun_ = true;
     HDC context = CreateContextOver(PaintSurface());
     paint.hdc = context;
-    paint.rcPaint = painting_ ? RECT{paintRect_.left(), paintRect_.top(), paintRect_.right() + 1, paintRect_.bottom() + 1}
-                              : RECT{0, 0, widget().width(), widget().height()};
+    paint.rcPaint = painting_
+                        ? RECT{paintRect_.left(), paintRect_.top(), paintRect_.right() + 1, paintRect_.bottom() + 1}
+                        : RECT{0, 0, widget().width(), widget().height()};
     paint.fErase = FALSE;
     if (erase_) {
         erase_ = false;

@@ -53,8 +53,8 @@ private:
     WindowHandle* window_;
     bool ownSurface_;
     std::shared_ptr<Surface> surface_;
-    bool invalid_ = false;          // the next paint sends WM_PAINT
-    bool erase_ = false;            // its BeginPaint should send WM_ERASEBKGND
+    bool invalid_ = false;  // the next paint sends WM_PAINT
+    bool erase_ = false;    // its BeginPaint should send WM_ERASEBKGND
     bool painting_ = false;
     bool paintBegun_ = false;
     QRect paintRect_;

@@ -122,7 +122,9 @@ BOOL DrawIcon(HDC context, int x, int y, HICON icon) {
             if (alpha == 0) continue;
             const COLORREF under = surface->Pixel(x + column, y + row);
             if (under == CLR_INVALID) continue;
-            const auto blend = [alpha](int over, int back) { return BYTE((over * alpha + back * (255 - alpha) + 127) / 255); };
+            const auto blend = [alpha](int over, int back) {
+                return BYTE((over * alpha + back * (255 - alpha) + 127) / 255);
+            };
             surface->SetPixel(x + column, y + row,
                               RGB(blend(qRed(pixel), GetRValue(under)), blend(qGreen(pixel), GetGValue(under)),
                                   blend(qBlue(pixel), GetBValue(under))));

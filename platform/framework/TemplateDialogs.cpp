@@ -31,9 +31,7 @@ std::string CodePageOfUtf8(const char* text) {
     return Utf8ToCp949(text).value_or(std::string());
 }
 
-WindowHandle* ControlOf(WindowHandle* dialog, int id) {
-    return Live(GetDlgItem(dialog, id));
-}
+WindowHandle* ControlOf(WindowHandle* dialog, int id) { return Live(GetDlgItem(dialog, id)); }
 
 class DialogClass final : public WindowClass {
 public:
@@ -195,7 +193,8 @@ DialogFont ResolveDialogFont(const DialogTemplate& dialog) {
     const BYTE charSet = dialog.charSet == DEFAULT_CHARSET ? HANGUL_CHARSET : dialog.charSet;
     const std::string face = CodePageOfUtf8(dialog.faceName);
     DialogFont result;
-    if (HFONT font = CreateFontA(pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, charSet, 0, 0, DEFAULT_QUALITY, 0, face.c_str())) {
+    if (HFONT font =
+            CreateFontA(pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, charSet, 0, 0, DEFAULT_QUALITY, 0, face.c_str())) {
         result.family = ResolutionOf(font).family;
         DeleteObject(font);
     }

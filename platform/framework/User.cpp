@@ -34,7 +34,9 @@ QRect ScreenRect(const QWidget& widget) {
     return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
-RECT ToRect(const QRect& rect) { return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
+RECT ToRect(const QRect& rect) {
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
 
 void SetStyleBit(WindowHandle& window, DWORD bit, bool on) {
     std::lock_guard lock(WindowsLock());
@@ -61,7 +63,8 @@ void Place(WindowHandle& window, const QRect& rect) {
         const QRect frame = widget->frameGeometry();
         const QRect client = widget->geometry();
         widget->move(rect.topLeft());
-        const QSize size(rect.width() - (frame.width() - client.width()), rect.height() - (frame.height() - client.height()));
+        const QSize size(rect.width() - (frame.width() - client.width()),
+                         rect.height() - (frame.height() - client.height()));
         if (widget->minimumSize() == widget->maximumSize())
             widget->setFixedSize(size);
         else
@@ -77,8 +80,9 @@ LRESULT DefaultMessage(WindowHandle& window, UINT message, WPARAM wParam, LPARAM
     if (window.windowClass && window.windowClass->Message(window, message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_SETTEXT:
-            return window.windowClass->SetText(window, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "") ? TRUE
-                                                                                                                : FALSE;
+            return window.windowClass->SetText(window, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "")
+                       ? TRUE
+                       : FALSE;
         case WM_GETTEXT:
             return CopyOut(window.windowClass->Text(window), reinterpret_cast<LPSTR>(lParam), int(wParam));
         case WM_GETTEXTLENGTH:
@@ -89,7 +93,8 @@ LRESULT DefaultMessage(WindowHandle& window, UINT message, WPARAM wParam, LPARAM
             HICON previous = std::exchange(slot, icon);
             if (window.widget && window.widget->isWindow()) {
                 HICON shown = window.smallIcon != nullptr ? window.smallIcon : window.bigIcon;
-                window.widget->setWindowIcon(shown != nullptr ? QIcon(QPixmap::fromImage(ImageOfIcon(shown))) : QIcon());
+                window.widget->setWindowIcon(shown != nullptr ? QIcon(QPixmap::fromImage(ImageOfIcon(shown)))
+                                                              : QIcon());
             }
             return reinterpret_cast<LRESULT>(previous);
         }
@@ -211,7 +216,8 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsIconic(HWND window) {
-    return BOOL(OnWindowThreadOf(window, FALSE, [](WindowHandle& target) { return LRESULT(target.widget->isMinimized()); }));
+    return BOOL(
+        OnWindowThreadOf(window, FALSE, [](WindowHandle& target) { return LRESULT(target.widget->isMinimized()); }));
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
@@ -343,8 +349,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase) {
     return BOOL(OnWindowThreadOf(window, FALSE, [&](WindowHandle& target) {
-        const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
-                                           : target.widget->rect();
+        const QRect area = rect != nullptr
+                               ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
+                               : target.widget->rect();
         if (PaintedWindow* painted = PaintedWindowOf(&target))
             painted->Invalidate(&area, erase != FALSE);
         else
@@ -360,7 +367,8 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     if (PaintedWindow* painted = PaintedWindowOf(target)) return painted->BeginPaint(*paint);
     // A standard control paints itself; what is drawn here is not shown.
     *paint = PAINTSTRUCT{};
-    paint->hdc = typoran::platform::CreateContextOver(std::make_shared<typoran::platform::Surface>(target->widget->width(), target->widget->height()));
+    paint->hdc = typoran::platform::CreateContextOver(
+        std::make_shared<typoran::platform::Surface>(target->widget->width(), target->widget->height()));
     paint->rcPaint = RECT{0, 0, target->widget->width(), target->widget->height()};
     return paint->hdc;
 }
@@ -392,7 +400,8 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
 
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
     if (menu == nullptr) return FALSE;
-    menu->items.push_back(MenuItem{flags, flags & MF_SEPARATOR ? 0 : id, text != nullptr ? std::string(text) : std::string()});
+    menu->items.push_back(
+        MenuItem{flags, flags & MF_SEPARATOR ? 0 : id, text != nullptr ? std::string(text) : std::string()});
     return TRUE;
 }
 

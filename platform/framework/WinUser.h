@@ -27,9 +27,9 @@ using LPCRECT = const RECT*;
 using LPPOINT = POINT*;
 using LANGID = WORD;
 
-struct IconImage;      // an icon of the program's resources
-struct MenuObject;     // a menu: the system menu of a window
-struct ResourceModule; // the resources linked into the program (Resources.h)
+struct IconImage;       // an icon of the program's resources
+struct MenuObject;      // a menu: the system menu of a window
+struct ResourceModule;  // the resources linked into the program (Resources.h)
 using HICON = IconImage*;
 using HCURSOR = HICON;
 using HMENU = MenuObject*;
@@ -191,8 +191,8 @@ inline constexpr LANGID LANG_ENGLISH_US = 0x0409;
 
 struct PAINTSTRUCT {
     HDC hdc;
-    BOOL fErase;  // the background still needs erasing (its WM_ERASEBKGND gave 0)
-    RECT rcPaint; // the area to paint, in client coordinates
+    BOOL fErase;   // the background still needs erasing (its WM_ERASEBKGND gave 0)
+    RECT rcPaint;  // the area to paint, in client coordinates
 };
 
 // Messages. SendMessageA delivers `message` to the window's procedure (its

@@ -11,10 +11,10 @@
 // belong to the window thread.
 
 #include <QPointer>
-#include <chrono>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -93,9 +93,9 @@ struct WindowHandle {
     SIZE clientSize{0, 0};
     std::shared_ptr<typoran::platform::Surface> pendingDrawing;  // drawn through GetDC, not shown yet
     std::shared_ptr<typoran::platform::Surface> spareSurface;    // shown and white again, for the next GetDC
-    std::chrono::steady_clock::time_point lastShown{};             // window thread only
-    ProgressBarState progress;         // a progress bar's
-    bool progressShowPending = false;  // its widget is to show `progress`
+    std::chrono::steady_clock::time_point lastShown{};           // window thread only
+    ProgressBarState progress;                                   // a progress bar's
+    bool progressShowPending = false;                            // its widget is to show `progress`
 
     // Window thread only.
     QPointer<QWidget> widget;
@@ -104,8 +104,8 @@ struct WindowHandle {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     std::unique_ptr<MenuObject> systemMenu;  // made on first use
-    bool modalLoop = false;     // its modal loop runs
-    bool endRequested = false;  // EndDialog came (perhaps before the loop)
+    bool modalLoop = false;                  // its modal loop runs
+    bool endRequested = false;               // EndDialog came (perhaps before the loop)
     INT_PTR dialogResult = 0;
 };
 

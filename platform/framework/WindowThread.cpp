@@ -85,7 +85,8 @@ std::shared_ptr<QueuedCall> QueueLocked(WindowHandle* target, std::function<LRES
     calls.queued.push_back(call);
     // Posting takes Qt's own queue lock; Qt never calls back into the
     // framework while holding it, so posting under ours cannot deadlock.
-    QMetaObject::invokeMethod(calls.receiver, [call] { RunQueued(call); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        calls.receiver, [call] { RunQueued(call); }, Qt::QueuedConnection);
     return call;
 }
 

@@ -118,8 +118,8 @@ BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& 
     if (owner == nullptr || !OnWindowThread()) return FALSE;
     StartFramework();
     const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    WindowHandle* window = CreateChildWindow(className, windowName != nullptr ? windowName : "", style, 0, area,
-                                             owner, int(id));
+    WindowHandle* window =
+        CreateChildWindow(className, windowName != nullptr ? windowName : "", style, 0, area, owner, int(id));
     if (window == nullptr) return FALSE;
     Bind(window);
     return TRUE;

@@ -64,7 +64,7 @@ struct ThreadState {
     // By FontFile::id. Declared after the library, so destroyed before it.
     std::vector<std::unique_ptr<ThreadFace>> faces;
     std::vector<bool> unreadable;
-    std::size_t open = 0;   // faces that are not null
+    std::size_t open = 0;    // faces that are not null
     std::uint64_t call = 0;  // the current drawing call
 
     // Closes the faces least recently used before the current call until

@@ -62,9 +62,14 @@ private:
         static_cast<CButton*>(GetDlgItem(IDC_ASCII))->SetCheck(BST_CHECKED);
         auto* faces = static_cast<CComboBox*>(GetDlgItem(IDC_FONT));
         CDC* context = GetDC();
-        EnumFontFamiliesA(context != nullptr ? context->m_hDC : nullptr, nullptr, AddFace, reinterpret_cast<LPARAM>(faces));
+        EnumFontFamiliesA(context != nullptr ? context->m_hDC : nullptr, nullptr, AddFace,
+                          reinterpret_cast<LPARAM>(faces));
         ReleaseDC(context);
-        for (const auto& [control, index] : {std::pair{IDC_FONT, 0}, {IDC_SIZE, typoran::kDefaultSizeIndex}, {IDC_WEIGHT, 1}, {IDC_UNDERLINE, 0}, {IDC_ITALIC, 0}})
+        for (const auto& [control, index] : {std::pair{IDC_FONT, 0},
+                                             {IDC_SIZE, typoran::kDefaultSizeIndex},
+                                             {IDC_WEIGHT, 1},
+                                             {IDC_UNDERLINE, 0},
+                                             {IDC_ITALIC, 0}})
             static_cast<CComboBox*>(GetDlgItem(control))->SetCurSel(index);
     }
     void Save() {

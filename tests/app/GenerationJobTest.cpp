@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -99,7 +99,8 @@ TEST_F(GenerationJob, MakesTheFileKvfontMakesAndGivesTheControlsBackAfterTheMess
     TempDirectory reference;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count();
     const std::string command = std::string("cd '") + reference.path().string() + "' && timeout -k 10 " +
-                                std::to_string(seconds) + " '" KVFONT_PROGRAM "' make --face NanumGothic --jobs 2 >/dev/null";
+                                std::to_string(seconds) +
+                                " '" KVFONT_PROGRAM "' make --face NanumGothic --jobs 2 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumGothic).FNT") ==
                 ReadWholeFile(reference / "KVFONT(NanumGothic).FNT"));

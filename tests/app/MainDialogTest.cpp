@@ -9,14 +9,14 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include "app/GlyphGenDlg.h"
-#include "platform/kernel/NarrowText.h"
 #include "platform/gdi/Surface.h"
+#include "platform/kernel/NarrowText.h"
 #include "tests/framework/FrameworkTesting.h"
 #include "tests/support/TempDirectory.h"
 

@@ -29,11 +29,11 @@ class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 TEST_P(NoDisplay, SaysSoInOneLineAndExitsWithTwo) {
     const TempDirectory directory;
     // Stopped by `timeout` (status 124), should it open a window after all.
-    const std::string command =
-        "cd '" + directory.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-        GetParam().environment + " timeout -k 5 " +
-        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kPatience).count()) +
-        " '" TYPORAN_PROGRAM "' >out 2>err";
+    const std::string command = "cd '" + directory.path().string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + GetParam().environment +
+                                " timeout -k 5 " +
+                                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kPatience).count()) +
+                                " '" TYPORAN_PROGRAM "' >out 2>err";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(raw != -1 && WIFEXITED(raw)) << raw;
     EXPECT_EQ(WEXITSTATUS(raw), 2);
@@ -47,12 +47,12 @@ TEST_P(NoDisplay, SaysSoInOneLineAndExitsWithTwo) {
     EXPECT_TRUE(ReadWholeFile(directory / "out").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, NoDisplay,
-    ::testing::Values(NoDisplayCase{"NothingSet", "", "no display is set"},
-                      NoDisplayCase{"X11Asked", "QT_QPA_PLATFORM=xcb", "no display is set"},
-                      // No X server listens there.
-                      NoDisplayCase{"ADisplayWithoutServer", "DISPLAY=:4242", "the display :4242 cannot be opened"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"NothingSet", "", "no display is set"},
+                                           NoDisplayCase{"X11Asked", "QT_QPA_PLATFORM=xcb", "no display is set"},
+                                           // No X server listens there.
+                                           NoDisplayCase{"ADisplayWithoutServer", "DISPLAY=:4242",
+                                                         "the display :4242 cannot be opened"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

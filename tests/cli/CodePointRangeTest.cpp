@@ -24,10 +24,10 @@ const RangeCase kRangeCases[] = {
     {"U+", std::nullopt},
     {"AC00-D7A3", std::nullopt},
     {"0xAC00", std::nullopt},
-    {"U+10000", std::nullopt},         // five digits: beyond the font
-    {"U+00041", std::nullopt},         // five digits even with a leading zero
+    {"U+10000", std::nullopt},  // five digits: beyond the font
+    {"U+00041", std::nullopt},  // five digits even with a leading zero
     {"U+0041-U+12345", std::nullopt},
-    {"U+0042-U+0041", std::nullopt},   // first above last
+    {"U+0042-U+0041", std::nullopt},  // first above last
     {"U+0041-", std::nullopt},
     {"U+0041-0042", std::nullopt},
     {"U+0041--U+0042", std::nullopt},

@@ -142,15 +142,17 @@ TEST(KvfontCompletion, OffersFilesWhereAFileIsExpected) {
         std::vector<std::string> words;
         Words offered;
     } cases[] = {
-        {{"check", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
-        {{"show", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
+        {{"check", ""},
+         {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
+        {{"show", ""},
+         {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
         {{"show", "a.FNT", "-o", ""}, {"sheet.png", "glyphs"}},
         {{"make", "--face", "X", "-o", ""}, {"a.FNT", "b.fnt", "glyphs"}},
         {{"make", "--report", ""}, {"report.json", "glyphs"}},
         {{"make", "--base", ""}, {"a.FNT", "b.fnt", "glyphs"}},
         {{"make", "--font-file", ""}, {"face.ttf", "gulim.pcf.gz", "glyphs"}},
-        {{"show", "--base", ""}, {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz",
-                                  "glyphs"}},
+        {{"show", "--base", ""},
+         {"a.FNT", "b.fnt", "report.json", "sheet.png", "notes.txt", "face.ttf", "gulim.pcf.gz", "glyphs"}},
         {{"make", "--override", ""}, {"glyphs"}},
         {{"basic", "-C", ""}, {"glyphs"}},
         {{"show", "--base", "--export", "g"}, {"glyphs"}},

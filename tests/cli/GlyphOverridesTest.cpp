@@ -120,7 +120,8 @@ std::vector<std::uint8_t> WithChunkAfterHeader(std::vector<std::uint8_t> png, st
     chunk.insert(chunk.end(), type.begin(), type.end());
     chunk.insert(chunk.end(), data.begin(), data.end());
     const uLong crc = crc32(crc32(0, nullptr, 0), chunk.data() + 4, uInt(chunk.size() - 4));
-    chunk.insert(chunk.end(), {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc)});
+    chunk.insert(chunk.end(),
+                 {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc)});
     png.insert(png.begin() + 33, chunk.begin(), chunk.end());
     return png;
 }
@@ -130,9 +131,9 @@ TEST(GlyphFromPng, SkipsTheChunksThatDoNotDecideThePixels) {
     const std::vector<std::uint8_t> png = Encode(glyph, PNG_FORMAT_GRAY, {0}, {255});
     const std::vector<std::uint8_t> text{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
     // An editor's note, and one whose text is not even well formed: neither is read.
-    for (const auto& withText : {WithChunkAfterHeader(png, "tEXt", text, std::uint32_t(text.size())),
-                                 WithChunkAfterHeader(png, "zTXt", {1, 2, 3, 4, 5}, 5),
-                                 WithChunkAfterHeader(png, "prVt", {9}, 1)}) {
+    for (const auto& withText :
+         {WithChunkAfterHeader(png, "tEXt", text, std::uint32_t(text.size())),
+          WithChunkAfterHeader(png, "zTXt", {1, 2, 3, 4, 5}, 5), WithChunkAfterHeader(png, "prVt", {9}, 1)}) {
         const auto read = GlyphFromPng(withText);
         ASSERT_TRUE(read) << read.failure().message;
         EXPECT_EQ(*read, glyph);

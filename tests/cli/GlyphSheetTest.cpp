@@ -54,8 +54,7 @@ TEST(DrawTextSheet, MovesThePenByEachWidthAndStartsLinesAtNewlines) {
         // Line 2: b at 0, a at 7 (ink to column 12), pen ends at 10.
         EXPECT_EQ(canvas->width(), 13 * scale);
         EXPECT_EQ(canvas->height(), 2 * kGlyphSize * scale);
-        EXPECT_EQ(BlocksOf(*canvas, scale, kBlack),
-                  (Points{{0, 0}, {5, 23}, {4, 1}, {1, 25}, {7, 24}, {12, 47}}));
+        EXPECT_EQ(BlocksOf(*canvas, scale, kBlack), (Points{{0, 0}, {5, 23}, {4, 1}, {1, 25}, {7, 24}, {12, 47}}));
     }
 }
 
@@ -69,10 +68,10 @@ TEST(DrawTextSheet, IsAsWideAsTheFarthestPenOrInk) {
         int width;
         int lines;
     } cases[] = {
-        {{}, 1, 1},                      // nothing to show is still a picture
+        {{}, 1, 1},  // nothing to show is still a picture
         {{'\n', '\n'}, 1, 3},
-        {{' ', ' ', ' '}, 18, 1},        // blanks move the pen
-        {{'|'}, 21, 1},                  // ink past the width
+        {{' ', ' ', ' '}, 18, 1},  // blanks move the pen
+        {{'|'}, 21, 1},            // ink past the width
         {{'|', ' ', ' ', ' '}, 21, 1},
         {{' ', '\n', ' ', ' '}, 12, 2},
     };
@@ -101,12 +100,8 @@ TEST(DrawGridSheet, LaysOutSixteenCellsToARow) {
         int columns;
         int rows;
     } cases[] = {
-        {{0x41, 0x41}, 1, 1, 1},
-        {{0x00, 0x0E}, 2, 15, 1},
-        {{0x00, 0x0F}, 1, 16, 1},
-        {{0x00, 0x10}, 3, 16, 2},
-        {{0xAC00, 0xACFF}, 1, 16, 16},
-        {{0xFFF0, 0xFFFF}, 16, 16, 1},
+        {{0x41, 0x41}, 1, 1, 1},  {{0x00, 0x0E}, 2, 15, 1},      {{0x00, 0x0F}, 1, 16, 1},
+        {{0x00, 0x10}, 3, 16, 2}, {{0xAC00, 0xACFF}, 1, 16, 16}, {{0xFFF0, 0xFFFF}, 16, 16, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.range.first);

@@ -116,8 +116,8 @@ TEST(KvfontFontFile, BaekmukGulimGivesItsCommonSyllablesPixelForPixel) {
 TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
     TempDirectory dir;
     // The second range lies inside the first: its character is converted once.
-    const std::vector<std::string> args{"make",    "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F",
-                                        "--range", "U+3041", "-o",               "kana.FNT"};
+    const std::vector<std::string> args{"make",   "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--range",
+                                        "U+3041", "-o",     "kana.FNT"};
     const Outcome made = Kvfont(args, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("characters the face lacks: 3 of 96"), std::string::npos) << made.out;
@@ -130,11 +130,11 @@ TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
     EXPECT_EQ(image->Width(0x3042), image->Cell(0x3042).RightmostInkColumn() + 2);
 
     // With --widths keep the widths stay the base's.
-    ASSERT_EQ(
-        Kvfont({"make", "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--widths", "keep", "-o", "kept.FNT"},
-               dir.path())
-            .status,
-        0);
+    ASSERT_EQ(Kvfont({"make", "--face", "Noto Sans CJK KR", "--range", "U+3040-U+309F", "--widths", "keep", "-o",
+                      "kept.FNT"},
+                     dir.path())
+                  .status,
+              0);
     const auto kept = Read(dir / "kept.FNT");
     ASSERT_TRUE(kept);
     for (CodePoint cp = 0x3040; cp <= 0x309F; ++cp) ASSERT_EQ(kept->Width(cp), BaseFontImage().Width(cp));

@@ -25,9 +25,12 @@ TEST(KvfontMake, OnlyTheSelectedRangeDiffersFromTheBase) {
     int changedSyllables = 0, changedElsewhere = 0;
     for (unsigned u = 0; u < kCodePointCount; ++u) {
         const auto cp = CodePoint(u);
-        const bool differs = (*image)->Cell(cp) != BaseFontImage().Cell(cp) || (*image)->Width(cp) != BaseFontImage().Width(cp);
-        if (InHangulRange(cp)) changedSyllables += differs;
-        else changedElsewhere += differs;
+        const bool differs =
+            (*image)->Cell(cp) != BaseFontImage().Cell(cp) || (*image)->Width(cp) != BaseFontImage().Width(cp);
+        if (InHangulRange(cp))
+            changedSyllables += differs;
+        else
+            changedElsewhere += differs;
     }
     EXPECT_GT(changedSyllables, 11'000);
     EXPECT_EQ(changedElsewhere, 0) << "the letters, digits and everything else keep the base glyphs";

@@ -38,11 +38,14 @@ struct OutputKind {
 };
 
 const OutputKind kOutputs[] = {
-    {"font", [](const std::string& t) { return std::vector<std::string>{"make", "--face", "NanumGothic", "--ascii", "-o", t}; },
+    {"font",
+     [](const std::string& t) { return std::vector<std::string>{"make", "--face", "NanumGothic", "--ascii", "-o", t}; },
      [](const std::vector<unsigned char>& b) { return b.size() == kFontImageBytes; }},
-    {"png", [](const std::string& t) { return std::vector<std::string>{"show", "--base", "--range", "U+0041", "-o", t}; },
+    {"png",
+     [](const std::string& t) { return std::vector<std::string>{"show", "--base", "--range", "U+0041", "-o", t}; },
      [](const std::vector<unsigned char>& b) { return b.size() > 8 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G'; }},
-    {"json", [](const std::string& t) {
+    {"json",
+     [](const std::string& t) {
          return std::vector<std::string>{"make", "--face", "NanumGothic", "--ascii", "-o", "/dev/null", "--report", t};
      },
      [](const std::vector<unsigned char>& b) { return b.size() > 2 && b.front() == '{' && b[b.size() - 2] == '}'; }},
@@ -67,7 +70,8 @@ TEST(KvfontOutputs, EachKindOfTargetGetsTheSoundResultForEachOutput) {
         const char* refusal;
     } targets[] = {
         {"a new name", [](const TempDirectory&) {}, Result::Written, ""},
-        {"a regular file", [](const TempDirectory& d) { WriteWholeFile(d / "target", Bytes("old")); }, Result::Written, ""},
+        {"a regular file", [](const TempDirectory& d) { WriteWholeFile(d / "target", Bytes("old")); }, Result::Written,
+         ""},
         {"a read-only file",
          [](const TempDirectory& d) {
              WriteWholeFile(d / "target", Bytes("old"));
@@ -80,7 +84,8 @@ TEST(KvfontOutputs, EachKindOfTargetGetsTheSoundResultForEachOutput) {
              fs::create_symlink("real", d / "target");
          },
          Result::Written, ""},
-        {"a dangling symlink", [](const TempDirectory& d) { fs::create_symlink("real", d / "target"); }, Result::Written, ""},
+        {"a dangling symlink", [](const TempDirectory& d) { fs::create_symlink("real", d / "target"); },
+         Result::Written, ""},
         {"a directory", [](const TempDirectory& d) { fs::create_directory(d / "target"); }, Result::Refused,
          "Is a directory"},
         {"a character device",
@@ -90,8 +95,8 @@ TEST(KvfontOutputs, EachKindOfTargetGetsTheSoundResultForEachOutput) {
                  fs::create_symlink("/dev/null", d / "target");
          },
          Result::Written, ""},
-        {"a path inside a file", [](const TempDirectory& d) { WriteWholeFile(d / "plain", Bytes("x")); }, Result::Refused,
-         "Not a directory"},
+        {"a path inside a file", [](const TempDirectory& d) { WriteWholeFile(d / "plain", Bytes("x")); },
+         Result::Refused, "Not a directory"},
     };
     for (const OutputKind& output : kOutputs) {
         for (const auto& target : targets) {
@@ -143,9 +148,9 @@ TEST(KvfontOutputs, APipeAndStandardOutputAreWrittenStraightThrough) {
         // A named pipe, read by a reader in the shell.
         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
         const fs::path captured = captures / "captured", done = captures / "done";
-        const Outcome toPipe = Kvfont(output.args("pipe"), dir.path(),
-                                      "{ (cat pipe > " + Quote(captured.string()) + "; : > " + Quote(done.string()) +
-                                          ") & } &&");
+        const Outcome toPipe =
+            Kvfont(output.args("pipe"), dir.path(),
+                   "{ (cat pipe > " + Quote(captured.string()) + "; : > " + Quote(done.string()) + ") & } &&");
         // Whatever happened, the reader is released: a writer that opens and
         // closes the pipe ends its wait.
         if (const int fd = ::open((dir / "pipe").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
@@ -216,8 +221,8 @@ TEST(KvfontOutputs, ASignalWhileWritingLeavesOnlyWhatWasThereBefore) {
         WriteWholeFile(dir / "font.FNT", Bytes("old"));
         ASSERT_EQ(::mkfifo((dir / "report").c_str(), 0600), 0);
         const std::string font = (dir / "font.FNT").string(), report = (dir / "report").string();
-        const char* argv[] = {KVFONT_PROGRAM, "make", "--face", "NanumGothic", "--ascii", "-o", font.c_str(), "--report",
-                              report.c_str(), nullptr};
+        const char* argv[] = {KVFONT_PROGRAM, "make",       "--face",   "NanumGothic",  "--ascii",
+                              "-o",           font.c_str(), "--report", report.c_str(), nullptr};
         // The child starts with the three signals at their defaults, as
         // from a terminal, whatever the test runner inherited.
         posix_spawnattr_t attributes;
@@ -297,8 +302,9 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
 TEST(KvfontOutputs, TheReportNamesTheFaceAsItWasGiven) {
     TempDirectory dir;
     const std::string face = "A face name of more than thirty-one bytes";
-    const Outcome outcome = Kvfont(
-        {"make", "--face", face, "--ascii", "--allow-substitute", "-o", "/dev/null", "--report", "r.json"}, dir.path());
+    const Outcome outcome =
+        Kvfont({"make", "--face", face, "--ascii", "--allow-substitute", "-o", "/dev/null", "--report", "r.json"},
+               dir.path());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("\"" + face + "\""), std::string::npos) << outcome.out;
     EXPECT_NE(ReadText(dir / "r.json").find("\"requested\": \"" + face + "\""), std::string::npos);

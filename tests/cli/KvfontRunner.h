@@ -57,7 +57,7 @@ inline Outcome RunCapturing(const std::string& command, const std::filesystem::p
 // sanitizers on a loaded machine takes far less) is killed, so a hang is a
 // failure (status 124), never a stuck suite.
 inline Outcome Kvfont(const std::vector<std::string>& args, const std::filesystem::path& directory,
-               const std::string& shellSetup = "") {
+                      const std::string& shellSetup = "") {
     static TempDirectory captures;  // outside `directory`, so that it holds only what kvfont made
     const auto limit = std::chrono::duration_cast<std::chrono::seconds>(4 * testing_support::kPatience).count();
     std::string command = "cd " + Quote(directory.string()) + " && " + shellSetup + " exec timeout -k 5 " +

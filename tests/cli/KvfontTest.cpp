@@ -112,7 +112,7 @@ TEST(KvfontCheck, CountsWhatDiffersFromTheBaseImageByRange) {
     widen('0'), widen('z');
     flip('Z'), flip('a'), flip('9');
     for (CodePoint cp = 0x20; cp < 0x2A; ++cp) flip(cp);  // ten cells elsewhere
-    widen(0xFFFF), widen(0xD7A4);                     // and two widths
+    widen(0xFFFF), widen(0xD7A4);                         // and two widths
     WriteFont(dir / "changed.FNT", *changed);
 
     const Outcome differs = Kvfont({"check", "changed.FNT"}, dir.path());
@@ -120,8 +120,7 @@ TEST(KvfontCheck, CountsWhatDiffersFromTheBaseImageByRange) {
     EXPECT_TRUE(std::regex_search(differs.out, std::regex("Hangul syllables.* 2 of 11172 +1 of 11172"))) << differs.out;
     EXPECT_TRUE(std::regex_search(differs.out, std::regex("letters and digits.* 3 of +62 +2 of +62"))) << differs.out;
     EXPECT_TRUE(std::regex_search(differs.out, std::regex("everything else +10 of 54302 +2 of 54302"))) << differs.out;
-    EXPECT_NE(differs.out.find("U+0020 U+0021 U+0022 U+0023 U+0024 U+0025 U+0026 U+0027 and 4 more"),
-              std::string::npos)
+    EXPECT_NE(differs.out.find("U+0020 U+0021 U+0022 U+0023 U+0024 U+0025 U+0026 U+0027 and 4 more"), std::string::npos)
         << differs.out;
 }
 

@@ -13,16 +13,18 @@ constexpr std::array kShowLike{OptionId::Help, OptionId::Base, OptionId::Scale, 
 
 struct ParseCase {
     std::vector<std::string_view> args;
-    std::vector<std::string> operands;               // when accepted
-    std::map<OptionId, std::string> options;         // when accepted
-    std::optional<std::string_view> refusal = {};    // part of the message when refused
+    std::vector<std::string> operands;             // when accepted
+    std::map<OptionId, std::string> options;       // when accepted
+    std::optional<std::string_view> refusal = {};  // part of the message when refused
 };
 
 const ParseCase kParseCases[] = {
     {{}, {}, {}},
     {{"FILE"}, {"FILE"}, {}},
     {{"--scale", "4", "FILE", "-o", "x.png"}, {"FILE"}, {{OptionId::Scale, "4"}, {OptionId::Output, "x.png"}}},
-    {{"--scale=4", "-ox.png", "--base"}, {}, {{OptionId::Scale, "4"}, {OptionId::Output, "x.png"}, {OptionId::Base, ""}}},
+    {{"--scale=4", "-ox.png", "--base"},
+     {},
+     {{OptionId::Scale, "4"}, {OptionId::Output, "x.png"}, {OptionId::Base, ""}}},
     {{"--output=", "a"}, {"a"}, {{OptionId::Output, ""}}},
     // A value is taken as it is, even when it looks like an option.
     {{"-o", "--base"}, {}, {{OptionId::Output, "--base"}}},

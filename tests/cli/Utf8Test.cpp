@@ -29,7 +29,9 @@ const Utf8Case kUtf8Cases[] = {
     {"A\xC2", std::nullopt, "byte 1"},
     {"\xE0\xA0", std::nullopt, "byte 0"},
     {"\xF0\x9F\x98", std::nullopt, "byte 0"},
-    {"\xE0\xA0" "A", std::nullopt, "byte 0"},
+    {"\xE0\xA0"
+     "A",
+     std::nullopt, "byte 0"},
     {"AB\xC2\xE0\xA0\x80", std::nullopt, "byte 2"},
     // Bytes out of place.
     {"\x80", std::nullopt, "byte 0"},

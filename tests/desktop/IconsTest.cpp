@@ -13,8 +13,8 @@ namespace typoran::cli {
 namespace {
 
 std::vector<std::uint8_t> Icon(int size) {
-    const std::string path = std::string(TYPORAN_ICON_DIRECTORY) + "/" + std::to_string(size) + "x" +
-                             std::to_string(size) + "/typoran.png";
+    const std::string path =
+        std::string(TYPORAN_ICON_DIRECTORY) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/typoran.png";
     const auto grey = DecodeGreyPng(testing_support::ReadWholeFile(path), size, size);
     EXPECT_TRUE(grey) << path << ": " << (grey ? "" : grey.failure().message);
     return grey ? *grey : std::vector<std::uint8_t>();

@@ -36,9 +36,7 @@ std::string Hex(CodePoint cp) {
     return text;
 }
 
-std::string Span(CodePoint first, CodePoint last) {
-    return first == last ? Hex(first) : Hex(first) + "-" + Hex(last);
-}
+std::string Span(CodePoint first, CodePoint last) { return first == last ? Hex(first) : Hex(first) + "-" + Hex(last); }
 
 // The code points at which one rule is broken. Reports one failure, at the
 // line that named the rule, when it goes out of scope.
@@ -299,7 +297,7 @@ constexpr LatinPlacement kLatinPlacement[] = {
     {"023456789", 3, 20, 2},
     {"1", 3, 20, 5},
     {"acemnorsuvwxz", 8, 20, 2},
-    {"gpqy", 8, 22, 2},  // descenders
+    {"gpqy", 8, 22, 2},    // descenders
     {"bdhikl", 3, 20, 2},  // ascenders and the dot of i
     {"f", 3, 20, 1},
     {"j", 3, 22, 1},
@@ -431,8 +429,8 @@ TEST(BaseFontImageFacts, GlyphsAreWhereTheCoverageTableSays) {
         for (const auto& range : kCoverage) {
             int glyphs = 0;
             ForEach(range.first, range.last, [&](CodePoint cp) { glyphs += IsGlyph(cp); });
-            counts.Expect(glyphs == range.glyphs, range.first, Describe(range), " holds ", glyphs,
-                          " glyphs, expected ", range.glyphs);
+            counts.Expect(glyphs == range.glyphs, range.first, Describe(range), " holds ", glyphs, " glyphs, expected ",
+                          range.glyphs);
         }
     }
     {
@@ -582,8 +580,8 @@ TEST(BaseFontImageFacts, LatinLettersAndDigitsSitOnTheirRows) {
             const GlyphCell& cell = Image().Cell(cp);
             violations.Expect(cell.TopInkRow() == entry.top && cell.BottomInkRow() == entry.bottom &&
                                   cell.LeftmostInkColumn() == entry.left,
-                              cp, "'", c, "' has ", InkExtent(cell), ", expected rows ", entry.top, "-",
-                              entry.bottom, " from column ", entry.left);
+                              cp, "'", c, "' has ", InkExtent(cell), ", expected rows ", entry.top, "-", entry.bottom,
+                              " from column ", entry.left);
         }
 }
 
@@ -592,7 +590,8 @@ TEST(BaseFontImageFacts, HangulSyllablesSitInsideTheirSquare) {
     ForEach(0xAC00, 0xD7A3, [&](CodePoint cp) {
         const GlyphCell& cell = Image().Cell(cp);
         violations.Expect(!cell.IsEmpty() && cell.TopInkRow() >= kHangulTopRow &&
-                              cell.BottomInkRow() <= kHangulBottomRow && cell.LeftmostInkColumn() >= kHangulLeftColumn &&
+                              cell.BottomInkRow() <= kHangulBottomRow &&
+                              cell.LeftmostInkColumn() >= kHangulLeftColumn &&
                               cell.RightmostInkColumn() <= kHangulRightColumn &&
                               cell.RightmostInkColumn() >= kHangulLeastRightColumn,
                           cp, InkExtent(cell));

@@ -31,7 +31,8 @@ struct Rendered {
         for (std::size_t k = 0; k < glyphs.slots.size(); ++k)
             for (std::size_t i = 0; i < kGlyphCellBytes; ++i)
                 glyphs.slots[k].bytes()[i] = static_cast<std::uint8_t>((k * 7 + i * 13) % 251 + 1);
-        for (std::size_t i = 0; i < widths.hangul.size(); ++i) widths.hangul[i] = static_cast<std::uint8_t>(i % 200 + 30);
+        for (std::size_t i = 0; i < widths.hangul.size(); ++i)
+            widths.hangul[i] = static_cast<std::uint8_t>(i % 200 + 30);
         for (std::size_t i = 0; i < 26; ++i) widths.upper[i] = static_cast<std::uint8_t>(100 + i);
         for (std::size_t i = 0; i < 26; ++i) widths.lower[i] = static_cast<std::uint8_t>(140 + i);
         for (std::size_t i = 0; i < 10; ++i) widths.digits[i] = static_cast<std::uint8_t>(180 + i);
@@ -50,9 +51,12 @@ std::unique_ptr<FontImage> ExpectedImage(bool hangul, bool ascii, const Rendered
         for (int k = 0; k < kHangulSyllableCount; ++k)
             take(static_cast<CodePoint>(0xAC00 + k), k, rendered.widths.hangul[static_cast<std::size_t>(k)]);
     if (ascii) {
-        for (int i = 0; i < 26; ++i) take(static_cast<CodePoint>('A' + i), 11'172 + i, rendered.widths.upper[std::size_t(i)]);
-        for (int i = 0; i < 26; ++i) take(static_cast<CodePoint>('a' + i), 11'198 + i, rendered.widths.lower[std::size_t(i)]);
-        for (int i = 0; i < 10; ++i) take(static_cast<CodePoint>('0' + i), 11'224 + i, rendered.widths.digits[std::size_t(i)]);
+        for (int i = 0; i < 26; ++i)
+            take(static_cast<CodePoint>('A' + i), 11'172 + i, rendered.widths.upper[std::size_t(i)]);
+        for (int i = 0; i < 26; ++i)
+            take(static_cast<CodePoint>('a' + i), 11'198 + i, rendered.widths.lower[std::size_t(i)]);
+        for (int i = 0; i < 10; ++i)
+            take(static_cast<CodePoint>('0' + i), 11'224 + i, rendered.widths.digits[std::size_t(i)]);
     }
     return image;
 }
@@ -77,13 +81,11 @@ TEST_F(FontFileWriters, BasicFontIsTheBaseImageByteForByte) {
 }
 
 TEST_F(FontFileWriters, OnlyTheSelectedRangesDifferFromTheBase) {
-    const struct {
-        bool hangul, ascii;
-    } selections[] = {{true, false}, {false, true}, {true, true}};
+    const struct { bool hangul, ascii; } selections[] = {{true, false}, {false, true}, {true, true}};
     for (const auto& selection : selections) {
         SCOPED_TRACE(testing::Message() << "hangul " << selection.hangul << ", ascii " << selection.ascii);
-        auto written = WriteNewFontFile("Face", selection.hangul, selection.ascii, rendered.glyphs, rendered.widths,
-                                        dir.path());
+        auto written =
+            WriteNewFontFile("Face", selection.hangul, selection.ascii, rendered.glyphs, rendered.widths, dir.path());
         ASSERT_TRUE(written) << written.failure().message;
         const auto file = ReadWholeFile(*written);
         ASSERT_EQ(file.size(), kFontImageBytes);
@@ -150,7 +152,8 @@ TEST_F(FontFileWriters, TwoStagesGiveTheFinishedImage) {
     std::vector<unsigned char> received;
     std::thread reader([&] {
         unsigned char buffer[65536];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) received.insert(received.end(), buffer, buffer + n);
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            received.insert(received.end(), buffer, buffer + n);
         ::close(pipeEnds[0]);
     });
     {
@@ -212,7 +215,8 @@ TEST_F(FontFileWriters, FullDiskLeavesTheOlderFileAndNoTemporaryFile) {
         if (!written) std::fprintf(stderr, "%s\n", written.failure().message.c_str());
         std::_Exit(written ? 0 : 3);
     };
-    EXPECT_EXIT(writeUnderLimit(false), ::testing::ExitedWithCode(3), "Cannot write .*KVFONT\\(Face\\)\\.FNT.*: File too large");
+    EXPECT_EXIT(writeUnderLimit(false), ::testing::ExitedWithCode(3),
+                "Cannot write .*KVFONT\\(Face\\)\\.FNT.*: File too large");
     EXPECT_EXIT(writeUnderLimit(true), ::testing::ExitedWithCode(3), "File too large");
     EXPECT_EQ(ReadWholeFile(target), older);
     EXPECT_EQ(ReadWholeFile(dir / "KVFONT(기본폰트).FNT"), older);

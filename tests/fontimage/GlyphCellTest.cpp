@@ -13,8 +13,8 @@ struct PixelPlace {
 
 // The corners of the cell and the edges of its bands.
 constexpr PixelPlace kPlaces[] = {
-    {0, 0, 0, 0},   {23, 0, 23, 0},  {0, 7, 0, 7},    {0, 8, 24, 0},   {5, 10, 29, 2},
-    {23, 15, 47, 7}, {0, 16, 48, 0}, {12, 20, 60, 4}, {0, 23, 48, 7},  {23, 23, 71, 7},
+    {0, 0, 0, 0},    {23, 0, 23, 0}, {0, 7, 0, 7},    {0, 8, 24, 0},  {5, 10, 29, 2},
+    {23, 15, 47, 7}, {0, 16, 48, 0}, {12, 20, 60, 4}, {0, 23, 48, 7}, {23, 23, 71, 7},
 };
 
 TEST(GlyphCell, EachPixelIsOneBitOfItsBandByte) {

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <thread>
 
-
 #include "tests/support/TempDirectory.h"
 
 namespace typoran {
@@ -47,9 +46,7 @@ std::optional<Failure> WriteAndCommit(const std::filesystem::path& path, std::st
 
 TEST_P(OutputFileTest, AReplacedFileKeepsItsModeButNeverSetuidOrSetgid) {
     TempDirectory dir;
-    const struct {
-        mode_t older, kept;
-    } cases[] = {{0600, 0600}, {0640, 0640}, {04755, 0755}, {02775, 0775}};
+    const struct { mode_t older, kept; } cases[] = {{0600, 0600}, {0640, 0640}, {04755, 0755}, {02775, 0775}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << c.older);
         WriteWholeFile(dir / "file", Bytes("old"));

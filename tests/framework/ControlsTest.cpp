@@ -47,8 +47,8 @@ using ComboBoxes = MainDialog;
 
 struct SortCase {
     std::vector<const char*> added;
-    std::vector<int> indices;          // what each CB_ADDSTRING gave
-    std::vector<std::string> sorted;   // the list afterwards
+    std::vector<int> indices;         // what each CB_ADDSTRING gave
+    std::vector<std::string> sorted;  // the list afterwards
 };
 
 TEST_F(ComboBoxes, ASortedListInsertsEachItemAtItsPlaceWithoutRegardToCase) {
@@ -106,7 +106,7 @@ TEST_F(ComboBoxes, SelectionMessagesKeepTheirMeaning) {
     EXPECT_EQ(sizes.SelectString(0, "2"), 1);   // the first after item 0
     EXPECT_EQ(sizes.SelectString(6, "21"), 0);  // round to the top
     EXPECT_EQ(sizes.SelectString(-1, "3"), CB_ERR);
-    EXPECT_EQ(sizes.GetCurSel(), 0);            // a failed search leaves the selection
+    EXPECT_EQ(sizes.GetCurSel(), 0);  // a failed search leaves the selection
     EXPECT_EQ(sizes.GetLBTextLen(6), 2);
     EXPECT_EQ(sizes.GetLBTextLen(7), CB_ERR);
     // A drop-down list has no edit field to take a text.
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressSteps,
 TEST_F(MainDialog, ProgressMessagesGiveTheirPreviousValues) {
     auto& bar = *static_cast<CProgressCtrl*>(dialog.GetDlgItem(IDC_PROGRESS));
     EXPECT_EQ(bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 11234)), MAKELRESULT(0, 100));  // 0-100 at first
-    EXPECT_EQ(bar.SetStep(1), 10);                                                       // 10 at first
+    EXPECT_EQ(bar.SetStep(1), 10);                                                           // 10 at first
     EXPECT_EQ(bar.StepIt(), 0);
     EXPECT_EQ(bar.StepIt(), 1);
     EXPECT_EQ(bar.GetPos(), 2);

@@ -54,8 +54,8 @@ TEST(DataExchange, TheFirstExchangeBindsTheWrappersToTheirControls) {
 
 struct ToControlsCase {
     const char* value;
-    int selected;            // CB_ERR: none
-    const char* editText;    // the edit field afterwards
+    int selected;          // CB_ERR: none
+    const char* editText;  // the edit field afterwards
 };
 
 void PrintTo(const ToControlsCase& c, std::ostream* out) { *out << '"' << c.value << '"'; }
@@ -80,10 +80,8 @@ TEST_P(ComboStringToControls, SelectsTheFirstItemBeginningWithTheValueOrElseSets
 INSTANTIATE_TEST_SUITE_P(Values, ComboStringToControls,
                          ::testing::Values(ToControlsCase{"Arial", 0, "Arial"},
                                            ToControlsCase{"ARIAL B", 1, "arial Black"},
-                                           ToControlsCase{"ba", 2, "Batang"},
-                                           ToControlsCase{"굴", 3, "굴림"},
-                                           ToControlsCase{"", 0, "Arial"},
-                                           ToControlsCase{"Zapfino", 2, "Zapfino"},
+                                           ToControlsCase{"ba", 2, "Batang"}, ToControlsCase{"굴", 3, "굴림"},
+                                           ToControlsCase{"", 0, "Arial"}, ToControlsCase{"Zapfino", 2, "Zapfino"},
                                            ToControlsCase{"Arial Narrow", 2, "Arial Narrow"}));
 
 TEST(DataExchange, FromTheControlsTheFaceNameIsTheEditFieldsTextWhateverTheSelection) {

@@ -114,7 +114,7 @@ TEST(MessageTable, CommandsNoEntryTakesGetTheDialogDefaults) {
     ASSERT_TRUE(dialog.Create(IDD_MAIN));
     Click(dialog, IDOK);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"OnOK"}));
-    EXPECT_FALSE(dialog.IsWindowVisible());  // EndDialog ends a modeless dialog by hiding it
+    EXPECT_FALSE(dialog.IsWindowVisible());         // EndDialog ends a modeless dialog by hiding it
     EXPECT_EQ(dialog.SendMessage(WM_USER + 8), 0);  // no entry, no default: 0
 }
 

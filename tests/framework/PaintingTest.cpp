@@ -112,7 +112,7 @@ TEST_P(Invalidation, RepaintsAndErasesOnlyWhenAsked) {
     RunPendingEvents();
     EXPECT_EQ(window.paints, 1);
     EXPECT_EQ(window.erases, GetParam().erases);
-    EXPECT_EQ(window.erasedInPaint, GetParam().erases == 1);  // BeginPaint sends it
+    EXPECT_EQ(window.erasedInPaint, GetParam().erases == 1);           // BeginPaint sends it
     EXPECT_EQ(ColourAt(WidgetOf(window), 30, 30), QColor(255, 0, 0));  // the pixels stay either way
 }
 

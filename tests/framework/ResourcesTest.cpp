@@ -271,7 +271,9 @@ struct LanguageCase {
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* out) {
-    const auto shown = [](const char* value) { return value != nullptr ? "\"" + std::string(value) + "\"" : std::string("unset"); };
+    const auto shown = [](const char* value) {
+        return value != nullptr ? "\"" + std::string(value) + "\"" : std::string("unset");
+    };
     *out << "LC_ALL " << shown(c.lcAll) << ", LC_MESSAGES " << shown(c.lcMessages) << ", LANG " << shown(c.lang);
 }
 

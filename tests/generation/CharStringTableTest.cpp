@@ -18,8 +18,8 @@ TEST(CharStringTable, EntriesAreTheCodePage949BytesOfTheirCharacters) {
         {0, {0xB0, 0xA1, 0x00}},       // 가
         {2, {0x81, 0x41, 0x00}},       // 갂, outside KS X 1001
         {11'171, {0xC6, 0x52, 0x00}},  // 힣
-        {11'172, {'A', 0, 0}},         {11'197, {'Z', 0, 0}}, {11'198, {'a', 0, 0}},
-        {11'223, {'z', 0, 0}},         {11'224, {'0', 0, 0}}, {11'233, {'9', 0, 0}},
+        {11'172, {'A', 0, 0}},        {11'197, {'Z', 0, 0}}, {11'198, {'a', 0, 0}},
+        {11'223, {'z', 0, 0}},        {11'224, {'0', 0, 0}}, {11'233, {'9', 0, 0}},
     };
     for (const auto& c : cases) {
         const auto& entry = table->entries[std::size_t(c.k)];

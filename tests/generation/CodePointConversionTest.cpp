@@ -17,8 +17,8 @@ namespace {
 // and the wide-character text output), two NanumGothic lacks (丂 and ã,
 // drawn by a fallback face) and one no face has (ก, the missing-glyph box),
 // each in the conversion's face and in two others.
-constexpr CodePoint kCharacters[] = {0xAC00 /* 가 */, 'A', 0x3042 /* あ */, 0x4E02 /* 丂 */,
-                                     0x00E3 /* ã */, 0x00E9 /* é */, 0x0E01 /* ก */};
+constexpr CodePoint kCharacters[] = {0xAC00 /* 가 */, 'A',   0x3042 /* あ */, 0x4E02 /* 丂 */, 0x00E3 /* ã */,
+                                     0x00E9 /* é */,  0x0E01 /* ก */};
 constexpr const char* kFaces[] = {"", "NanumMyeongjo", "Noto Sans CJK KR"};
 // In the conversion's face.
 constexpr std::size_t kHangul = 0, kFallbackDrawn = 3 * std::size(kFaces), kBox = 6 * std::size(kFaces);

@@ -23,11 +23,7 @@ TEST(ConversionWorkers, EveryItemIsRenderedOnceByNoMoreWorkersThanThereAreChunks
     const struct {
         int total, workers, workersUsed;
     } cases[] = {
-        {0, 4, 1},
-        {1, 4, 1},
-        {kWorkerChunk, 4, 1},
-        {kWorkerChunk + 1, 4, 2},
-        {10 * kWorkerChunk - 1, 3, 3},
+        {0, 4, 1},    {1, 4, 1}, {kWorkerChunk, 4, 1}, {kWorkerChunk + 1, 4, 2}, {10 * kWorkerChunk - 1, 3, 3},
         {1000, 1, 1},
     };
     for (const auto& c : cases) {
@@ -57,15 +53,18 @@ TEST(ConversionWorkers, ProgressIsToldOnTheCallingThreadWhileTheWorkersRun) {
         reports.push_back(done);
         told.notify_all();
     };
-    RunWorkers(2, {}, total, [&](WorkerChunks& chunks) {
-        bool first = true;
-        while (const auto chunk = chunks.Next()) {
-            if (!first) continue;
-            first = false;
-            std::unique_lock lock(mutex);
-            told.wait_for(lock, testing_support::kPatience, [&] { return !reports.empty(); });
-        }
-    }, progress);
+    RunWorkers(
+        2, {}, total,
+        [&](WorkerChunks& chunks) {
+            bool first = true;
+            while (const auto chunk = chunks.Next()) {
+                if (!first) continue;
+                first = false;
+                std::unique_lock lock(mutex);
+                told.wait_for(lock, testing_support::kPatience, [&] { return !reports.empty(); });
+            }
+        },
+        progress);
     std::lock_guard lock(mutex);
     ASSERT_FALSE(reports.empty()) << "no progress while the workers waited for it";
     EXPECT_FALSE(elsewhere) << "progress told on a worker's thread";

@@ -10,7 +10,7 @@ namespace typoran {
 namespace {
 
 constexpr POINT kOrigin{7, 5};
-constexpr int kSyllable = 0;      // 가
+constexpr int kSyllable = 0;     // 가
 constexpr int kLetter = 11'172;  // A
 
 // Runs the rasterizer over a surface drawn by hand: the entry's string is
@@ -24,8 +24,8 @@ protected:
     void Ink(int column, int row, COLORREF colour = 0) { SetPixel(dc, kOrigin.x + column, kOrigin.y + row, colour); }
 
     void Rasterize(int k) {
-        const RasterizerContext context{faceName, sizeIndex, weightIndex, kOrigin,
-                                        [this] { return dc; }, [](HDC) {}, step, *strings, *glyphs, *widths};
+        const RasterizerContext context{faceName,   sizeIndex, weightIndex, kOrigin, [this] { return dc; },
+                                        [](HDC) {}, step,      *strings,    *glyphs, *widths};
         RasterizeEntry(k, context);
     }
 
@@ -74,7 +74,7 @@ TEST_F(HandDrawnSurface, APixelAtColumn5Row10SetsBit2OfByte29) {
 TEST_F(HandDrawnSurface, OnlyPureBlackIsInkAndNoInkKeepsTheEarlierWidth) {
     widths->hangul[0] = 77;
     glyphs->slots[kSyllable].SetPixel(3, 3, true);  // left over from an earlier job
-    Ink(20, 4, RGB(128, 128, 128));  // the grey of a smoothed edge
+    Ink(20, 4, RGB(128, 128, 128));                 // the grey of a smoothed edge
     Ink(21, 4, RGB(0, 0, 1));
     Rasterize(kSyllable);
     EXPECT_TRUE(glyphs->slots[kSyllable].IsEmpty()) << "every slot is rewritten, all 72 bytes";

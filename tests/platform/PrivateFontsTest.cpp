@@ -210,15 +210,15 @@ TEST(KsX1001, CodesAreTheCodePageBytesBothInA1ToFEMinus8080) {
         char32_t codePoint;
         std::uint16_t code;
     } cases[] = {
-        {0xAC00, 0x3021},               // 가: B0 A1
-        {0xD79D, 0x487E},               // 힝: C8 FE, the last syllable of the set
-        {0xD7A3, 0},                    // 힣: C6 52
-        {0xAC01, 0x3022},               // 각: B0 A2
-        {0x3000, 0x2121},               // the ideographic space: A1 A1
-        {0xAC02, 0},                    // 갂: 81 41, one of the syllables code page 949 adds
-        {'A', 0},                       // ASCII: one byte
-        {0x0E01, 0},                    // Thai: not in code page 949
-        {0x1F600, 0},                   // beyond the Basic Multilingual Plane
+        {0xAC00, 0x3021},  // 가: B0 A1
+        {0xD79D, 0x487E},  // 힝: C8 FE, the last syllable of the set
+        {0xD7A3, 0},       // 힣: C6 52
+        {0xAC01, 0x3022},  // 각: B0 A2
+        {0x3000, 0x2121},  // the ideographic space: A1 A1
+        {0xAC02, 0},       // 갂: 81 41, one of the syllables code page 949 adds
+        {'A', 0},          // ASCII: one byte
+        {0x0E01, 0},       // Thai: not in code page 949
+        {0x1F600, 0},      // beyond the Basic Multilingual Plane
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::KsX1001Code(c.codePoint), c.code) << std::hex << unsigned(c.codePoint);

@@ -243,9 +243,9 @@ TEST(TextOut, AThreadDrawingWithManyFacesDrawsEachAsBefore) {
     // than a thread keeps open, so the second pass reopens faces the first
     // one closed.
     std::vector<FontArguments> faces;
-    for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "NanumGothic", "NanumMyeongjo",
-                               "NanumBarunGothic", "NanumGothicCoding", "NanumSquare", "NanumSquareRound",
-                               "Noto Sans CJK KR", "Noto Serif CJK KR"})
+    for (const char* family :
+         {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "NanumGothic", "NanumMyeongjo", "NanumBarunGothic",
+          "NanumGothicCoding", "NanumSquare", "NanumSquareRound", "Noto Sans CJK KR", "Noto Serif CJK KR"})
         for (const int weight : {FW_NORMAL, FW_BOLD})
             for (const bool italic : {false, true}) faces.push_back({family, 24, weight, italic});
     auto draw = [](const FontArguments& arguments) {

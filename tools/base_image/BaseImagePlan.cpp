@@ -22,6 +22,7 @@ bool In(CodePoint cp, CodePoint first, CodePoint last) { return cp >= first && c
 const std::vector<RangePlan>& BaseImagePlan() {
     using L = Look;
     using F = FontGroup;
+    // clang-format off
     static const std::vector<RangePlan> plan = {
         {0x0021, 0x007E, 94, L::BasicLatin, F::Latin, 5, 20},
         {0x00A1, 0x0233, 401, L::Proportional, F::Latin, 5, 22},
@@ -56,6 +57,7 @@ const std::vector<RangePlan>& BaseImagePlan() {
           {0xFFE0, 0xFFE6}, {0xFFE8, 0xFFEE}}},
         {0xFFFA, 0xFFFE, 5, L::PrivateUse, F::None, 22, 22},
     };
+    // clang-format on
     return plan;
 }
 
@@ -65,14 +67,22 @@ int FixedWidthException(CodePoint cp) {
     if (In(cp, 0xE080, 0xE095) || In(cp, 0xE28B, 0xE28E) || In(cp, 0xE290, 0xE294)) return 23;
     if (In(cp, 0xE4A1, 0xE4FF)) return 11;
     switch (cp) {
-        case 0xFF9E: return 9;
-        case 0xFF9F: return 8;
-        case 0xFFA0: return 22;
-        case 0xFFAF: return 24;
-        case 0xFFBB: return 24;
-        case 0xFFE0: return 16;
-        case 0xFFE1: return 15;
-        default: break;
+        case 0xFF9E:
+            return 9;
+        case 0xFF9F:
+            return 8;
+        case 0xFFA0:
+            return 22;
+        case 0xFFAF:
+            return 24;
+        case 0xFFBB:
+            return 24;
+        case 0xFFE0:
+            return 16;
+        case 0xFFE1:
+            return 15;
+        default:
+            break;
     }
     if (In(cp, 0xFFE2, 0xFFE6)) return 22;
     return 0;
@@ -83,18 +93,33 @@ int EmptyCellWidth(CodePoint cp) {
     if (cp == 0x0020) return 8;
     if (In(cp, 0x02EF, 0x02FD)) return kModifierTones[cp - 0x02EF];
     switch (cp) {
-        case 0x03F5: return 15;
-        case 0x03F6: return 15;
-        case 0x03F7: return 16;
-        case 0x03FB: return 15;
-        case 0x03FE: return 18;
-        case 0x03FF: return 15;
-        case 0x23EF: case 0x23FF: case 0x32FF: case 0xFF00: return 22;
-        case 0xE49E: return 9;
-        case 0xE49F: return 8;
-        case 0xE4A0: return 22;
-        case 0xFFFF: return 0;
-        default: break;
+        case 0x03F5:
+            return 15;
+        case 0x03F6:
+            return 15;
+        case 0x03F7:
+            return 16;
+        case 0x03FB:
+            return 15;
+        case 0x03FE:
+            return 18;
+        case 0x03FF:
+            return 15;
+        case 0x23EF:
+        case 0x23FF:
+        case 0x32FF:
+        case 0xFF00:
+            return 22;
+        case 0xE49E:
+            return 9;
+        case 0xE49F:
+            return 8;
+        case 0xE4A0:
+            return 22;
+        case 0xFFFF:
+            return 0;
+        default:
+            break;
     }
     if (In(cp, 0x115A, 0x1160) || In(cp, 0x11A3, 0x11A7) || In(cp, 0x11FA, 0x11FD)) return 22;
     if (In(cp, 0x9FC6, 0x9FFF)) return 0;

@@ -25,7 +25,7 @@ enum class FontGroup { Latin, Hebrew, Arabic, Devanagari, Thai, Cjk, Hangul, Sym
 
 struct RangePlan {
     CodePoint first, last;
-    int glyphs;         // how many code points of the range hold a glyph
+    int glyphs;  // how many code points of the range hold a glyph
     Look look;
     FontGroup fonts;
     int minWidth, maxWidth;  // the widths of proportional glyphs; for the others the width, or 0: see FixedWidth

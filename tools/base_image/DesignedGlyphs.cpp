@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace typoran::base_image {
 

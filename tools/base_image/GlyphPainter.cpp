@@ -25,12 +25,18 @@ constexpr double kLatinNarrowing = 0.85;
 // Pixels per em that give each group the size of the Latin capitals.
 double ProportionalPixelsPerEm(FontGroup group, const FontSource& font) {
     switch (group) {
-        case FontGroup::Latin: return kCapitalRows / font.CapHeight() * font.unitsPerEm();
-        case FontGroup::Hebrew: return 24;
-        case FontGroup::Arabic: return 24;
-        case FontGroup::Devanagari: return 21;
-        case FontGroup::Thai: return 23;
-        default: return 22;
+        case FontGroup::Latin:
+            return kCapitalRows / font.CapHeight() * font.unitsPerEm();
+        case FontGroup::Hebrew:
+            return 24;
+        case FontGroup::Arabic:
+            return 24;
+        case FontGroup::Devanagari:
+            return 21;
+        case FontGroup::Thai:
+            return 23;
+        default:
+            return 22;
     }
 }
 
@@ -58,8 +64,10 @@ CellMap FitOnBaseline(const OutlineBox& box, double scaleX, double scaleY, int l
     double originY = kBaselineEdge;
     const double top = originY - box.yMax * scaleY;
     const double bottom = originY - box.yMin * scaleY;
-    if (top < 0) originY -= top;
-    else if (bottom > kGlyphSize) originY -= bottom - kGlyphSize;
+    if (top < 0)
+        originY -= top;
+    else if (bottom > kGlyphSize)
+        originY -= bottom - kGlyphSize;
 
     const double available = right + 1 - left;
     if ((box.xMax - box.xMin) * scaleX > available) scaleX = available / (box.xMax - box.xMin);
@@ -119,11 +127,16 @@ int GlyphPainter::FixedWidth(const RangePlan& range, CodePoint cp) const {
 std::optional<PaintedGlyph> GlyphPainter::Paint(const RangePlan& range, CodePoint cp) const {
     if (range.look == Look::PrivateUse || IsInvisible(cp)) return PaintDesigned(range, cp);
     switch (range.look) {
-        case Look::BasicLatin: return PaintBasicLatin(cp);
-        case Look::Proportional: return PaintProportional(range, cp);
-        case Look::Hangul: return PaintHangul(cp);
-        case Look::FullSquare: return PaintIdeograph(cp);
-        default: return PaintHinted(range, cp);
+        case Look::BasicLatin:
+            return PaintBasicLatin(cp);
+        case Look::Proportional:
+            return PaintProportional(range, cp);
+        case Look::Hangul:
+            return PaintHangul(cp);
+        case Look::FullSquare:
+            return PaintIdeograph(cp);
+        default:
+            return PaintHinted(range, cp);
     }
 }
 
@@ -137,14 +150,19 @@ PaintedGlyph GlyphPainter::PaintDesigned(const RangePlan& range, CodePoint cp) c
     }
     glyph.width = FixedWidth(range, cp);
     const int frame = glyph.width - 1;  // one blank column after the frame
-    if (cp == 0xFFFD) glyph.cell = ReplacementDiamond();
-    else if (cp == 0xFFFE || cp == 0xFFFF) glyph.cell = HexCodeBox(cp, frame);
+    if (cp == 0xFFFD)
+        glyph.cell = ReplacementDiamond();
+    else if (cp == 0xFFFE || cp == 0xFFFF)
+        glyph.cell = HexCodeBox(cp, frame);
     else if (cp >= 0xFFF9 && cp <= 0xFFFC) {
         static const char* const kLabels[] = {"IAA", "IAS", "IAT", "OBJ"};
         glyph.cell = AbbreviationBox(kLabels[cp - 0xFFF9], frame);
-    } else if (range.look == Look::PrivateUse && glyph.width <= 12) glyph.cell = NarrowHexCodeBox(cp, frame);
-    else if (range.look == Look::PrivateUse) glyph.cell = HexCodeBox(cp, frame);
-    else glyph.cell = AbbreviationBox(AbbreviationOf(unicode_.Name(cp)), frame);
+    } else if (range.look == Look::PrivateUse && glyph.width <= 12)
+        glyph.cell = NarrowHexCodeBox(cp, frame);
+    else if (range.look == Look::PrivateUse)
+        glyph.cell = HexCodeBox(cp, frame);
+    else
+        glyph.cell = AbbreviationBox(AbbreviationOf(unicode_.Name(cp)), frame);
     return glyph;
 }
 
@@ -181,7 +199,7 @@ std::optional<PaintedGlyph> GlyphPainter::PaintBasicLatin(CodePoint cp) const {
 }
 
 std::optional<PaintedGlyph> GlyphPainter::FittedLetter(CodePoint cp, const OutlineBox& box, int width, int left,
-                                                     int top, int bottom) const {
+                                                       int top, int bottom) const {
     // Fitting an outline to a box gives stems of one or two pixels by chance
     // of where their edges fall. Of a few fits that keep the box's left,
     // top and bottom edges, take the one with the least ink: its stems are

@@ -28,7 +28,8 @@ InkBitmap InkBitmap::Cropped() const {
 bool InkBitmap::Inside(int leftColumn, int rightColumn, int topRow, int bottomRow) const {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (At(x, y) && (left + x < leftColumn || left + x > rightColumn || top + y < topRow || top + y > bottomRow))
+            if (At(x, y) &&
+                (left + x < leftColumn || left + x > rightColumn || top + y < topRow || top + y > bottomRow))
                 return false;
     return true;
 }

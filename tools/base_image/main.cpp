@@ -39,9 +39,12 @@ std::vector<CodePoint> Candidates(const RangePlan& range, const UnicodeDatabase&
     std::vector<CodePoint> later;
     for (unsigned cp = range.first; cp <= range.last; ++cp) {
         if (EmptyCellWidth(CodePoint(cp)) != 24) continue;
-        if (range.look == Look::PrivateUse) candidates.push_back(CodePoint(cp));
-        else if (unicode.AssignedBy(cp, 30)) candidates.push_back(CodePoint(cp));
-        else if (unicode.AgeTimesTen(cp) != 0) later.push_back(CodePoint(cp));
+        if (range.look == Look::PrivateUse)
+            candidates.push_back(CodePoint(cp));
+        else if (unicode.AssignedBy(cp, 30))
+            candidates.push_back(CodePoint(cp));
+        else if (unicode.AgeTimesTen(cp) != 0)
+            later.push_back(CodePoint(cp));
     }
     std::stable_sort(later.begin(), later.end(),
                      [&](CodePoint a, CodePoint b) { return unicode.AgeTimesTen(a) < unicode.AgeTimesTen(b); });
@@ -90,7 +93,8 @@ int Run(const Options& options) {
     const GlyphPainter painter(library, unicode);
 
     auto image = std::make_unique<FontImage>();
-    for (unsigned cp = 0; cp < kCodePointCount; ++cp) image->SetWidth(CodePoint(cp), std::uint8_t(EmptyCellWidth(CodePoint(cp))));
+    for (unsigned cp = 0; cp < kCodePointCount; ++cp)
+        image->SetWidth(CodePoint(cp), std::uint8_t(EmptyCellWidth(CodePoint(cp))));
 
     std::ofstream report;
     if (!options.report.empty()) report.open(options.report);
@@ -109,7 +113,8 @@ int Run(const Options& options) {
             image->Cell(cp) = glyph->cell;
             image->SetWidth(cp, std::uint8_t(glyph->width));
             ++sources[glyph->source];
-            if (range.runs.empty() && range.look != Look::PrivateUse && !unicode.AssignedBy(cp, 30)) added.push_back(cp);
+            if (range.runs.empty() && range.look != Look::PrivateUse && !unicode.AssignedBy(cp, 30))
+                added.push_back(cp);
             ++painted;
         }
         char line[160];
