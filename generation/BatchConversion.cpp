@@ -12,7 +12,7 @@ ConversionResult ConvertRepertoire(const BatchConversion& conversion, const Char
         WorkerCanvas canvas(conversion);
         const RasterizerContext context = canvas.Context(strings, glyphs, widths);
         while (const auto chunk = chunks.Next())
-            for (int k = chunk->first; k < chunk->last; ++k) RasterizeEntry(k, context);
+            for (int index = chunk->first; index < chunk->last; ++index) RasterizeEntry(index, context);
     };
     return ConversionResult{
         RunWorkers(conversion.workers, conversion.startWorker, kConvertedEntryCount, work, progress)};
@@ -22,7 +22,7 @@ void ConvertEntries(const BatchConversion& conversion, const CharStringTable& st
                     GlyphBuffer& glyphs, RenderedWidths& widths) {
     WorkerCanvas canvas(conversion);
     const RasterizerContext context = canvas.Context(strings, glyphs, widths);
-    for (int k : entries) RasterizeEntry(k, context);
+    for (int index : entries) RasterizeEntry(index, context);
 }
 
 }  // namespace typoran

@@ -50,7 +50,7 @@ ConversionResult ConvertRepertoire(const BatchConversion& conversion, const Char
                                    GlyphBuffer& glyphs, RenderedWidths& widths,
                                    const std::function<void(int done)>& progress = {});
 
-// Renders only the entries `entries` (each 0 <= k < kConvertedEntryCount),
+// Renders only the entries `entries` (indexes, each 0 <= index < kConvertedEntryCount),
 // on the calling thread, exactly as ConvertRepertoire renders them; the
 // other slots and widths are left as they are. `workers` is not used.
 void ConvertEntries(const BatchConversion& conversion, const CharStringTable& strings, std::span<const int> entries,

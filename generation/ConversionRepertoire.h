@@ -1,7 +1,7 @@
 #pragma once
 // The fixed, ordered list of the characters every job renders: the 11,172
-// Hangul syllables from U+AC00, then A-Z, a-z and 0-9. Entry k's code
-// point, range and width destination follow from k.
+// Hangul syllables from U+AC00, then A-Z, a-z and 0-9. The code point,
+// range and width destination of the entry at each index follow from it.
 
 #include <cstdint>
 
@@ -16,24 +16,24 @@ struct RepertoireEntry {
     ConvertedRange range;
 };
 
-// Entry k, 0 <= k < kConvertedEntryCount.
-constexpr RepertoireEntry ConversionRepertoire(int k) {
-    if (k < kUpperSlotFirst) return {CodePoint(kFirstHangulSyllable + k), ConvertedRange::Hangul};
-    if (k < kLowerSlotFirst) return {CodePoint('A' + (k - kUpperSlotFirst)), ConvertedRange::Ascii};
-    if (k < kDigitSlotFirst) return {CodePoint('a' + (k - kLowerSlotFirst)), ConvertedRange::Ascii};
-    return {CodePoint('0' + (k - kDigitSlotFirst)), ConvertedRange::Ascii};
+// The entry at `index`, 0 <= index < kConvertedEntryCount.
+constexpr RepertoireEntry ConversionRepertoire(int index) {
+    if (index < kUpperSlotFirst) return {CodePoint(kFirstHangulSyllable + index), ConvertedRange::Hangul};
+    if (index < kLowerSlotFirst) return {CodePoint('A' + (index - kUpperSlotFirst)), ConvertedRange::Ascii};
+    if (index < kDigitSlotFirst) return {CodePoint('a' + (index - kLowerSlotFirst)), ConvertedRange::Ascii};
+    return {CodePoint('0' + (index - kDigitSlotFirst)), ConvertedRange::Ascii};
 }
 
-// Where the width of entry k is held.
-constexpr std::uint8_t& WidthDestination(RenderedWidths& widths, int k) {
-    if (k < kUpperSlotFirst) return widths.hangul[std::size_t(k)];
-    if (k < kLowerSlotFirst) return widths.upper[std::size_t(k - kUpperSlotFirst)];
-    if (k < kDigitSlotFirst) return widths.lower[std::size_t(k - kLowerSlotFirst)];
-    return widths.digits[std::size_t(k - kDigitSlotFirst)];
+// Where the width of the entry at `index` is held.
+constexpr std::uint8_t& WidthDestination(RenderedWidths& widths, int index) {
+    if (index < kUpperSlotFirst) return widths.hangul[std::size_t(index)];
+    if (index < kLowerSlotFirst) return widths.upper[std::size_t(index - kUpperSlotFirst)];
+    if (index < kDigitSlotFirst) return widths.lower[std::size_t(index - kLowerSlotFirst)];
+    return widths.digits[std::size_t(index - kDigitSlotFirst)];
 }
 
-constexpr std::uint8_t WidthDestination(const RenderedWidths& widths, int k) {
-    return WidthDestination(const_cast<RenderedWidths&>(widths), k);
+constexpr std::uint8_t WidthDestination(const RenderedWidths& widths, int index) {
+    return WidthDestination(const_cast<RenderedWidths&>(widths), index);
 }
 
 static_assert(ConversionRepertoire(0).codePoint == 0xAC00);

@@ -55,12 +55,12 @@ private:
     std::array<const COLORREF*, kGlyphSize> rows_;
 };
 
-// Samples the cell of entry k, runs the caller's step, then measures the
+// Samples the cell of the entry at `index`, runs the caller's step, then measures the
 // width, reading the canvas through `pixelAt(column, row)`.
 template <typename PixelAt>
-void Sample(int k, const RasterizerContext& context, const PixelAt& pixelAt) {
+void Sample(int index, const RasterizerContext& context, const PixelAt& pixelAt) {
     const GlyphCell cell = CellOf(pixelAt);
-    context.glyphs.slots[std::size_t(k)] = cell;
+    context.glyphs.slots[std::size_t(index)] = cell;
 
     int rightmost = -1;
     if (context.perEntryStep) {
@@ -73,8 +73,8 @@ void Sample(int k, const RasterizerContext& context, const PixelAt& pixelAt) {
     }
     // Without ink the destination keeps what it held.
     if (rightmost >= 0)
-        WidthDestination(context.widths, k) =
-            static_cast<std::uint8_t>(WidthFromInk(rightmost, ConversionRepertoire(k).range));
+        WidthDestination(context.widths, index) =
+            static_cast<std::uint8_t>(WidthFromInk(rightmost, ConversionRepertoire(index).range));
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ HFONT CreateGenerationFont(const std::string& faceName, int sizeIndex, int weigh
                        PROOF_QUALITY, 0, faceName.c_str());
 }
 
-void RasterizeEntry(int k, const RasterizerContext& context) {
+void RasterizeEntry(int index, const RasterizerContext& context) {
     HDC dc = context.getContext();
 
     // A font of its own for every entry, unless the context has one already.
@@ -105,7 +105,7 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
     // The character and its zero bytes; the text output fills the cells it
     // draws with white and draws the glyph in black over them.
     TextOutA(dc, context.canvasOrigin.x + context.glyphShift.x, context.canvasOrigin.y + context.glyphShift.y,
-             context.strings.entries[std::size_t(k)].data(), 3);
+             context.strings.entries[std::size_t(index)].data(), 3);
     if (font != nullptr) {
         SelectObject(dc, previous);
         DeleteObject(font);
@@ -117,9 +117,9 @@ void RasterizeEntry(int k, const RasterizerContext& context) {
     const POINT origin = context.canvasOrigin;
     const platform::Surface* surface = context.canvasSurface;
     if (surface != nullptr && MeasuringArea::Inside(*surface, origin)) {
-        Sample(k, context, MeasuringArea(*surface, origin));
+        Sample(index, context, MeasuringArea(*surface, origin));
     } else {
-        Sample(k, context,
+        Sample(index, context,
                [dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); });
     }
 

@@ -81,9 +81,10 @@ DrawnGlyph ReadGlyph(const platform::Surface& surface);
 // underlined. The caller deletes it.
 HFONT CreateGenerationFont(const std::string& faceName, int sizeIndex, int weightIndex);
 
-// Renders entry k: writes all 72 bytes of glyph slot k, and its width
-// destination only when the measuring area holds ink (the rightmost ink
-// column plus one for a syllable, plus two for a letter or digit).
-void RasterizeEntry(int k, const RasterizerContext& context);
+// Renders the entry at `index`: writes all 72 bytes of its glyph slot, and
+// its width destination only when the measuring area holds ink (the
+// rightmost ink column plus one for a syllable, plus two for a letter or
+// digit).
+void RasterizeEntry(int index, const RasterizerContext& context);
 
 }  // namespace typoran
