@@ -1,9 +1,11 @@
 #pragma once
 // Where a generation job keeps what it rendered until the writer puts it into
-// the file. Slot k of the glyph buffer belongs to entry k of the conversion
-// list: the 11,172 Hangul syllables from U+AC00, then A-Z, a-z and 0-9.
-// Both buffers always hold all entries; the range flags only decide which
-// of them reach the file.
+// the file. Each slot of the glyph buffer belongs to the entry of the
+// conversion list at the same index: the 11,172 Hangul syllables from
+// U+AC00, then A-Z, a-z and 0-9. Both buffers always hold all entries; the
+// range flags only decide which of them reach the file. The counts and
+// slots live here, beside the format, because the writer lays them into the
+// file; generation/ (which depends on this layer) fills them.
 
 #include <array>
 #include <cstdint>
