@@ -15,7 +15,11 @@ struct Failure {
     std::string message;
 };
 
-// Either a value or the failure that kept it from being made.
+// Either a value or the failure that kept it from being made. An operation
+// that makes no value gives std::optional<Failure> instead: nothing when it
+// succeeded. They are the two forms of one shape, as std::expected<T, E> and
+// std::expected<void, E> would be, and read alike at the call:
+// `if (auto failure = Write(...)) return failure;`.
 template <class T>
 class Expected {
 public:
