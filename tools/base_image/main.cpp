@@ -9,15 +9,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fontimage/FontImage.h"
+#include "fontimage/OutputFile.h"
 #include "tools/base_image/BaseImagePlan.h"
 #include "tools/base_image/GlyphPainter.h"
 #include "tools/base_image/UnicodeDatabase.h"
@@ -87,6 +89,15 @@ struct Options {
     std::string report;
 };
 
+// Writes `contents` as the file `path` through the durable write path:
+// complete or not at all.
+std::optional<Failure> WriteWhole(const std::string& path, std::string_view contents) {
+    auto output = OutputFile::Create(path);
+    if (!output) return output.failure();
+    if (auto failure = output->Write(contents)) return failure;
+    return output->Commit();
+}
+
 int Run(const Options& options) {
     const UnicodeDatabase unicode(options.unicodeData);
     const FreeTypeLibrary library;
@@ -96,8 +107,10 @@ int Run(const Options& options) {
     for (unsigned cp = 0; cp < kCodePointCount; ++cp)
         image->SetWidth(CodePoint(cp), std::uint8_t(EmptyCellWidth(CodePoint(cp))));
 
-    std::ofstream report;
-    if (!options.report.empty()) report.open(options.report);
+    // The report is written at the end, complete or not: it says which
+    // ranges lack glyphs.
+    std::ostringstream report;
+    const bool reporting = !options.report.empty();
     bool complete = true;
     for (const RangePlan& range : BaseImagePlan()) {
         int painted = 0;
@@ -121,7 +134,7 @@ int Run(const Options& options) {
         std::snprintf(line, sizeof line, "U+%04X-U+%04X: %d of %d glyphs", range.first, range.last, painted,
                       range.glyphs);
         std::cout << line << "\n";
-        if (report.is_open()) {
+        if (reporting) {
             report << line << "\n";
             for (const auto& [source, count] : sources) report << "  " << count << " from " << source << "\n";
             auto list = [&](const char* what, const std::vector<CodePoint>& cps) {
@@ -139,7 +152,7 @@ int Run(const Options& options) {
         }
         if (painted != range.glyphs) complete = false;
     }
-    if (report.is_open()) {
+    if (reporting) {
         report << "Source fonts:\n";
         for (const auto& file : painter.SourceFiles()) report << "  " << file << "\n";
     }
@@ -147,22 +160,21 @@ int Run(const Options& options) {
         std::cerr << "base_image_generator: cannot bring the square widths to their totals\n";
         complete = false;
     }
+    if (reporting)
+        if (auto failure = WriteWhole(options.report, report.str())) {
+            std::cerr << "base_image_generator: " << failure->message << "\n";
+            return 1;
+        }
     if (!complete) {
         std::cerr << "base_image_generator: some ranges lack glyphs; no image written\n";
         return 1;
     }
-
-    const std::string temporary = options.output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const auto bytes = image->Bytes();
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            std::cerr << "base_image_generator: cannot write " << temporary << "\n";
-            return 1;
-        }
+    const auto bytes = image->Bytes();
+    if (auto failure =
+            WriteWhole(options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        std::cerr << "base_image_generator: " << failure->message << "\n";
+        return 1;
     }
-    std::filesystem::rename(temporary, options.output);
     std::cout << "wrote " << options.output << "\n";
     return 0;
 }
