@@ -152,8 +152,11 @@ std::optional<LRESULT> AnswerProgressBarMessage(HWND window, UINT message, WPARA
         if (!IsLiveLocked(target)) return std::nullopt;  // the usual way refuses it
         if (target->kind != WindowKind::ProgressBar) return std::nullopt;
         // Only the framework's own objects leave the messages to the class.
-        if (target->wrapper != nullptr && typeid(*target->wrapper) != typeid(CProgressCtrl) &&
-            typeid(*target->wrapper) != typeid(CWnd))
+        // Their class was taken when they were bound: the object itself
+        // belongs to the window thread.
+        if (target->wrapper != nullptr &&
+            (target->wrapperType == nullptr ||
+             (*target->wrapperType != typeid(CProgressCtrl) && *target->wrapperType != typeid(CWnd))))
             return std::nullopt;
         result = ApplyLocked(target->progress, message, wParam, lParam);
         if (message == PBM_GETPOS || target->progressShowPending) return result;

@@ -231,6 +231,7 @@ WindowHandle* CreateDialogWindow(const DialogTemplate& dialog, WindowHandle* own
     {
         std::lock_guard lock(WindowsLock());
         window->wrapper = wrapper;
+        window->wrapperType = wrapper != nullptr ? &typeid(*wrapper) : nullptr;
     }
     if (wrapper != nullptr) wrapper->m_hWnd = window;
 

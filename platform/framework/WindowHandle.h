@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/framework/WinUser.h"
@@ -87,9 +88,10 @@ struct WindowHandle {
     bool alive = true;
     DWORD style = 0;
     DWORD exStyle = 0;
-    CWnd* wrapper = nullptr;              // the framework object bound to the window
-    std::unique_ptr<CWnd> plainWrapper;   // FromHandle's object while none is bound
-    std::vector<WindowHandle*> children;  // in the order they were made (template order)
+    CWnd* wrapper = nullptr;                      // the framework object bound to the window
+    const std::type_info* wrapperType = nullptr;  // its class, taken when it was bound
+    std::unique_ptr<CWnd> plainWrapper;           // FromHandle's object while none is bound
+    std::vector<WindowHandle*> children;          // in the order they were made (template order)
     SIZE clientSize{0, 0};
     std::shared_ptr<typoran::platform::Surface> pendingDrawing;  // drawn through GetDC, not shown yet
     std::shared_ptr<typoran::platform::Surface> spareSurface;    // shown and white again, for the next GetDC

@@ -68,6 +68,7 @@ CWnd::~CWnd() {
         WindowHandle* known = KnownLocked(m_hWnd);
         if (known == nullptr || known->wrapper != this) return;
         known->wrapper = nullptr;
+        known->wrapperType = nullptr;
         destroy = known->alive;
     }
     if (destroy) ::DestroyWindow(m_hWnd);
@@ -107,6 +108,7 @@ void CWnd::Bind(HWND window) {
     {
         std::lock_guard lock(WindowsLock());
         window->wrapper = this;
+        window->wrapperType = &typeid(*this);
     }
     m_hWnd = window;
 }
@@ -144,7 +146,10 @@ BOOL CWnd::SubclassWindow(HWND window) {
 HWND CWnd::Detach() {
     std::lock_guard lock(WindowsLock());
     WindowHandle* known = KnownLocked(m_hWnd);
-    if (known != nullptr && known->wrapper == this) known->wrapper = nullptr;
+    if (known != nullptr && known->wrapper == this) {
+        known->wrapper = nullptr;
+        known->wrapperType = nullptr;
+    }
     return std::exchange(m_hWnd, nullptr);
 }
 

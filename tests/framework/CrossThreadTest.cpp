@@ -42,6 +42,23 @@ BEGIN_MESSAGE_MAP(CThreadDlg, CDialog)
     ON_MESSAGE(WM_PING, &CThreadDlg::OnPing)
 END_MESSAGE_MAP()
 
+// A progress bar of the program's own class, which handles a step itself.
+class CCountingBar : public CProgressCtrl {
+public:
+    std::thread::id steppedOn;
+
+protected:
+    afx_msg LRESULT OnStepIt(WPARAM, LPARAM) {
+        steppedOn = std::this_thread::get_id();
+        return 77;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingBar, CProgressCtrl)
+    ON_MESSAGE(PBM_STEPIT, &CCountingBar::OnStepIt)
+END_MESSAGE_MAP()
+
 template <class F>
 auto OnWorker(F work) {
     return std::async(std::launch::async, std::move(work));
@@ -121,6 +138,20 @@ TEST(CrossThread, AWorkerStepsTheProgressBarWithoutWaitingForTheWindowThread) {
     auto* widget = qobject_cast<QProgressBar*>(ControlWidget(dialog, IDC_PROGRESS));
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(RunEventsUntil([&] { return widget->maximum() == 200 && widget->value() == 103; }));
+}
+
+// A bar bound to a class of the program's own is sent its messages as any
+// window: its handler runs on the window thread.
+TEST(CrossThread, AProgressBarOfTheProgramsOwnClassHandlesAWorkersStepOnTheWindowThread) {
+    CThreadDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_MAIN));
+    CCountingBar bar;
+    ASSERT_TRUE(bar.SubclassDlgItem(IDC_PROGRESS, &dialog));
+    auto answer = OnWorker([&bar] { return bar.StepIt(); });
+    ASSERT_TRUE(RunEventsUntil([&] { return Ready(answer); }, [&] { dialog.DestroyWindow(); }));
+    EXPECT_EQ(answer.get(), 77);
+    EXPECT_EQ(bar.steppedOn, std::this_thread::get_id());
+    bar.Detach();
 }
 
 // The box runs its own loop on the window thread; the test acts from a
