@@ -283,17 +283,18 @@ struct StartedFont {
     std::optional<Failure> failure;
 };
 
+// Creates the font output `path` and writes its first stage, `start`.
+std::optional<Failure> CreateFontOutput(const fs::path& path, const FontImage& start, std::optional<OutputFile>& file) {
+    auto created = OutputFile::Create(path);
+    if (!created) return created.failure();
+    file.emplace(std::move(*created));
+    return WriteStartingImage(*file, start);
+}
+
 StartedFont StartFont(const fs::path& path, const FontImage& start) {
     StartedFont started;
     started.image = std::make_unique<FontImage>(start);
-    if (!OutputFile::IsPutInPlace(path)) return started;
-    auto created = OutputFile::Create(path);
-    if (!created) {
-        started.failure = created.failure();
-        return started;
-    }
-    started.file.emplace(std::move(*created));
-    started.failure = WriteStartingImage(*started.file, start);
+    if (OutputFile::IsPutInPlace(path)) started.failure = CreateFontOutput(path, start, started.file);
     return started;
 }
 
@@ -436,12 +437,8 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     // The font and its report are put in place together, only when both
     // are complete. Without overrides and other options the font's bytes
     // are the dialog's.
-    if (!started.file) {
-        auto created = OutputFile::Create(fontPath);
-        if (!created) return Report(err, created.failure());
-        started.file.emplace(std::move(*created));
-        if (auto failure = WriteStartingImage(*started.file, start)) return Report(err, *failure);
-    }
+    if (!started.file)
+        if (auto failure = CreateFontOutput(fontPath, start, started.file)) return Report(err, *failure);
     OutputFile& font = *started.file;
     if (auto failure = WriteFinishedImage(font, start, image)) return Report(err, *failure);
     std::optional<OutputFile> json;
