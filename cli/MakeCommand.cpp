@@ -79,12 +79,20 @@ std::vector<CodePoint> ConvertedCodePoints(bool hangul, bool ascii, const std::v
     return codePoints;
 }
 
-// The face the conversion draws with and, of `converted`, which
-// characters it lacks and which faces draw them instead: known before the
-// rendering, so that a face that draws nothing is refused before the work.
-MakeReport FaceCoverage(const ConversionSettings& settings, bool hangul, bool ascii,
-                        const std::vector<CodePoint>& converted) {
+// The face the conversion draws with, and whether any installed face draws
+// one of `converted`: known before the rendering, so that a face that
+// draws nothing is refused before the work. Usually the first character
+// answers; which characters the face lacks is worked out beside the
+// rendering (LackingCharacters).
+struct FaceCoverage {
     MakeReport report;
+    bool anyDrawn = false;
+};
+
+FaceCoverage ResolveFace(const ConversionSettings& settings, bool hangul, bool ascii,
+                         const std::vector<CodePoint>& converted) {
+    FaceCoverage coverage;
+    MakeReport& report = coverage.report;
     report.size = settings.size;
     report.bold = settings.bold;
     report.hangul = hangul;
@@ -92,29 +100,39 @@ MakeReport FaceCoverage(const ConversionSettings& settings, bool hangul, bool as
     report.rendering = settings.conversion.rendering;
     report.shiftX = settings.conversion.glyphShift.x;
     report.shiftY = settings.conversion.glyphShift.y;
+    report.converted = int(converted.size());
 
-    const BatchConversion& conversion = settings.conversion;
-    const OwnedFont font = ConversionFont(conversion);
+    const OwnedFont font = ConversionFont(settings.conversion);
     report.resolution = platform::ResolutionOf(font.get());
     // The face as it was typed: the logical font keeps only 31 bytes of it.
     report.resolution.requestedFamily = settings.faceUtf8;
-    for (const CodePoint cp : converted) {
-        ++report.converted;
-        const std::string family = platform::FamilyDrawing(font.get(), cp);
-        if (family != report.resolution.family) report.lacking[family].push_back(cp);
-    }
-    for (auto& [family, codePoints] : report.lacking) std::sort(codePoints.begin(), codePoints.end());
-    return report;
+    coverage.anyDrawn = converted.empty() || std::any_of(converted.begin(), converted.end(), [&](CodePoint cp) {
+                            return !platform::FamilyDrawing(font.get(), cp).empty();
+                        });
+    return coverage;
 }
 
-// Why `report`'s face cannot make a font: no font file behind it, or no
-// installed face that draws a single converted character.
-std::optional<std::string> UnusableFace(const MakeReport& report) {
-    const std::string& face = report.resolution.requestedFamily;
-    if (report.resolution.file.empty())
+// Of `converted`, the characters the face `family` lacks, by the family
+// that draws each instead ("" for none), in code-point order.
+std::map<std::string, std::vector<CodePoint>> LackingCharacters(const BatchConversion& conversion,
+                                                                const std::string& family,
+                                                                const std::vector<CodePoint>& converted) {
+    const OwnedFont font = ConversionFont(conversion);
+    std::map<std::string, std::vector<CodePoint>> lacking;
+    for (const CodePoint cp : converted) {
+        std::string drawing = platform::FamilyDrawing(font.get(), cp);
+        if (drawing != family) lacking[std::move(drawing)].push_back(cp);
+    }
+    return lacking;
+}
+
+// Why the face of `coverage` cannot make a font: no font file behind it, or
+// no installed face that draws a single converted character.
+std::optional<std::string> UnusableFace(const FaceCoverage& coverage) {
+    const std::string& face = coverage.report.resolution.requestedFamily;
+    if (coverage.report.resolution.file.empty())
         return "no usable font file was found for the face \"" + face + "\"; 'kvfont faces' lists the installed ones";
-    const auto none = report.lacking.find("");
-    if (none != report.lacking.end() && int(none->second.size()) == report.converted)
+    if (!coverage.anyDrawn)
         return "no installed face draws the characters to convert in the face \"" + face +
                "\"; 'kvfont faces' lists the installed ones";
     return std::nullopt;
@@ -383,12 +401,13 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     auto strings = std::make_unique<CharStringTable>();
     std::future<void> stringsBuilt;
     if (!beyondTheDialog) stringsBuilt = RunAside([table = strings.get()] { BuildCharStringTable(*table); });
-    MakeReport report = FaceCoverage(*settings, hangul, ascii, converted);
+    FaceCoverage coverage = ResolveFace(*settings, hangul, ascii, converted);
+    if (auto why = UnusableFace(coverage)) return Report(err, *why);
+    MakeReport& report = coverage.report;
     report.ranges = extension->ranges;
     report.base = extension->base;
     report.keepWidths = extension->keepWidths;
     report.missingTreatment = extension->missing;
-    if (auto why = UnusableFace(report)) return Report(err, *why);
     // A typed name that no installed family has is a mistake more often
     // than a wish for the desktop's substitute.
     if (report.resolution.substitute && !arguments.Has(OptionId::AllowSubstitute)) {
@@ -403,6 +422,9 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
     const FontImage& start = extension->start ? *extension->start : BaseFontImage();
     std::future<StartedFont> startedFont = RunAside([&fontPath, &start] { return StartFont(fontPath, start); });
+    auto lacking = RunAside([&conversion, &family = report.resolution.family, &converted] {
+        return LackingCharacters(conversion, family, converted);
+    });
 
     auto glyphs = std::make_unique<GlyphBuffer>();
     auto widths = std::make_unique<RenderedWidths>();
@@ -416,6 +438,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         stringsBuilt.get();
         workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
     }
+    report.lacking = lacking.get();
     StartedFont started = startedFont.get();
     if (started.failure) return Report(err, *started.failure);
     FontImage& image = *started.image;

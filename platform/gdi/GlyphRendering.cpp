@@ -29,12 +29,20 @@ FT_Int32 HintingFlags(const RenderingChoices& choices) {
     return target;
 }
 
+// Whether loading can render the glyph as well: only when nothing changes
+// the outline in between and the hinting target is the output's own mode
+// (light hinting targets anti-aliasing whatever the output). The same
+// bitmap, without measuring the outline once more for a separate render.
+bool RendersOnLoad(bool synthesised, const RenderingChoices& choices) {
+    return !synthesised && choices.threshold == 0 && choices.hinting != Hinting::Light;
+}
+
 // Loads the glyph hinted as chosen. Embedded bitmap strikes are allowed,
 // but only one-bit ones, none when the glyph is to be synthesised
 // (emboldening and slanting work on outlines) and none when the choices
 // refuse them; a face of strikes only has nothing else to draw.
 bool Load(FT_Face face, FT_UInt glyphIndex, bool synthesised, bool scalable, const RenderingChoices& choices) {
-    const FT_Int32 flags = HintingFlags(choices);
+    const FT_Int32 flags = HintingFlags(choices) | (RendersOnLoad(synthesised, choices) ? FT_LOAD_RENDER : 0);
     if (scalable && (synthesised || !choices.embeddedBitmaps))
         return FT_Load_Glyph(face, glyphIndex, flags | FT_LOAD_NO_BITMAP) == 0;
     if (FT_Load_Glyph(face, glyphIndex, flags) != 0) return false;

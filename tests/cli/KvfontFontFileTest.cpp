@@ -261,6 +261,8 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
         {{"make", "--face", "NanumGothic", "--pixel-size", "33"}, "--pixel-size"},
         {{"make", "--face", "NanumGothic", "--range", "U+D7FF-U+E000"}, "surrogates"},
         {{"make", "--face", "NanumGothic", "--range", "U+3040-"}, "U+3040-"},
+        // Two code points no character is assigned to: no face draws them.
+        {{"make", "--face", "NanumGothic", "--range", "U+0378-U+0379"}, "no installed face draws"},
         {{"make", "--face", "NanumGothic", "--widths", "wide"}, "--widths takes keep"},
         {{"make", "--face", "NanumGothic", "--missing", "blank"}, "--missing takes base or fallback"},
         {{"make", "--face", "NanumGothic", "--base", "missing.FNT"}, "missing.FNT"},
