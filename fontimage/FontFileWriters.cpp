@@ -1,6 +1,7 @@
 #include "fontimage/FontFileWriters.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
@@ -71,15 +72,21 @@ std::optional<Failure> WriteStartingImage(OutputFile& output, const FontImage& s
 std::optional<Failure> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished) {
     if (output.IsStream()) return output.Write(finished.Bytes());
     // Unit by unit (a cell, or a width), each run of units that differ in
-    // one positioned write.
+    // one positioned write; a stretch of about 4 KiB that is the same
+    // throughout is passed over at once.
     const auto writeRuns = [&](std::size_t first, std::size_t end, std::size_t unit) -> std::optional<Failure> {
         const auto before = start.Bytes();
         const auto after = finished.Bytes();
-        const auto differs = [&](std::size_t at) {
-            return !std::equal(after.begin() + std::ptrdiff_t(at), after.begin() + std::ptrdiff_t(at + unit),
-                               before.begin() + std::ptrdiff_t(at));
+        const std::size_t stretch = unit * std::max<std::size_t>(1, 4096 / unit);
+        const auto same = [&](std::size_t at, std::size_t length) {
+            return std::memcmp(after.data() + at, before.data() + at, length) == 0;
         };
+        const auto differs = [&](std::size_t at) { return !same(at, unit); };
         for (std::size_t at = first; at < end;) {
+            if (at + stretch <= end && same(at, stretch)) {
+                at += stretch;
+                continue;
+            }
             if (!differs(at)) {
                 at += unit;
                 continue;

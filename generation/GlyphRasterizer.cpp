@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "generation/ConversionRepertoire.h"
 #include "generation/FontOptionMaps.h"
@@ -111,11 +112,14 @@ void RasterizeEntry(int index, const RasterizerContext& context) {
         DeleteObject(font);
     }
 
-    // Through GetPixel, or straight from the rows of the surface when the
-    // caller gives it and the measuring area lies inside it: the same
-    // pixels without a call for each.
+    // Straight from the rows of the context's surface when the measuring
+    // area lies inside it, else through GetPixel, which gives the pixels
+    // outside as no ink: the same pixels either way, without a call for
+    // each where it can.
     const POINT origin = context.canvasOrigin;
+    std::shared_ptr<platform::Surface> looked;
     const platform::Surface* surface = context.canvasSurface;
+    if (surface == nullptr) surface = (looked = platform::SurfaceOf(dc)).get();
     if (surface != nullptr && MeasuringArea::Inside(*surface, origin)) {
         Sample(index, context, MeasuringArea(*surface, origin));
     } else {

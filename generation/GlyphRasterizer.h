@@ -59,8 +59,8 @@ struct RasterizerContext {
     // false: a new font for every entry.
     bool fontSelected = false;
     // Also kvfont's workers': the one surface every context getContext gives
-    // draws on, whose pixels the rasterizer then reads directly, without a
-    // GetPixel call for each (the same pixels). The dialog leaves it null.
+    // draws on, so that the rasterizer need not look up each context's
+    // surface to read its pixels. The dialog leaves it null.
     const platform::Surface* canvasSurface = nullptr;
 };
 

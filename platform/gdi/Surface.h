@@ -23,8 +23,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    // CLR_INVALID outside the surface. Inline: the rasterizer reads every
-    // pixel of every glyph through GetPixel.
+    // CLR_INVALID outside the surface. Inline: GetPixel is all it does.
     COLORREF Pixel(int x, int y) const {
         return Contains(x, y) ? pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] : CLR_INVALID;
     }

@@ -139,6 +139,9 @@ TEST_F(FontFileWriters, TwoStagesGiveTheFinishedImage) {
     for (CodePoint cp = 0xAC00; cp < 0xAC10; ++cp) finished->Cell(cp) = rendered.glyphs.slots[cp - 0xAC00];
     finished->SetWidth(0x0000, std::uint8_t(finished->Width(0x0000) + 1));
     finished->SetWidth(0xFFFF, std::uint8_t(finished->Width(0xFFFF) + 1));
+    // Changes on either side of where the writer passes over 4 KiB at once.
+    for (const CodePoint cp : {0x0037, 0x0038, 0x1234}) finished->Cell(cp).bytes()[35] ^= 0x10;
+    for (const CodePoint cp : {0x0FFF, 0x1000, 0x5555}) finished->SetWidth(cp, std::uint8_t(finished->Width(cp) ^ 1));
 
     auto file = OutputFile::Create(dir / "staged.FNT");
     ASSERT_TRUE(file) << file.failure().message;
