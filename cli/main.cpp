@@ -1,6 +1,9 @@
 // kvfont: font files for the player without a window. Finds the command,
 // reads its arguments with the shared option table and runs it.
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <exception>
 #include <iostream>
 #include <new>
@@ -78,9 +81,21 @@ int RunCatchingExhaustion(std::span<const std::string_view> args) {
     }
 }
 
+// Under a limit of address space (ulimit -v) glibc's allocator would set
+// aside 64 MiB for the heap of each thread that allocates: a few threads use
+// the limit up long before the memory, and glibc ends the process when it
+// then cannot allocate for itself (a new thread's destructor list). Under
+// such a limit every thread allocates from the one heap, which grows only
+// as memory is used, so that running short is an error kvfont reports.
+void ShareOneHeapUnderAnAddressSpaceLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ShareOneHeapUnderAnAddressSpaceLimit();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
     int status = RunCatchingExhaustion(args);
     // Output that never arrived (a full disk, a closed pipe) is a failure

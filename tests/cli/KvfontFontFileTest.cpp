@@ -49,10 +49,6 @@ int DifferencesOutside(const FontImage& image, const FontImage& other, const std
     return count;
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    testing_support::WriteWholeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
-}
-
 TEST(KvfontFontFile, AFileFontconfigDoesNotKnowMakesTheFileOfItsInstalledFace) {
     TempDirectory dir;
     fs::copy_file(kNanumGothicBold, dir / "copy.ttf");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -283,12 +284,23 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of virtual memory";
 #endif
     // From far too little for the font image and the rendering buffers to
-    // enough for one worker but not for many.
-    for (int kilobytes : {15'000, 25'000, 30'000, 40'000}) {
+    // enough for one worker but not for many, then for some workers but not
+    // all; glibc's allocator used to end the process anywhere in between.
+    const char* fontConfiguration = std::getenv("FONTCONFIG_FILE");
+    ASSERT_NE(fontConfiguration, nullptr);
+    for (int kilobytes = 15'000; kilobytes <= 200'000; kilobytes += kilobytes < 40'000 ? 5'000 : 20'000) {
         SCOPED_TRACE(kilobytes);
         TempDirectory dir;
+        // fontconfig may write a cache of what it could read under the
+        // limit: into a directory of this run only.
+        TempDirectory fonts;
+        WriteText(fonts / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" +
+                                            (fonts / "cache").string() + "</cachedir>\n  <include>" +
+                                            fontConfiguration + "</include>\n</fontconfig>\n");
         const Outcome outcome =
-            Kvfont({"make", "--face", "NanumGothic"}, dir.path(), "ulimit -v " + std::to_string(kilobytes) + ";");
+            Kvfont({"make", "--face", "NanumGothic"}, dir.path(),
+                   "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
+                       "; ulimit -v " + std::to_string(kilobytes) + ";");
         if (outcome.status == 0) {
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(NanumGothic).FNT"});
             continue;

@@ -38,6 +38,10 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    testing_support::WriteWholeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 // Runs the shell command `command` with its standard output and error sent
 // to files in `captures`, and gives its status and what it wrote.
 inline Outcome RunCapturing(const std::string& command, const std::filesystem::path& captures) {
