@@ -37,26 +37,29 @@ public:
 
     // Renders every entry into its slot of `glyphs` and its width.
     void Run(GlyphBuffer& glyphs, RenderedWidths& widths) const {
-        for (int k = 0; k < kConvertedEntryCount; ++k) {
-            const RepertoireEntry entry = ConversionRepertoire(k);
-            FT_Load_Char(face_, entry.codePoint, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER);
-            const FT_GlyphSlot slot = face_->glyph;
-            const FT_Bitmap& bitmap = slot->bitmap;
-            GlyphCell& cell = glyphs.slots[std::size_t(k)];
-            cell = GlyphCell();
-            int rightmost = -1;
-            for (unsigned y = 0; y < bitmap.rows; ++y)
-                for (unsigned x = 0; x < bitmap.width; ++x) {
-                    const int column = slot->bitmap_left + int(x);
-                    const int row = baseline_ - slot->bitmap_top + int(y);
-                    if (((bitmap.buffer[int(y) * bitmap.pitch + int(x / 8)] >> (7 - x % 8)) & 1) == 0) continue;
-                    if (row < 0 || row >= kGlyphSize || column < 0 || column > kGlyphSize) continue;
-                    if (column > rightmost) rightmost = column;
-                    if (column < kGlyphSize) cell.SetPixel(column, row, true);
-                }
-            if (rightmost >= 0)
-                WidthDestination(widths, k) = std::uint8_t(rightmost + (entry.range == ConvertedRange::Hangul ? 1 : 2));
-        }
+        for (int k = 0; k < kConvertedEntryCount; ++k) RenderEntry(k, glyphs, widths);
+    }
+
+    // Renders the entry at `k` into its slot of `glyphs` and its width.
+    void RenderEntry(int k, GlyphBuffer& glyphs, RenderedWidths& widths) const {
+        const RepertoireEntry entry = ConversionRepertoire(k);
+        FT_Load_Char(face_, entry.codePoint, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER);
+        const FT_GlyphSlot slot = face_->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        GlyphCell& cell = glyphs.slots[std::size_t(k)];
+        cell = GlyphCell();
+        int rightmost = -1;
+        for (unsigned y = 0; y < bitmap.rows; ++y)
+            for (unsigned x = 0; x < bitmap.width; ++x) {
+                const int column = slot->bitmap_left + int(x);
+                const int row = baseline_ - slot->bitmap_top + int(y);
+                if (((bitmap.buffer[int(y) * bitmap.pitch + int(x / 8)] >> (7 - x % 8)) & 1) == 0) continue;
+                if (row < 0 || row >= kGlyphSize || column < 0 || column > kGlyphSize) continue;
+                if (column > rightmost) rightmost = column;
+                if (column < kGlyphSize) cell.SetPixel(column, row, true);
+            }
+        if (rightmost >= 0)
+            WidthDestination(widths, k) = std::uint8_t(rightmost + (entry.range == ConvertedRange::Hangul ? 1 : 2));
     }
 
 private:
