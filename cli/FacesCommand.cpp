@@ -1,8 +1,10 @@
 // kvfont faces: the face names the dialog offers, in its order, each with
 // what it draws of the characters kvfont make converts.
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -10,6 +12,7 @@
 #include "cli/InstalledFaces.h"
 #include "fontimage/ConvertedGlyphs.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/ConversionWorkers.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/KsX1001.h"
@@ -59,8 +62,21 @@ std::string HangulMark(const Coverage& coverage) {
 int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.operands.empty()) return Report(err, "faces takes no operands");
     const bool everySyllable = arguments.Has(OptionId::Hangul);
-    for (const std::string& name : InstalledFaceNames()) {
-        const Coverage coverage = CoverageOf(name);
+    // Each family's coverage is looked at on its own, on every core: a
+    // family's 11,234 characters take tens of milliseconds, and a desktop
+    // has hundreds of families.
+    const std::vector<std::string> names = InstalledFaceNames();
+    std::vector<Coverage> coverages(names.size());
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const auto measure = [&](WorkerChunks& chunks) {
+        while (const auto chunk = chunks.Next())
+            for (int i = chunk->first; i < chunk->last; ++i)
+                coverages[std::size_t(i)] = CoverageOf(names[std::size_t(i)]);
+    };
+    RunWorkers(cores, {}, int(names.size()), measure, {}, 1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const Coverage& coverage = coverages[i];
         if (everySyllable && coverage.syllables != kHangulSyllableCount) continue;
         out << name << '\t' << HangulMark(coverage)
             << "\tletters and digits: " << (coverage.lettersAndDigits ? "yes" : "no") << '\n';

@@ -25,7 +25,8 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 // when a thread starts and ends.
 class WorkerRun {
 public:
-    WorkerRun(int total, const std::function<void(WorkerChunks&)>& work) : total_(total), work_(work) {}
+    WorkerRun(int total, int chunk, const std::function<void(WorkerChunks&)>& work)
+        : total_(total), chunk_(chunk), work_(work) {}
 
     std::optional<WorkerChunk> Next(WorkerChunks& chunks) {
         if (chunks.taken_ > 0) {
@@ -34,9 +35,9 @@ public:
             if (chunks.report_) chunks.report_();
         }
         if (failed_.load(std::memory_order_relaxed)) return std::nullopt;
-        const int first = next_.fetch_add(kWorkerChunk, std::memory_order_relaxed);
+        const int first = next_.fetch_add(chunk_, std::memory_order_relaxed);
         if (first >= total_) return std::nullopt;
-        const int last = std::min(first + kWorkerChunk, total_);
+        const int last = std::min(first + chunk_, total_);
         chunks.taken_ = last - first;
         return WorkerChunk{first, last};
     }
@@ -94,6 +95,7 @@ public:
 
 private:
     const int total_;
+    const int chunk_;
     const std::function<void(WorkerChunks&)>& work_;
 
     alignas(64) std::atomic<int> next_{0};
@@ -109,11 +111,12 @@ private:
 std::optional<WorkerChunk> WorkerChunks::Next() { return run_.Next(*this); }
 
 int RunWorkers(int workers, const WorkerStart& start, int total, const std::function<void(WorkerChunks&)>& work,
-               const std::function<void(int done)>& progress) {
+               const std::function<void(int done)>& progress, int chunk) {
     if (total <= 0) return 1;
-    const int chunks = total / kWorkerChunk + (total % kWorkerChunk != 0 ? 1 : 0);
+    chunk = std::max(1, chunk);
+    const int chunks = total / chunk + (total % chunk != 0 ? 1 : 0);
     const int asked = std::max(1, std::min(workers, chunks));
-    WorkerRun run(total, work);
+    WorkerRun run(total, chunk, work);
 
     const WorkerStart startThread =
         start ? start : [](std::function<void()> body) { return std::thread(std::move(body)); };

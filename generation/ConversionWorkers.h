@@ -45,7 +45,7 @@ private:
 
 // Renders items 0 to total - 1: `work` is called once on each worker with
 // its WorkerChunks, sets up what the worker draws with, and renders every
-// chunk Next gives it. The workers are threads started with `start` (empty:
+// chunk Next gives it, of `chunk` items each but the last. The workers are threads started with `start` (empty:
 // std::thread), `workers` of them but no more than there are chunks; after
 // the first that cannot be started, no more are tried, and when none
 // starts, the calling thread is the one worker. Otherwise the calling
@@ -57,6 +57,6 @@ private:
 // item is done; an exception thrown by `work` (std::bad_alloc) is rethrown
 // here once every worker has stopped.
 int RunWorkers(int workers, const WorkerStart& start, int total, const std::function<void(WorkerChunks&)>& work,
-               const std::function<void(int done)>& progress = {});
+               const std::function<void(int done)>& progress = {}, int chunk = kWorkerChunk);
 
 }  // namespace typoran

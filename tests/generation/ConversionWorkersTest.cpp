@@ -21,18 +21,19 @@ namespace {
 
 TEST(ConversionWorkers, EveryItemIsRenderedOnceByNoMoreWorkersThanThereAreChunks) {
     const struct {
-        int total, workers, workersUsed;
+        int total, workers, workersUsed, chunk = kWorkerChunk;
     } cases[] = {
-        {0, 4, 1},    {1, 4, 1}, {kWorkerChunk, 4, 1}, {kWorkerChunk + 1, 4, 2}, {10 * kWorkerChunk - 1, 3, 3},
-        {1000, 1, 1},
+        {0, 4, 1},    {1, 4, 1},    {kWorkerChunk, 4, 1}, {kWorkerChunk + 1, 4, 2}, {10 * kWorkerChunk - 1, 3, 3},
+        {1000, 1, 1}, {3, 8, 3, 1}, {25, 15, 13, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.total << " items, " << c.workers << " workers");
+        SCOPED_TRACE(testing::Message() << c.total << " items, " << c.workers << " workers, chunks of " << c.chunk);
         std::vector<std::atomic<int>> renderings(std::size_t(c.total));
-        const int used = RunWorkers(c.workers, {}, c.total, [&](WorkerChunks& chunks) {
+        const auto work = [&](WorkerChunks& chunks) {
             while (const auto chunk = chunks.Next())
                 for (int i = chunk->first; i < chunk->last; ++i) renderings[std::size_t(i)].fetch_add(1);
-        });
+        };
+        const int used = RunWorkers(c.workers, {}, c.total, work, {}, c.chunk);
         EXPECT_EQ(used, c.workersUsed);
         for (int i = 0; i < c.total; ++i) ASSERT_EQ(renderings[std::size_t(i)].load(), 1) << "item " << i;
     }
