@@ -31,6 +31,7 @@
 #include "generation/BatchConversion.h"
 #include "generation/CodePointConversion.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/ConversionWorkers.h"
 #include "generation/FontOptionMaps.h"
 #include "generation/GlyphRasterizer.h"
 #include "generation/InklessCharacters.h"
@@ -214,16 +215,17 @@ Expected<Extension> ReadExtension(const ParsedArguments& arguments) {
 
 // Converts `converted` into `image`, a copy of the starting image `start`,
 // deciding for each missing character what --missing says, and records it
-// in `report`.
-void ConvertOnTop(const ConversionSettings& settings, const Extension& extension, const FontImage& start,
-                  const std::vector<CodePoint>& converted, MakeReport& report, const std::function<void(int)>& progress,
-                  FontImage& image) {
+// in `report`. Returns the number of workers that drew.
+int ConvertOnTop(const ConversionSettings& settings, const Extension& extension, const FontImage& start,
+                 const std::vector<CodePoint>& converted, MakeReport& report, const std::function<void(int)>& progress,
+                 FontImage& image) {
     const BatchConversion& conversion = settings.conversion;
 
     std::vector<CodePointRequest> requests;
     requests.reserve(converted.size());
     for (const CodePoint cp : converted) requests.push_back({cp, {}});
-    const std::vector<DrawnGlyph> drawn = ConvertCodePoints(conversion, requests, progress);
+    const DrawnCodePoints firstDrawing = ConvertCodePoints(conversion, requests, progress);
+    const std::vector<DrawnGlyph>& drawn = firstDrawing.glyphs;
 
     std::vector<bool> lacked(kCodePointCount, false), drawnByNoFace(kCodePointCount, false);
     for (const auto& [family, codePoints] : report.lacking)
@@ -277,7 +279,7 @@ void ConvertOnTop(const ConversionSettings& settings, const Extension& extension
         place(cp, drawn[i]);
     }
 
-    const std::vector<DrawnGlyph> redrawn = ConvertCodePoints(conversion, fallbacks);
+    const std::vector<DrawnGlyph> redrawn = ConvertCodePoints(conversion, fallbacks).glyphs;
     for (std::size_t i = 0; i < fallbacks.size(); ++i) {
         const CodePoint cp = fallbacks[i].codePoint;
         if (redrawn[i].rightmostInkColumn < 0) {
@@ -288,6 +290,7 @@ void ConvertOnTop(const ConversionSettings& settings, const Extension& extension
         report.drawnByFallback[fallbackFamilies[i]].push_back(cp);
     }
     std::sort(report.keptFromBase.begin(), report.keptFromBase.end());
+    return firstDrawing.workers;
 }
 
 // The font file's first stage (WriteStartingImage) and the copy of the
@@ -433,7 +436,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     const auto progress = [&](int done) {
         if (showProgress) err << "\rrendering " << done << " of " << total << " characters" << std::flush;
     };
-    int workersUsed = conversion.workers;
+    int workersUsed = 1;
     if (!beyondTheDialog) {
         stringsBuilt.get();
         workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
@@ -443,14 +446,15 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (started.failure) return Report(err, *started.failure);
     FontImage& image = *started.image;
     if (beyondTheDialog) {
-        ConvertOnTop(*settings, *extension, start, converted, report, progress, image);
+        workersUsed = ConvertOnTop(*settings, *extension, start, converted, report, progress, image);
     } else {
         PatchNewFont(image, hangul, ascii, *glyphs, *widths);
         report.drawnEmpty = DrawnEmpty(report, image, converted);
     }
     if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
-    if (workersUsed < conversion.workers)
-        err << "kvfont: note: rendered with " << workersUsed << " of the " << conversion.workers
+    // Fewer than a run asks for only when the system refused threads.
+    if (const int asked = WorkersFor(conversion.workers, total); workersUsed < asked)
+        err << "kvfont: note: rendered with " << workersUsed << " of the " << asked
             << " workers asked for: the system could not start more threads\n";
 
     ApplyOverrides(image, overrides);

@@ -22,9 +22,11 @@ void DrawCharacter(HDC dc, POINT at, CodePoint codePoint) {
 
 }  // namespace
 
-std::vector<DrawnGlyph> ConvertCodePoints(const BatchConversion& conversion, std::span<const CodePointRequest> requests,
-                                          const std::function<void(int done)>& progress) {
-    std::vector<DrawnGlyph> drawn(requests.size());
+DrawnCodePoints ConvertCodePoints(const BatchConversion& conversion, std::span<const CodePointRequest> requests,
+                                  const std::function<void(int done)>& progress) {
+    DrawnCodePoints result;
+    std::vector<DrawnGlyph>& drawn = result.glyphs;
+    drawn.resize(requests.size());
     // Each result belongs to the one worker that took its chunk.
     const auto work = [&](WorkerChunks& chunks) {
         WorkerCanvas canvas(conversion);
@@ -36,8 +38,8 @@ std::vector<DrawnGlyph> ConvertCodePoints(const BatchConversion& conversion, std
                 drawn[std::size_t(i)] = ReadGlyph(canvas.surface());
             }
     };
-    RunWorkers(conversion.workers, conversion.startWorker, int(requests.size()), work, progress);
-    return drawn;
+    result.workers = RunWorkers(conversion.workers, conversion.startWorker, int(requests.size()), work, progress);
+    return result;
 }
 
 }  // namespace typoran

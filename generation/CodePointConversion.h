@@ -23,14 +23,19 @@ struct CodePointRequest {
     std::string faceName;
 };
 
+struct DrawnCodePoints {
+    std::vector<DrawnGlyph> glyphs;  // glyph i is request i's
+    // The workers that rendered, as ConversionResult::workers counts them.
+    int workers = 1;
+};
+
 // Renders every request with `conversion`'s size, weight, rendering choices
 // and shift, on `conversion.workers` threads as ConvertRepertoire does (a
 // thread that cannot be started leaves its share to the others, an
-// exception is rethrown once every worker has stopped); result i is
-// request i's. The result is the same whatever the number of workers.
-// `progress`, when given, is called on the calling thread at most ten
-// times a second with the number done.
-std::vector<DrawnGlyph> ConvertCodePoints(const BatchConversion& conversion, std::span<const CodePointRequest> requests,
-                                          const std::function<void(int done)>& progress = {});
+// exception is rethrown once every worker has stopped). The glyphs are the
+// same whatever the number of workers. `progress`, when given, is called on
+// the calling thread at most ten times a second with the number done.
+DrawnCodePoints ConvertCodePoints(const BatchConversion& conversion, std::span<const CodePointRequest> requests,
+                                  const std::function<void(int done)>& progress = {});
 
 }  // namespace typoran

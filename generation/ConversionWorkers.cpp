@@ -110,12 +110,17 @@ private:
 
 std::optional<WorkerChunk> WorkerChunks::Next() { return run_.Next(*this); }
 
+int WorkersFor(int workers, int total, int chunk) {
+    chunk = std::max(1, chunk);
+    const int chunks = total / chunk + (total % chunk != 0 ? 1 : 0);
+    return std::max(1, std::min(workers, chunks));
+}
+
 int RunWorkers(int workers, const WorkerStart& start, int total, const std::function<void(WorkerChunks&)>& work,
                const std::function<void(int done)>& progress, int chunk) {
     if (total <= 0) return 1;
+    const int asked = WorkersFor(workers, total, chunk);
     chunk = std::max(1, chunk);
-    const int chunks = total / chunk + (total % chunk != 0 ? 1 : 0);
-    const int asked = std::max(1, std::min(workers, chunks));
     WorkerRun run(total, chunk, work);
 
     const WorkerStart startThread =

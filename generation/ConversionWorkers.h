@@ -43,6 +43,10 @@ private:
     int taken_ = 0;
 };
 
+// The workers a run of `total` items in chunks of `chunk` asks for:
+// `workers`, but no more than there are chunks, and at least one.
+int WorkersFor(int workers, int total, int chunk = kWorkerChunk);
+
 // Renders items 0 to total - 1: `work` is called once on each worker with
 // its WorkerChunks, sets up what the worker draws with, and renders every
 // chunk Next gives it, of `chunk` items each but the last. The workers are threads started with `start` (empty:

@@ -116,6 +116,8 @@ TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
                                         "U+3041", "-o",     "kana.FNT"};
     const Outcome made = Kvfont(args, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
+    // Three chunks of characters take three workers, and that is no shortage.
+    EXPECT_EQ(made.err, "");
     EXPECT_NE(made.out.find("characters the face lacks: 3 of 96"), std::string::npos) << made.out;
     const auto image = Read(dir / "kana.FNT");
     ASSERT_TRUE(image);

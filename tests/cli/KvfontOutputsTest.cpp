@@ -303,6 +303,8 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
                        "; ulimit -v " + std::to_string(kilobytes) + ";");
         if (outcome.status == 0) {
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(NanumGothic).FNT"});
+            // At most a note that fewer threads could be started.
+            if (!outcome.err.empty()) ExpectOneErrorLine(outcome, "could not start more threads");
             continue;
         }
         EXPECT_EQ(outcome.status, 2) << outcome.err;

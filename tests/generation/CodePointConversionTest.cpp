@@ -42,7 +42,7 @@ TEST(CodePointConversion, EachCharacterComesOutAsWhenConvertedAlone) {
         conversion.glyphShift = shift;
         std::vector<DrawnGlyph> alone;
         for (const CodePointRequest& request : requests)
-            alone.push_back(ConvertCodePoints(conversion, std::span(&request, 1)).front());
+            alone.push_back(ConvertCodePoints(conversion, std::span(&request, 1)).glyphs.front());
         // The faces draw differently, and a fallback face draws what the
         // conversion's face lacks.
         ASSERT_NE(alone[kHangul].cell, alone[kHangul + 1].cell);
@@ -51,7 +51,7 @@ TEST(CodePointConversion, EachCharacterComesOutAsWhenConvertedAlone) {
         for (const int workers : {1, 3}) {
             SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.y << "; " << workers << " workers");
             conversion.workers = workers;
-            const std::vector<DrawnGlyph> together = ConvertCodePoints(conversion, requests);
+            const std::vector<DrawnGlyph> together = ConvertCodePoints(conversion, requests).glyphs;
             ASSERT_EQ(together.size(), requests.size());
             for (std::size_t i = 0; i < requests.size(); ++i) {
                 EXPECT_EQ(together[i].cell, alone[i].cell) << "request " << i;
