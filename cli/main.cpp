@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -81,13 +82,23 @@ int RunCatchingExhaustion(std::span<const std::string_view> args) {
     }
 }
 
-// Under a limit of address space (ulimit -v) glibc's allocator would set
+// kvfont is a short-lived program of many threads. glibc's allocator would
+// hand freed memory back to the system as it goes (unmapping it, trimming
+// each thread's heap), and each time interrupt every core the threads ran
+// on: `show --export`, which frees a compressor's buffers for each of 65,536
+// files, spent a third of its time there. What is freed is kept for what is
+// allocated next instead, until the program ends; the peak stays the same.
+//
+// Under a limit of address space (ulimit -v) the allocator would also set
 // aside 64 MiB for the heap of each thread that allocates: a few threads use
 // the limit up long before the memory, and glibc ends the process when it
 // then cannot allocate for itself (a new thread's destructor list). Under
 // such a limit every thread allocates from the one heap, which grows only
 // as memory is used, so that running short is an error kvfont reports.
-void ShareOneHeapUnderAnAddressSpaceLimit() {
+void TuneTheAllocator() {
+    constexpr int kLargestFromTheHeap = 32 << 20;  // glibc's own upper bound for it
+    ::mallopt(M_MMAP_THRESHOLD, kLargestFromTheHeap);
+    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 1);
 }
@@ -95,7 +106,7 @@ void ShareOneHeapUnderAnAddressSpaceLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ShareOneHeapUnderAnAddressSpaceLimit();
+    TuneTheAllocator();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
     int status = RunCatchingExhaustion(args);
     // Output that never arrived (a full disk, a closed pipe) is a failure
