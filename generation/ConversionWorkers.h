@@ -49,10 +49,10 @@ int WorkersFor(int workers, int total, int chunk = kWorkerChunk);
 
 // Renders items 0 to total - 1: `work` is called once on each worker with
 // its WorkerChunks, sets up what the worker draws with, and renders every
-// chunk Next gives it, of `chunk` items each but the last. The workers are threads started with `start` (empty:
-// std::thread), `workers` of them but no more than there are chunks; after
-// the first that cannot be started, no more are tried, and when none
-// starts, the calling thread is the one worker. Otherwise the calling
+// chunk Next gives it, of `chunk` items each but the last. The workers are
+// threads started with `start` (empty: std::thread), as many as WorkersFor
+// says; after the first that cannot be started, no more are tried, and when
+// none starts, the calling thread is the one worker. Otherwise the calling
 // thread only waits: drawing leaves a thread's FreeType faces open until
 // the thread ends, which would keep them in memory for the rest of the run.
 // `progress`, when given, is called on the calling thread at most ten
