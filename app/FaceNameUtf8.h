@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fontimage/Failure.h"
+#include "io/Failure.h"
 
 namespace typoran {
 

@@ -9,8 +9,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include "fontimage/ConvertedGlyphs.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/ConvertedGlyphs.h"
 
 namespace typoran::bench {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/CodePointRange.h"
 #include "cli/Commands.h"
 #include "fontimage/BaseFontImage.h"
-#include "fontimage/ConvertedGlyphs.h"
 #include "fontimage/FontImageFile.h"
+#include "generation/ConvertedGlyphs.h"
+#include "making/CodePointRange.h"
 
 namespace typoran::cli {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "cli/Utf8.h"
+#include "making/Utf8.h"
 
 namespace typoran::cli {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/Options.h"
-#include "fontimage/Failure.h"
+#include "io/Failure.h"
 
 namespace typoran::cli {
 

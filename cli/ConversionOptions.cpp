@@ -1,20 +1,11 @@
 #include "cli/ConversionOptions.h"
 
-#include <array>
-
-#include "cli/FontFileFace.h"
 #include "generation/FontOptionMaps.h"
+#include "making/FontFileFace.h"
+#include "making/RenderingChoiceNames.h"
 #include "platform/kernel/CodePage.h"
 
 namespace typoran::cli {
-
-namespace {
-
-constexpr std::array<std::string_view, 4> kHintingNames{"native", "auto", "light", "none"};
-
-}  // namespace
-
-std::string_view HintingName(platform::Hinting hinting) { return kHintingNames[std::size_t(hinting)]; }
 
 Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& arguments, std::string_view command) {
     ConversionSettings settings;
@@ -57,13 +48,9 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
 
     platform::RenderingChoices& rendering = settings.conversion.rendering;
     const std::string hinting = arguments.ValueOrDefault(OptionId::Hinting);
-    bool known = false;
-    for (std::size_t i = 0; i < kHintingNames.size(); ++i) {
-        if (hinting != kHintingNames[i]) continue;
-        rendering.hinting = platform::Hinting(i);
-        known = true;
-    }
-    if (!known) return Failure{"--hinting takes native, auto, light or none, not '" + hinting + "'"};
+    const auto hintingNamed = HintingNamed(hinting);
+    if (!hintingNamed) return Failure{"--hinting takes native, auto, light or none, not '" + hinting + "'"};
+    rendering.hinting = *hintingNamed;
     if (const std::string* threshold = arguments.Value(OptionId::Threshold)) {
         const auto value = ParseWholeNumber(*threshold, 1, 255, "--threshold");
         if (!value) return value.failure();
@@ -84,14 +71,6 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     if (!shiftY) return shiftY.failure();
     settings.conversion.glyphShift = POINT{*shiftX, *shiftY};
     return settings;
-}
-
-std::string RenderingOptionsText(const platform::RenderingChoices& choices) {
-    std::string text = "--hinting " + std::string(HintingName(choices.hinting));
-    if (choices.threshold > 0) text += " --threshold " + std::to_string(choices.threshold);
-    if (!choices.embeddedBitmaps) text += " --no-embedded-bitmaps";
-    if (choices.pixelSize > 0) text += " --pixel-size " + std::to_string(choices.pixelSize);
-    return text;
 }
 
 }  // namespace typoran::cli

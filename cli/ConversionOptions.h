@@ -7,13 +7,10 @@
 #include <string_view>
 
 #include "cli/Options.h"
-#include "fontimage/Failure.h"
 #include "generation/BatchConversion.h"
+#include "io/Failure.h"
 
 namespace typoran::cli {
-
-// The words of --hinting, in the order of platform::Hinting.
-std::string_view HintingName(platform::Hinting hinting);
 
 // The shift's bounds, both ways on both axes.
 inline constexpr int kMaxShift = 8;
@@ -36,9 +33,5 @@ struct ConversionSettings {
 // takes); `command` names the command in a message. The failure is one
 // line that names the option and the value refused.
 Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& arguments, std::string_view command);
-
-// The options of `choices` as they are typed to kvfont make, such as
-// "--hinting auto --threshold 128"; "--hinting native" for the defaults.
-std::string RenderingOptionsText(const platform::RenderingChoices& choices);
 
 }  // namespace typoran::cli

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "cli/Commands.h"
-#include "cli/GdiHandles.h"
-#include "cli/InstalledFaces.h"
-#include "fontimage/ConvertedGlyphs.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/ConversionWorkers.h"
+#include "generation/ConvertedGlyphs.h"
 #include "generation/FontOptionMaps.h"
+#include "making/GdiHandles.h"
+#include "making/InstalledFaces.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/KsX1001.h"
 #include "platform/gdi/Surface.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/Commands.h"
-#include "fontimage/Failure.h"
+#include "io/Failure.h"
 
 namespace typoran::cli {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fontimage/Failure.h"
+#include "io/Failure.h"
 
 namespace typoran::cli {
 

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "cli/CodePointRange.h"
 #include "cli/Commands.h"
-#include "cli/GlyphOverrides.h"
-#include "cli/GlyphSheet.h"
-#include "cli/PngImage.h"
-#include "cli/Utf8.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
-#include "fontimage/OutputFile.h"
+#include "io/OutputFile.h"
+#include "io/PngImage.h"
+#include "making/CodePointRange.h"
+#include "making/GlyphOverrides.h"
+#include "making/GlyphSheet.h"
+#include "making/Utf8.h"
 
 namespace typoran::cli {
 

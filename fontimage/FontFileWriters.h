@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "fontimage/ConvertedGlyphs.h"
-#include "fontimage/Failure.h"
 #include "fontimage/FontImage.h"
-#include "fontimage/OutputFile.h"
+#include "generation/ConvertedGlyphs.h"
+#include "io/Failure.h"
+#include "io/OutputFile.h"
 
 namespace typoran {
 

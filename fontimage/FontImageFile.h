@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "fontimage/Failure.h"
 #include "fontimage/FontImage.h"
+#include "io/Failure.h"
 
 namespace typoran {
 

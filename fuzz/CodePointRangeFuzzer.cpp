@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CodePointRange.h"
-#include "cli/GlyphOverrides.h"
+#include "making/CodePointRange.h"
+#include "making/GlyphOverrides.h"
 
-using namespace typoran::cli;
+using namespace typoran;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

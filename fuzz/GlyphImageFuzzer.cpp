@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "cli/GlyphOverrides.h"
+#include "making/GlyphOverrides.h"
 
 using namespace typoran;
-using namespace typoran::cli;
+using namespace typoran;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/Utf8.h"
+#include "making/Utf8.h"
 
-using namespace typoran::cli;
+using namespace typoran;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
 #include "generation/ConversionWorkers.h"
+#include "generation/ConvertedGlyphs.h"
 #include "generation/FontOptionMaps.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RenderingChoices.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "fontimage/ConvertedGlyphs.h"
+#include "generation/ConvertedGlyphs.h"
 
 namespace typoran {
 

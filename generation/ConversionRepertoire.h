@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "fontimage/ConvertedGlyphs.h"
+#include "generation/ConvertedGlyphs.h"
 
 namespace typoran {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "fontimage/ConvertedGlyphs.h"
 #include "fontimage/GlyphCell.h"
 #include "generation/CharStringTable.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/ConvertedGlyphs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 

@@ -3,8 +3,8 @@
 // strings it draws, and the glyphs and widths it fills and the new-font
 // writer reads. All zero at start; only the job's thread touches them.
 
-#include "fontimage/ConvertedGlyphs.h"
 #include "generation/CharStringTable.h"
+#include "generation/ConvertedGlyphs.h"
 
 namespace typoran {
 

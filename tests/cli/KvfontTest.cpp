@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/GlyphSheet.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
+#include "making/GlyphSheet.h"
 #include "tests/cli/KvfontRunner.h"
 #include "tests/support/TempDirectory.h"
 

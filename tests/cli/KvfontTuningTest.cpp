@@ -13,12 +13,12 @@
 #include <set>
 #include <vector>
 
-#include "cli/GlyphOverrides.h"
-#include "cli/GlyphSheet.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileWriters.h"
 #include "fontimage/FontImageFile.h"
 #include "generation/GlyphRasterizer.h"
+#include "making/GlyphOverrides.h"
+#include "making/GlyphSheet.h"
 #include "platform/gdi/Surface.h"
 #include "tests/cli/KvfontRunner.h"
 

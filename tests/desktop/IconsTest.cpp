@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/PngImage.h"
+#include "io/PngImage.h"
 #include "tests/support/TempDirectory.h"
 
 namespace typoran::cli {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fontimage/FontImage.h"
-#include "fontimage/OutputFile.h"
+#include "io/OutputFile.h"
 #include "tools/base_image/BaseImagePlan.h"
 #include "tools/base_image/GlyphPainter.h"
 #include "tools/base_image/UnicodeDatabase.h"

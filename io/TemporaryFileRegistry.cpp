@@ -1,0 +1,116 @@
+#include "io/TemporaryFileRegistry.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace typoran {
+
+namespace {
+
+// A slot's path is written only while the slot is Claimed and read by the
+// handler only while it is Active, so the handler never reads a path that
+// is being written. Everything the handler touches is a lock-free atomic
+// or a plain array, and it calls only unlink, sigaction and raise, which
+// are safe in a signal handler.
+enum SlotState : int { kFree, kClaimed, kActive };
+
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX];
+};
+
+constexpr int kSlotCount = 64;
+Slot slots[kSlotCount];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+std::atomic<int> deferring{0};      // SignalsDeferred objects alive
+std::atomic<int> pendingSignal{0};  // a signal that arrived meanwhile
+
+// SIGPIPE too: a reader that goes away ends the program as usual, but
+// without leaving the temporary files of its other outputs.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+void RemoveTemporaryFiles() {
+    for (Slot& slot : slots)
+        if (slot.state.load() == kActive) ::unlink(slot.path);
+}
+
+// Removes the temporary files and ends the process by `signal`, as its
+// default action would have.
+void EndBySignal(int signal) {
+    RemoveTemporaryFiles();
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    ::raise(signal);
+    // The signal is blocked while its handler runs: it ends the process as
+    // soon as the handler returns.
+}
+
+void OnTerminatingSignal(int signal) {
+    const int savedErrno = errno;
+    if (deferring.load() > 0) {
+        pendingSignal.store(signal);
+    } else {
+        EndBySignal(signal);
+    }
+    errno = savedErrno;
+}
+
+void InstallHandlers() {
+    for (int signal : kTerminatingSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        struct sigaction handler {};
+        handler.sa_handler = OnTerminatingSignal;
+        ::sigemptyset(&handler.sa_mask);
+        for (int other : kTerminatingSignals) ::sigaddset(&handler.sa_mask, other);
+        handler.sa_flags = SA_RESTART;
+        ::sigaction(signal, &handler, nullptr);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace
+
+void InstallOutputSignalHandlers() {
+    static std::once_flag installed;
+    std::call_once(installed, InstallHandlers);
+}
+
+int RegisterTemporaryFile(const char* path) {
+    InstallOutputSignalHandlers();
+    const std::size_t length = std::strlen(path);
+    if (length >= PATH_MAX) return -1;
+    for (int token = 0; token < kSlotCount; ++token) {
+        int expected = kFree;
+        if (!slots[token].state.compare_exchange_strong(expected, kClaimed)) continue;
+        std::memcpy(slots[token].path, path, length + 1);
+        slots[token].state.store(kActive);
+        return token;
+    }
+    return -1;
+}
+
+void ForgetTemporaryFile(int token) {
+    if (token >= 0 && token < kSlotCount) slots[token].state.store(kFree);
+}
+
+SignalsDeferred::SignalsDeferred() { deferring.fetch_add(1); }
+
+SignalsDeferred::~SignalsDeferred() {
+    if (deferring.fetch_sub(1) != 1) return;
+    if (const int signal = pendingSignal.exchange(0); signal != 0) EndBySignal(signal);
+}
+
+}  // namespace typoran

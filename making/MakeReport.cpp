@@ -1,0 +1,164 @@
+#include "making/MakeReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "making/CodePointRange.h"
+#include "making/RenderingChoiceNames.h"
+#include "making/Utf8.h"
+#include "platform/gdi/FontResolution.h"
+
+namespace typoran {
+
+namespace {
+
+// The code point, and the character itself where it prints as one.
+std::string Named(CodePoint cp) {
+    const bool control = cp < 0x21 || (cp >= 0x7F && cp <= 0xA0);
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    return CodePointName(cp) + (control || surrogate ? "" : " " + EncodeUtf8(cp));
+}
+
+// ": U+0041 A, U+0042 B and 3 more", or nothing for an empty list.
+std::string Listed(const std::vector<CodePoint>& codePoints) {
+    std::string text;
+    for (std::size_t i = 0; i < codePoints.size() && i < kListedInReport; ++i)
+        text += (i == 0 ? ": " : ", ") + Named(codePoints[i]);
+    if (codePoints.size() > kListedInReport)
+        text += " and " + std::to_string(codePoints.size() - kListedInReport) + " more";
+    return text;
+}
+
+std::string Counted(const std::vector<CodePoint>& codePoints) {
+    return std::to_string(codePoints.size()) + Listed(codePoints);
+}
+
+// Text as a JSON string value: the stray bytes of text that is not UTF-8 (a
+// file name, a family name from an odd font) become U+FFFD.
+nlohmann::ordered_json JsonText(std::string_view text) { return ValidUtf8(text); }
+
+nlohmann::ordered_json JsonCodePoints(const std::vector<CodePoint>& codePoints) {
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (CodePoint cp : codePoints) names.push_back(CodePointName(cp));
+    return names;
+}
+
+// "U+3040-U+309F", or "U+3040" for one code point.
+std::string RangeName(const CodePointRange& range) {
+    return range.first == range.last ? CodePointName(range.first)
+                                     : CodePointName(range.first) + "-" + CodePointName(range.last);
+}
+
+// Each list of code points with the family that drew it, as {"drawnBy",
+// "codePoints"} objects; with `noFamilyIsNull`, the family "" (no face) is
+// written as null.
+nlohmann::ordered_json ByFamily(const std::map<std::string, std::vector<CodePoint>>& lists, bool noFamilyIsNull) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const auto& [family, codePoints] : lists)
+        entries.push_back({
+            {"drawnBy", family.empty() && noFamilyIsNull ? nlohmann::ordered_json(nullptr) : JsonText(family)},
+            {"codePoints", JsonCodePoints(codePoints)},
+        });
+    return entries;
+}
+
+// `value`, or null when it is not positive (a choice left to the default).
+nlohmann::ordered_json PositiveOrNull(int value) { return value > 0 ? nlohmann::ordered_json(value) : nullptr; }
+
+}  // namespace
+
+std::string ReportText(const MakeReport& report) {
+    const platform::FontResolution& resolution = report.resolution;
+    std::string text = "face: " + resolution.family + " (" + resolution.file + ")\n";
+    if (resolution.substitute)
+        text += "note: no installed family is named \"" + resolution.requestedFamily + "\"; \"" + resolution.family +
+                "\" was used instead\n";
+    if (resolution.strikeHeight > 0)
+        text += "bitmap strike: " + std::to_string(resolution.strikeHeight) + " pixels high, baseline " +
+                std::to_string(resolution.strikeAscent) + " below the cell's top, drawn unscaled\n";
+    text += "rendering: " + RenderingOptionsText(report.rendering) + " --shift-x " + std::to_string(report.shiftX) +
+            " --shift-y " + std::to_string(report.shiftY) + "\n";
+    if (!report.base.empty()) text += "started from: " + report.base.string() + "\n";
+    if (!report.ranges.empty()) {
+        text += "ranges converted:";
+        if (report.hangul) text += " the Hangul syllables,";
+        if (report.ascii) text += " the letters and digits,";
+        for (const CodePointRange& range : report.ranges) text += " " + RangeName(range);
+        text += "\n";
+    }
+    if (report.keepWidths) text += "widths: kept from the starting file\n";
+
+    int lacked = 0;
+    for (const auto& [family, codePoints] : report.lacking) lacked += int(codePoints.size());
+    text += "characters the face lacks: " + std::to_string(lacked) + " of " + std::to_string(report.converted) + "\n";
+    for (const auto& [family, codePoints] : report.lacking)
+        text += "  " + std::to_string(codePoints.size()) +
+                (family.empty() ? " drawn by no installed face" : " drawn by " + family) + Listed(codePoints) + "\n";
+    text += "characters the face draws without ink: " + Counted(report.drawnEmpty) + "\n";
+    if (report.missingTreatment.empty() && !report.drawnEmpty.empty())
+        text += "note: " + std::to_string(report.drawnEmpty.size()) +
+                " converted characters came out blank; --missing base keeps the starting file's glyphs for them, "
+                "--missing fallback draws them from a fallback face\n";
+    if (!report.missingTreatment.empty()) {
+        text += "missing characters kept from the starting file (--missing " + report.missingTreatment +
+                "): " + Counted(report.keptFromBase) + "\n";
+        for (const auto& [family, codePoints] : report.drawnByFallback)
+            text += "  " + std::to_string(codePoints.size()) + " drawn empty, drawn by " + family + " instead" +
+                    Listed(codePoints) + "\n";
+    }
+    text += "characters without ink: " + Counted(report.withoutInk) + "\n";
+    text += "glyphs with ink in the cell's last row (23): " + Counted(report.inkInLastRow) + "\n";
+    text += "glyphs with ink in the cell's last column (23): " + Counted(report.inkInLastColumn) + "\n";
+    text += "glyphs wider than the cell (24): " + Counted(report.widthBeyondCell) + "\n";
+    if (!report.overridden.empty()) text += "glyphs overridden: " + Counted(report.overridden) + "\n";
+    return text;
+}
+
+std::string ReportJson(const MakeReport& report) {
+    const platform::FontResolution& resolution = report.resolution;
+    // ordered_json keeps the members in the documented order.
+    nlohmann::ordered_json json;
+    json["file"] = JsonText(report.written.string());
+    json["face"] = {
+        {"requested", JsonText(resolution.requestedFamily)},
+        {"family", JsonText(resolution.family)},
+        {"fontFile", JsonText(resolution.file)},
+        {"substitute", resolution.substitute},
+    };
+    json["size"] = report.size;
+    json["weight"] = report.bold ? "bold" : "normal";
+    nlohmann::ordered_json ranges = nlohmann::ordered_json::array();
+    for (const CodePointRange& range : report.ranges) ranges.push_back(RangeName(range));
+    json["ranges"] = {{"hangul", report.hangul}, {"ascii", report.ascii}, {"codePoints", ranges}};
+    json["rendering"] = {
+        {"hinting", HintingName(report.rendering.hinting)},
+        {"threshold", PositiveOrNull(report.rendering.threshold)},
+        {"embeddedBitmaps", report.rendering.embeddedBitmaps},
+        {"pixelSize", PositiveOrNull(report.rendering.pixelSize)},
+        {"shiftX", report.shiftX},
+        {"shiftY", report.shiftY},
+    };
+    json["strike"] = resolution.strikeHeight > 0 ? nlohmann::ordered_json{{"height", resolution.strikeHeight},
+                                                                          {"ascent", resolution.strikeAscent}}
+                                                 : nlohmann::ordered_json(nullptr);
+    json["base"] = report.base.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.base.string());
+    json["widths"] = report.keepWidths ? "keep" : "measured";
+    json["converted"] = report.converted;
+    json["lacking"] = ByFamily(report.lacking, true);
+    json["missing"] = {
+        {"treatment",
+         report.missingTreatment.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.missingTreatment)},
+        {"drawnEmpty", JsonCodePoints(report.drawnEmpty)},
+        {"keptFromBase", JsonCodePoints(report.keptFromBase)},
+        {"drawnByFallback", ByFamily(report.drawnByFallback, false)},
+    };
+    json["withoutInk"] = JsonCodePoints(report.withoutInk);
+    json["inkInLastRow"] = JsonCodePoints(report.inkInLastRow);
+    json["inkInLastColumn"] = JsonCodePoints(report.inkInLastColumn);
+    json["widthBeyondCell"] = JsonCodePoints(report.widthBeyondCell);
+    json["overridden"] = JsonCodePoints(report.overridden);
+    // Every string is valid UTF-8 by now; replace is the guarantee that dump
+    // never throws should one slip through.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace typoran

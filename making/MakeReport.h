@@ -1,0 +1,71 @@
+#pragma once
+// What kvfont make tells after a conversion: the face it used, which
+// characters that face lacked and which faces drew them instead, which
+// glyphs came out without ink, and which touch the edge of their cell, so
+// that clipping is never silent. The same report is printed for a person
+// and written as JSON for scripts.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fontimage/FontImageLayout.h"
+#include "generation/FontOptionMaps.h"
+#include "making/CodePointRange.h"
+#include "platform/gdi/FontResolution.h"
+#include "platform/gdi/RenderingChoices.h"
+#include "platform/gdi/Surface.h"
+
+namespace typoran {
+
+struct MakeReport {
+    std::filesystem::path written;  // the font file
+    platform::FontResolution resolution;
+    int size = kDefaultSize;
+    bool bold = true;
+    bool hangul = true, ascii = true;  // the ranges that reached the file
+    platform::RenderingChoices rendering;
+    int shiftX = 0, shiftY = 0;
+
+    int converted = 0;  // code points of the selected ranges
+    // Of those, the ones the face lacks, by the family that drew them
+    // instead ("" for none: the face's missing-glyph box).
+    std::map<std::string, std::vector<CodePoint>> lacking;
+    // Of those and the overridden ones, as they are in the file: the glyphs
+    // without ink, with ink in the cell's last row or last column, and
+    // with a width beyond the cell (more than 24).
+    std::vector<CodePoint> withoutInk;
+    std::vector<CodePoint> inkInLastRow;
+    std::vector<CodePoint> inkInLastColumn;
+    std::vector<CodePoint> widthBeyondCell;
+    std::vector<CodePoint> overridden;  // in code-point order
+
+    // Beyond the dialog's conversion (kvfont make's own options).
+    std::vector<CodePointRange> ranges;  // --range, as given
+    std::filesystem::path base;          // --base; empty: the built-in base image
+    bool keepWidths = false;             // --widths keep
+    std::string missingTreatment;        // --missing: "base", "fallback" or "" (as the dialog)
+    // Converted characters the face draws without ink although they have
+    // ink (not blanks, controls or format characters), in code-point order.
+    // With `lacking` they are the missing characters.
+    std::vector<CodePoint> drawnEmpty;
+    // What --missing did: the missing characters that kept the starting
+    // file's glyph and width, and those drawn by a fallback face, by family.
+    std::vector<CodePoint> keptFromBase;
+    std::map<std::string, std::vector<CodePoint>> drawnByFallback;
+};
+
+// How many code points a list of the printed report names before it says
+// "and N more"; the JSON report names them all.
+inline constexpr std::size_t kListedInReport = 8;
+
+// The report for a person, a few lines, each ending in a newline.
+std::string ReportText(const MakeReport& report);
+
+// The report as one JSON object, ending in a newline. Code points are
+// strings "U+XXXX"; text that is not UTF-8 (a file name) has U+FFFD in
+// place of its stray bytes.
+std::string ReportJson(const MakeReport& report);
+
+}  // namespace typoran

@@ -1,0 +1,206 @@
+// The durable write path on its own: what is kept of an older file, names
+// at the length limit, outputs committed together, and what a signal
+// leaves behind.
+
+#include "io/OutputFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/TempDirectory.h"
+
+namespace typoran {
+namespace {
+
+using testing_support::ReadWholeFile;
+using testing_support::TempDirectory;
+using testing_support::WriteWholeFile;
+
+std::vector<unsigned char> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Every test runs twice: with temporary files that have no name until
+// they are complete, and with named ones, as on file systems that cannot
+// make the former.
+class OutputFileTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { testing_hooks::UseNamedTemporaryFilesOnly(GetParam()); }
+    void TearDown() override { testing_hooks::UseNamedTemporaryFilesOnly(false); }
+    bool Named() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, OutputFileTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Named" : "Anonymous"; });
+
+std::optional<Failure> WriteAndCommit(const std::filesystem::path& path, std::string_view text) {
+    auto output = OutputFile::Create(path);
+    if (!output) return output.failure();
+    if (auto failure = output->Write(text)) return failure;
+    return output->Commit();
+}
+
+TEST_P(OutputFileTest, AReplacedFileKeepsItsModeButNeverSetuidOrSetgid) {
+    TempDirectory dir;
+    const struct { mode_t older, kept; } cases[] = {{0600, 0600}, {0640, 0640}, {04755, 0755}, {02775, 0775}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.older);
+        WriteWholeFile(dir / "file", Bytes("old"));
+        ASSERT_EQ(::chmod((dir / "file").c_str(), c.older), 0);
+        ASSERT_EQ(WriteAndCommit(dir / "file", "new"), std::nullopt);
+        struct stat replaced {};
+        ASSERT_EQ(::stat((dir / "file").c_str(), &replaced), 0);
+        EXPECT_EQ(replaced.st_mode & 07777, c.kept);
+        EXPECT_EQ(ReadWholeFile(dir / "file"), Bytes("new"));
+    }
+}
+
+TEST_P(OutputFileTest, AFileReplacedByRootKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDirectory dir;
+    WriteWholeFile(dir / "theirs", Bytes("old"));
+    ASSERT_EQ(::chown((dir / "theirs").c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod((dir / "theirs").c_str(), 0600), 0);
+    ASSERT_EQ(WriteAndCommit(dir / "theirs", "new"), std::nullopt);
+    struct stat replaced {};
+    ASSERT_EQ(::stat((dir / "theirs").c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_uid, 4321u);
+    EXPECT_EQ(replaced.st_gid, 4322u);
+    EXPECT_EQ(replaced.st_mode & 07777, 0600u) << "its owner can still read it";
+}
+
+TEST_P(OutputFileTest, NamesOfEveryLegalLengthCanBeWritten) {
+    TempDirectory dir;
+    for (std::size_t length : {1, 200, 242, 255}) {
+        const std::string name(length, 'a');
+        ASSERT_EQ(WriteAndCommit(dir / name, "x"), std::nullopt) << length;
+        EXPECT_EQ(ReadWholeFile(dir / name), Bytes("x"));
+    }
+    EXPECT_EQ(dir.Entries().size(), 4u) << "no temporary file is left";
+}
+
+TEST_P(OutputFileTest, OutputsCommittedTogetherAppearOnlyWhenEveryOneIsComplete) {
+    TempDirectory dir;
+    WriteWholeFile(dir / "font", Bytes("old font"));
+    {
+        auto font = OutputFile::Create(dir / "font");
+        ASSERT_TRUE(font);
+        ASSERT_EQ(font->Write(std::string_view("new font")), std::nullopt);
+        // A full disk under the second output: its bytes reach no disk.
+        auto report = OutputFile::Create("/dev/full");
+        ASSERT_TRUE(report) << report.failure().message;
+        ASSERT_EQ(report->Write(std::string_view("report")), std::nullopt) << "the stream holds it until the flush";
+        OutputFile* both[] = {&*font, &*report};
+        const auto failure = CommitTogether(both);
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->message.find("No space left on device"), std::string::npos) << failure->message;
+        EXPECT_EQ(ReadWholeFile(dir / "font"), Bytes("old font"));
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"font"}) << "the temporary file goes with its output";
+}
+
+TEST_P(OutputFileTest, AnOutputNeverCommittedLeavesNoTemporaryFile) {
+    TempDirectory dir;
+    WriteWholeFile(dir / "kept", Bytes("old"));
+    {
+        auto output = OutputFile::Create(dir / "kept");
+        ASSERT_TRUE(output);
+        ASSERT_EQ(output->Write(std::string_view("half")), std::nullopt);
+        EXPECT_EQ(dir.Entries().size(), Named() ? 2u : 1u) << "a named temporary file is beside its target";
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(ReadWholeFile(dir / "kept"), Bytes("old"));
+}
+
+TEST(CheckDistinctFiles, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
+    TempDirectory dir;
+    WriteWholeFile(dir / "a", Bytes("a"));
+    std::filesystem::create_symlink("a", dir / "link");
+    std::filesystem::create_hard_link(dir / "a", dir / "hard");
+    using Paths = std::vector<std::filesystem::path>;
+    const struct {
+        Paths inputs, outputs;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {{}, {dir / "a", dir / "b"}, nullptr},
+        {{}, {dir / "a", dir / "a"}, "also the output"},
+        {{}, {dir / "new", dir / "." / "new"}, "also the output"},
+        {{}, {dir / "a", dir / "link"}, "also the output"},
+        {{}, {dir / "a", dir / "hard"}, "also the output"},
+        {{}, {"-", "-"}, "also the output"},
+        {{dir / "a"}, {dir / "link"}, "is the input"},
+        {{dir / "a"}, {"-"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputs.back().string());
+        const auto failure = CheckDistinctFiles(c.inputs, c.outputs);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(failure, std::nullopt) << failure->message;
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->message.find(c.refusal), std::string::npos) << failure->message;
+        }
+    }
+}
+
+// Waits up to 30 seconds for `child` to end; a child that does not is
+// killed, so a failure never hangs the suite. Gives its wait status.
+int WaitWithDeadline(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the child did not end within 30 s";
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+// A child process that holds temporary files open, as a long write does,
+// until a signal ends it: the files go with it, and the status is the
+// signal's.
+TEST_P(OutputFileTest, ATerminatingSignalRemovesTheTemporaryFilesInProgress) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        struct sigaction current {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &current), 0);
+        // A signal the test was started ignoring (nohup) stays ignored.
+        if (current.sa_handler == SIG_IGN) continue;
+        TempDirectory dir;
+        WriteWholeFile(dir / "kept", Bytes("old"));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto first = OutputFile::Create(dir / "kept");
+            auto second = OutputFile::Create(dir / "new");
+            if (!first || !second) std::_Exit(10);
+            (void)first->Write(std::string_view("partial"));
+            if (::write(ready[1], "r", 1) != 1) std::_Exit(11);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(dir.Entries().size(), Named() ? 3u : 1u);
+        ASSERT_EQ(::kill(child, signal), 0);
+        const int status = WaitWithDeadline(child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
+        EXPECT_EQ(ReadWholeFile(dir / "kept"), Bytes("old"));
+    }
+}
+
+}  // namespace
+}  // namespace typoran

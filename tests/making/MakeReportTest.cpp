@@ -1,0 +1,188 @@
+// The report of kvfont make, as a person reads it and as JSON.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "making/MakeReport.h"
+#include "making/Utf8.h"
+
+namespace typoran {
+namespace {
+
+MakeReport SmallReport() {
+    MakeReport report;
+    report.written = "out/KVFONT(Face).FNT";
+    report.resolution = {"Fäce \"1\"", "Fallback\\Sans", "/fonts/fallback.ttf", true};
+    report.size = 22;
+    report.bold = false;
+    report.hangul = false;
+    report.rendering = {platform::Hinting::Light, 96, false};
+    report.shiftX = -2;
+    report.shiftY = 3;
+    report.converted = 62;
+    report.lacking = {{"", {'Q'}}, {"Other", {'A', 'B'}}};
+    report.withoutInk = {'Q'};
+    report.inkInLastRow = {'g', 'j', 'p', 'q', 'y', 'Q', 'J', '_', '0', ','};
+    report.widthBeyondCell = {'W'};
+    report.overridden = {0x20, 0xAC00};
+    report.resolution.strikeHeight = 23;
+    report.resolution.strikeAscent = 19;
+    report.rendering.pixelSize = 16;
+    report.ranges = {{0x3041, 0x3096}, {0x20AC, 0x20AC}};
+    report.base = "start.FNT";
+    report.keepWidths = true;
+    report.missingTreatment = "fallback";
+    report.drawnEmpty = {0x3041, 0x3042};
+    report.keptFromBase = {0x3042};
+    report.drawnByFallback = {{"Fallback", {0x3041}}};
+    return report;
+}
+
+TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
+    const std::string text = ReportText(SmallReport());
+    for (const char* line : {
+             "face: Fallback\\Sans (/fonts/fallback.ttf)\n",
+             "note: no installed family is named \"Fäce \"1\"\"; \"Fallback\\Sans\" was used instead\n",
+             "bitmap strike: 23 pixels high, baseline 19 below the cell's top, drawn unscaled\n",
+             "rendering: --hinting light --threshold 96 --no-embedded-bitmaps --pixel-size 16 --shift-x -2 "
+             "--shift-y 3\n",
+             "started from: start.FNT\n",
+             "ranges converted: the letters and digits, U+3041-U+3096 U+20AC\n",
+             "widths: kept from the starting file\n",
+             "characters the face lacks: 3 of 62\n",
+             "characters the face draws without ink: 2: U+3041 ぁ, U+3042 あ\n",
+             "missing characters kept from the starting file (--missing fallback): 1: U+3042 あ\n",
+             "  1 drawn empty, drawn by Fallback instead: U+3041 ぁ\n",
+             "  1 drawn by no installed face: U+0051 Q\n",
+             "  2 drawn by Other: U+0041 A, U+0042 B\n",
+             "characters without ink: 1: U+0051 Q\n",
+             "glyphs with ink in the cell's last row (23): 10: U+0067 g, U+006A j, U+0070 p, U+0071 q, U+0079 y, "
+             "U+0051 Q, U+004A J, U+005F _ and 2 more\n",
+             "glyphs with ink in the cell's last column (23): 0\n",
+             "glyphs wider than the cell (24): 1: U+0057 W\n",
+             "glyphs overridden: 2: U+0020, U+AC00 가\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << "wanted " << line << "in\n" << text;
+}
+
+using Json = nlohmann::ordered_json;
+using Strings = std::vector<std::string>;
+
+Strings Keys(const Json& object) {
+    Strings keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
+    MakeReport report = SmallReport();
+    report.written = "out/\xFF\x01.FNT";        // not UTF-8, and a control character
+    report.lacking["Odd\xC0 Face"] = {0xAC01};  // a family name that is not UTF-8
+    const std::string text = ReportJson(report);
+    ASSERT_TRUE(text.ends_with("}\n")) << text;
+    const Json json = Json::parse(text);  // throws, failing the test, on a malformed document
+
+    EXPECT_EQ(Keys(json), (Strings{"file", "face", "size", "weight", "ranges", "rendering", "strike", "base", "widths",
+                                   "converted", "lacking", "missing", "withoutInk", "inkInLastRow", "inkInLastColumn",
+                                   "widthBeyondCell", "overridden"}));
+    EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
+
+    const Json& face = json["face"];
+    EXPECT_EQ(Keys(face), (Strings{"requested", "family", "fontFile", "substitute"}));
+    EXPECT_EQ(face["requested"], "Fäce \"1\"");
+    EXPECT_EQ(face["family"], "Fallback\\Sans");
+    EXPECT_EQ(face["fontFile"], "/fonts/fallback.ttf");
+    EXPECT_EQ(face["substitute"], true);
+
+    EXPECT_TRUE(json["size"].is_number_integer());
+    EXPECT_EQ(json["size"], 22);
+    EXPECT_EQ(json["weight"], "normal");
+    EXPECT_EQ(Keys(json["ranges"]), (Strings{"hangul", "ascii", "codePoints"}));
+    EXPECT_EQ(json["ranges"]["hangul"], false);
+    EXPECT_EQ(json["ranges"]["ascii"], true);
+    EXPECT_EQ(json["ranges"]["codePoints"], (Strings{"U+3041-U+3096", "U+20AC"}));
+
+    const Json& rendering = json["rendering"];
+    EXPECT_EQ(Keys(rendering), (Strings{"hinting", "threshold", "embeddedBitmaps", "pixelSize", "shiftX", "shiftY"}));
+    EXPECT_EQ(rendering["hinting"], "light");
+    EXPECT_EQ(rendering["threshold"], 96);
+    EXPECT_EQ(rendering["embeddedBitmaps"], false);
+    EXPECT_EQ(rendering["pixelSize"], 16);
+    EXPECT_EQ(rendering["shiftX"], -2);
+    EXPECT_EQ(rendering["shiftY"], 3);
+    EXPECT_EQ(Keys(json["strike"]), (Strings{"height", "ascent"}));
+    EXPECT_EQ(json["strike"]["height"], 23);
+    EXPECT_EQ(json["strike"]["ascent"], 19);
+    EXPECT_EQ(json["base"], "start.FNT");
+    EXPECT_EQ(json["widths"], "keep");
+    EXPECT_EQ(json["converted"], 62);
+
+    // One entry per drawing family, in the report's order; "no face" is null.
+    const Json& lacking = json["lacking"];
+    ASSERT_EQ(lacking.size(), 3u) << lacking.dump();
+    for (const Json& entry : lacking) EXPECT_EQ(Keys(entry), (Strings{"drawnBy", "codePoints"}));
+    EXPECT_TRUE(lacking[0]["drawnBy"].is_null());
+    EXPECT_EQ(lacking[0]["codePoints"], (Strings{"U+0051"}));
+    EXPECT_EQ(lacking[1]["drawnBy"], "Odd\xEF\xBF\xBD Face");
+    EXPECT_EQ(lacking[1]["codePoints"], (Strings{"U+AC01"}));
+    EXPECT_EQ(lacking[2]["drawnBy"], "Other");
+    EXPECT_EQ(lacking[2]["codePoints"], (Strings{"U+0041", "U+0042"}));
+
+    const Json& missing = json["missing"];
+    EXPECT_EQ(Keys(missing), (Strings{"treatment", "drawnEmpty", "keptFromBase", "drawnByFallback"}));
+    EXPECT_EQ(missing["treatment"], "fallback");
+    EXPECT_EQ(missing["drawnEmpty"], (Strings{"U+3041", "U+3042"}));
+    EXPECT_EQ(missing["keptFromBase"], (Strings{"U+3042"}));
+    ASSERT_EQ(missing["drawnByFallback"].size(), 1u);
+    EXPECT_EQ(missing["drawnByFallback"][0], Json::parse(R"({"drawnBy": "Fallback", "codePoints": ["U+3041"]})"));
+
+    EXPECT_EQ(json["withoutInk"], (Strings{"U+0051"}));
+    EXPECT_EQ(json["inkInLastRow"], (Strings{"U+0067", "U+006A", "U+0070", "U+0071", "U+0079", "U+0051", "U+004A",
+                                             "U+005F", "U+0030", "U+002C"}));
+    EXPECT_TRUE(json["inkInLastColumn"].is_array());
+    EXPECT_TRUE(json["inkInLastColumn"].empty());
+    EXPECT_EQ(json["widthBeyondCell"], (Strings{"U+0057"}));
+    EXPECT_EQ(json["overridden"], (Strings{"U+0020", "U+AC00"}));
+}
+
+TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
+    const Json json = Json::parse(ReportJson(MakeReport{}));
+    for (const char* list :
+         {"lacking", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
+        EXPECT_TRUE(json[list].is_array()) << list;
+        EXPECT_TRUE(json[list].empty()) << list;
+    }
+    EXPECT_EQ(json["ranges"]["codePoints"], Json::array());
+    EXPECT_TRUE(json["rendering"]["threshold"].is_null());
+    EXPECT_TRUE(json["rendering"]["pixelSize"].is_null());
+    EXPECT_TRUE(json["strike"].is_null());
+    EXPECT_TRUE(json["base"].is_null());
+    EXPECT_EQ(json["widths"], "measured");
+    EXPECT_EQ(json["missing"], Json::parse(R"({"treatment": null, "drawnEmpty": [], "keptFromBase": [],
+                                                "drawnByFallback": []})"));
+}
+
+TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEveryStrayByte) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"가\xF0\x9F\x98\x80", "가\xF0\x9F\x98\x80"},              // above U+FFFF is well formed
+        {"a\x80z", "a\xEF\xBF\xBDz"},                              // a stray continuation
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form, byte by byte
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"\xEA\xB0", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // cut short
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValidUtf8(c.in), c.out) << c.in;
+    EXPECT_EQ(EncodeUtf8(0x41), "A");
+    EXPECT_EQ(EncodeUtf8(0xE9), "\xC3\xA9");
+    EXPECT_EQ(EncodeUtf8(0xAC00), "가");
+    EXPECT_EQ(EncodeUtf8(0xDC00), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace typoran
