@@ -100,7 +100,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     const std::string* output = arguments.Value(OptionId::Output);
     if (output == nullptr) return Report(err, "compare needs -o OUT.png");
     if (output->empty()) return Report(err, "-o needs a file name");
-    if (auto failure = OutputFile::Check(*output)) return Report(err, *failure);
+    if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
     const std::string* textOption = arguments.Value(OptionId::Text);
@@ -147,7 +147,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
 
     auto canvas = DrawComparisonSheet(BaseFontImage(), Decoded(title), rows, *text, *scale);
     if (!canvas) return Report(err, canvas.failure());
-    if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
+    if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
     // Standard output that carries the picture carries nothing else.
     std::ostream& told = IsStandardOutput(*output) ? err : out;
     told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";

@@ -301,11 +301,11 @@ int ConvertOnTop(const ConversionSettings& settings, const Extension& extension,
 struct StartedFont {
     std::unique_ptr<FontImage> image;
     std::optional<OutputFile> file;  // null: not created yet
-    std::optional<Failure> failure;
+    Expected<> written;
 };
 
 // Creates the font output `path` and writes its first stage, `start`.
-std::optional<Failure> CreateFontOutput(const fs::path& path, const FontImage& start, std::optional<OutputFile>& file) {
+Expected<> CreateFontOutput(const fs::path& path, const FontImage& start, std::optional<OutputFile>& file) {
     auto created = OutputFile::Create(path);
     if (!created) return created.failure();
     file.emplace(std::move(*created));
@@ -315,7 +315,7 @@ std::optional<Failure> CreateFontOutput(const fs::path& path, const FontImage& s
 StartedFont StartFont(const fs::path& path, const FontImage& start) {
     StartedFont started;
     started.image = std::make_unique<FontImage>(start);
-    if (OutputFile::IsPutInPlace(path)) started.failure = CreateFontOutput(path, start, started.file);
+    if (OutputFile::IsPutInPlace(path)) started.written = CreateFontOutput(path, start, started.file);
     return started;
 }
 
@@ -372,17 +372,17 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         outputs.emplace_back(*reportPath);
     }
     for (const fs::path& path : outputs)
-        if (auto failure = OutputFile::Check(path)) return Report(err, *failure);
+        if (auto done = OutputFile::Check(path); !done) return Report(err, done.failure());
     // The converted font file is an input no output may name. The --base
     // file may be the font output (it was read whole and is replaced
     // atomically), but not the report.
     std::vector<fs::path> inputs;
     if (!settings->fontFile.empty()) inputs.emplace_back(settings->fontFile);
-    if (auto failure = CheckDistinctFiles(inputs, outputs)) return Report(err, *failure);
+    if (auto done = CheckDistinctFiles(inputs, outputs); !done) return Report(err, done.failure());
     if (extension->start && reportPath != nullptr)
-        if (auto failure =
-                CheckDistinctFiles(std::vector<fs::path>{extension->base}, std::vector<fs::path>{*reportPath}))
-            return Report(err, *failure);
+        if (auto done = CheckDistinctFiles(std::vector<fs::path>{extension->base}, std::vector<fs::path>{*reportPath});
+            !done)
+            return Report(err, done.failure());
 
     std::vector<GlyphOverride> overrides;
     const std::string* overrideDirectory = arguments.Value(OptionId::Override);
@@ -443,7 +443,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     }
     report.lacking = lacking.get();
     StartedFont started = startedFont.get();
-    if (started.failure) return Report(err, *started.failure);
+    if (!started.written) return Report(err, started.written.failure());
     FontImage& image = *started.image;
     if (beyondTheDialog) {
         workersUsed = ConvertOnTop(*settings, *extension, start, converted, report, progress, image);
@@ -465,19 +465,19 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     // are complete. Without overrides and other options the font's bytes
     // are the dialog's.
     if (!started.file)
-        if (auto failure = CreateFontOutput(fontPath, start, started.file)) return Report(err, *failure);
+        if (auto done = CreateFontOutput(fontPath, start, started.file); !done) return Report(err, done.failure());
     OutputFile& font = *started.file;
-    if (auto failure = WriteFinishedImage(font, start, image)) return Report(err, *failure);
+    if (auto done = WriteFinishedImage(font, start, image); !done) return Report(err, done.failure());
     std::optional<OutputFile> json;
     if (reportPath != nullptr) {
         auto created = OutputFile::Create(*reportPath);
         if (!created) return Report(err, created.failure());
         json.emplace(std::move(*created));
-        if (auto failure = json->Write(ReportJson(report))) return Report(err, *failure);
+        if (auto done = json->Write(ReportJson(report)); !done) return Report(err, done.failure());
     }
     std::vector<OutputFile*> files{&font};
     if (json) files.push_back(&*json);
-    if (auto failure = CommitTogether(files)) return Report(err, *failure);
+    if (auto done = CommitTogether(files); !done) return Report(err, done.failure());
 
     // Standard output that carries a file carries nothing else.
     const bool toStandardOutput = std::any_of(outputs.begin(), outputs.end(), IsStandardOutput);

@@ -54,11 +54,11 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (!range) return Report(err, range.failure());
 
     if (output != nullptr) {
-        if (auto failure = OutputFile::Check(*output)) return Report(err, *failure);
+        if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
         std::vector<std::filesystem::path> inputs;
         if (!base) inputs.emplace_back(arguments.operands.front());
-        if (auto failure = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}))
-            return Report(err, *failure);
+        if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
+            return Report(err, done.failure());
     }
 
     std::unique_ptr<FontImage> file;
@@ -72,12 +72,12 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (output != nullptr) {
         auto canvas = text != nullptr ? DrawTextSheet(font, codePoints, *scale) : DrawGridSheet(font, *range, *scale);
         if (!canvas) return Report(err, canvas.failure());
-        if (auto failure = WritePng(*canvas, *output)) return Report(err, *failure);
+        if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
         // Standard output that carries the picture carries nothing else.
         if (!IsStandardOutput(*output)) out << *output << '\n';
     }
     if (exportDirectory != nullptr) {
-        if (auto failure = ExportGlyphs(font, *range, *exportDirectory)) return Report(err, *failure);
+        if (auto done = ExportGlyphs(font, *range, *exportDirectory); !done) return Report(err, done.failure());
         out << *exportDirectory << '\n';
     }
     return kExitSuccess;

@@ -62,19 +62,19 @@ std::unique_ptr<FontImage> AssembleNewFont(bool hangulRange, bool asciiRange, co
     return image;
 }
 
-std::optional<Failure> WriteStartingImage(OutputFile& output, const FontImage& start) {
-    if (output.IsStream()) return std::nullopt;
-    if (auto failure = output.Write(start.Bytes())) return failure;
-    if (auto failure = output.Reopen()) return failure;
+Expected<> WriteStartingImage(OutputFile& output, const FontImage& start) {
+    if (output.IsStream()) return {};
+    TYPORAN_TRY(output.Write(start.Bytes()));
+    TYPORAN_TRY(output.Reopen());
     return output.SyncSoFar();
 }
 
-std::optional<Failure> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished) {
+Expected<> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished) {
     if (output.IsStream()) return output.Write(finished.Bytes());
     // Unit by unit (a cell, or a width), each run of units that differ in
     // one positioned write; a stretch of about 4 KiB that is the same
     // throughout is passed over at once.
-    const auto writeRuns = [&](std::size_t first, std::size_t end, std::size_t unit) -> std::optional<Failure> {
+    const auto writeRuns = [&](std::size_t first, std::size_t end, std::size_t unit) -> Expected<> {
         const auto before = start.Bytes();
         const auto after = finished.Bytes();
         const std::size_t stretch = unit * std::max<std::size_t>(1, 4096 / unit);
@@ -93,33 +93,33 @@ std::optional<Failure> WriteFinishedImage(OutputFile& output, const FontImage& s
             }
             std::size_t runEnd = at + unit;
             while (runEnd < end && differs(runEnd)) runEnd += unit;
-            if (auto failure = output.WriteAt(at, after.subspan(at, runEnd - at))) return failure;
+            TYPORAN_TRY(output.WriteAt(at, after.subspan(at, runEnd - at)));
             at = runEnd;
         }
-        return std::nullopt;
+        return {};
     };
-    if (auto failure = writeRuns(0, kGlyphTableBytes, kGlyphCellBytes)) return failure;
+    TYPORAN_TRY(writeRuns(0, kGlyphTableBytes, kGlyphCellBytes));
     return writeRuns(kWidthTableOffset, kFontImageBytes, 1);
 }
 
-std::optional<Failure> WriteBasicFont(OutputFile& output) { return output.Write(BaseFontImage().Bytes()); }
+Expected<> WriteBasicFont(OutputFile& output) { return output.Write(BaseFontImage().Bytes()); }
 
-std::optional<Failure> WriteNewFont(OutputFile& output, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
-                                    const RenderedWidths& widths) {
+Expected<> WriteNewFont(OutputFile& output, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                        const RenderedWidths& widths) {
     if (output.IsStream()) return output.Write(AssembleNewFont(hangulRange, asciiRange, glyphs, widths)->Bytes());
-    if (auto failure = output.Write(BaseFontImage().Bytes())) return failure;
-    if (auto failure = output.Reopen()) return failure;
+    TYPORAN_TRY(output.Write(BaseFontImage().Bytes()));
+    TYPORAN_TRY(output.Reopen());
     for (const PatchWrite& write : NewFontPatchWrites(hangulRange, asciiRange, glyphs, widths))
-        if (auto failure = output.WriteAt(write.offset, write.bytes)) return failure;
-    return std::nullopt;
+        TYPORAN_TRY(output.WriteAt(write.offset, write.bytes));
+    return {};
 }
 
 Expected<fs::path> WriteBasicFontFile(const fs::path& directory) {
     const fs::path target = directory / BasicFontFileName();
     auto output = OutputFile::Create(target);
     if (!output) return output.failure();
-    if (auto failure = WriteBasicFont(*output)) return *failure;
-    if (auto failure = output->Commit()) return *failure;
+    TYPORAN_TRY(WriteBasicFont(*output));
+    TYPORAN_TRY(output->Commit());
     return target;
 }
 
@@ -135,10 +135,10 @@ Expected<fs::path> WriteNewFontFile(std::string_view faceNameUtf8, bool hangulRa
     const fs::path target = directory / NewFontFileName(faceNameUtf8);
     auto output = OutputFile::Create(target);
     if (!output) return output.failure();
-    if (auto failure = WriteNewFont(*output, hangulRange, asciiRange, glyphs, widths)) return *failure;
-    if (auto failure = output->Finish()) return *failure;
+    TYPORAN_TRY(WriteNewFont(*output, hangulRange, asciiRange, glyphs, widths));
+    TYPORAN_TRY(output->Finish());
     if (!stillWanted()) return Failure{"\"" + target.string() + "\" was not kept: it is no longer wanted"};
-    if (auto failure = output->Commit()) return *failure;
+    TYPORAN_TRY(output->Commit());
     return target;
 }
 

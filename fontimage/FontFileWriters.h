@@ -47,14 +47,14 @@ Expected<std::filesystem::path> WriteNewFontFile(std::string_view faceNameUtf8, 
 
 // Writes the basic font, the base image, into `output` without committing
 // it.
-std::optional<Failure> WriteBasicFont(OutputFile& output);
+Expected<> WriteBasicFont(OutputFile& output);
 
 // Writes the new font into `output` without committing it: the whole base
 // image through a stream opened "wb+", then the selected ranges patched in
 // after reopening it "rb+"; an output written straight through (a device,
 // a pipe) gets the same bytes in one pass.
-std::optional<Failure> WriteNewFont(OutputFile& output, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
-                                    const RenderedWidths& widths);
+Expected<> WriteNewFont(OutputFile& output, bool hangulRange, bool asciiRange, const GlyphBuffer& glyphs,
+                        const RenderedWidths& widths);
 
 // The base image with the selected ranges taken from `glyphs` and
 // `widths`: the bytes of the file WriteNewFont writes.
@@ -72,8 +72,8 @@ void PatchNewFont(FontImage& image, bool hangulRange, bool asciiRange, const Gly
 // little left to do. An output written straight through (a pipe) gets
 // nothing at the first stage and the whole finished image at the second.
 // Neither commits.
-std::optional<Failure> WriteStartingImage(OutputFile& output, const FontImage& start);
-std::optional<Failure> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished);
+Expected<> WriteStartingImage(OutputFile& output, const FontImage& start);
+Expected<> WriteFinishedImage(OutputFile& output, const FontImage& start, const FontImage& finished);
 
 // One positioned write of the new-font patch: `bytes` go to file offset
 // `offset`.

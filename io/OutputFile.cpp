@@ -226,10 +226,10 @@ bool IsStandardOutput(const fs::path& path) {
     return target && target->kind == TargetKind::Descriptor && target->descriptor == STDOUT_FILENO;
 }
 
-std::optional<Failure> OutputFile::Check(const fs::path& path) {
+Expected<> OutputFile::Check(const fs::path& path) {
     auto target = Resolve(path);
     if (!target) return target.failure();
-    return std::nullopt;
+    return {};
 }
 
 bool OutputFile::IsPutInPlace(const fs::path& path) {
@@ -296,23 +296,23 @@ OutputFile::~OutputFile() {
     }
 }
 
-std::optional<Failure> OutputFile::Fail(int error) {
+Expected<> OutputFile::Fail(int error) {
     if (error_ == 0) error_ = error != 0 ? error : EIO;
     return FileFailure("write", path_, error_);
 }
 
-std::optional<Failure> OutputFile::Write(std::span<const std::uint8_t> bytes) {
+Expected<> OutputFile::Write(std::span<const std::uint8_t> bytes) {
     if (error_ != 0 || stream_ == nullptr) return Fail(error_);
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) return Fail(errno);
     position_ += bytes.size();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> OutputFile::Write(std::string_view text) {
+Expected<> OutputFile::Write(std::string_view text) {
     return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::optional<Failure> OutputFile::Reopen() {
+Expected<> OutputFile::Reopen() {
     if (IsStream()) return Failure{"Cannot reopen \"" + path_.string() + "\": it is written straight through"};
     if (error_ != 0 || stream_ == nullptr) return Fail(error_);
     const bool flushed = std::fflush(stream_) == 0;
@@ -326,10 +326,10 @@ std::optional<Failure> OutputFile::Reopen() {
         return FileFailure("reopen", path_, error_);
     }
     position_ = 0;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> OutputFile::WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
+Expected<> OutputFile::WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
     if (IsStream()) return Failure{"Cannot seek in \"" + path_.string() + "\": it is written straight through"};
     if (error_ != 0 || stream_ == nullptr) return Fail(error_);
     if (offset != position_) {
@@ -342,15 +342,18 @@ std::optional<Failure> OutputFile::WriteAt(std::size_t offset, std::span<const s
     return Write(bytes);
 }
 
-std::optional<Failure> OutputFile::SyncSoFar() {
-    if (IsStream() || durability_ != Durability::Synced) return std::nullopt;
+Expected<> OutputFile::SyncSoFar() {
+    if (IsStream() || durability_ != Durability::Synced) return {};
     if (error_ != 0 || stream_ == nullptr) return Fail(error_);
     if (std::fflush(stream_) != 0 || ::fsync(fd_) != 0) return Fail(errno);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> OutputFile::Finish() {
-    if (finished_) return error_ != 0 ? Fail(error_) : std::nullopt;
+Expected<> OutputFile::Finish() {
+    if (finished_) {
+        if (error_ != 0) return Fail(error_);
+        return {};
+    }
     finished_ = true;
     if (stream_ == nullptr) return Fail(error_);
     int error = error_;
@@ -358,10 +361,10 @@ std::optional<Failure> OutputFile::Finish() {
     if (error == 0 && fd_ >= 0 && durability_ == Durability::Synced && ::fsync(fd_) != 0) error = errno;
     if (std::fclose(std::exchange(stream_, nullptr)) != 0 && error == 0) error = errno;
     if (error != 0) return Fail(error);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> OutputFile::PutInPlace() {
+Expected<> OutputFile::PutInPlace() {
     if (temporary_.empty()) {
         // A file without a name takes the target's name directly when it
         // is free; otherwise a short-lived name, renamed over the target.
@@ -383,7 +386,7 @@ std::optional<Failure> OutputFile::PutInPlace() {
     committed_ = true;
     ForgetTemporaryFile(std::exchange(registration_, -1));
     ::close(std::exchange(fd_, -1));
-    return std::nullopt;
+    return {};
 }
 
 void OutputFile::SyncItsDirectory() const {
@@ -396,14 +399,13 @@ void OutputFile::SyncItsDirectory() const {
     ::close(fd);
 }
 
-std::optional<Failure> OutputFile::Commit() {
+Expected<> OutputFile::Commit() {
     OutputFile* self = this;
     return CommitTogether(std::span<OutputFile* const>(&self, 1));
 }
 
-std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs) {
-    for (OutputFile* output : outputs)
-        if (auto failure = output->Finish()) return failure;
+Expected<> CommitTogether(std::span<OutputFile* const> outputs) {
+    for (OutputFile* output : outputs) TYPORAN_TRY(output->Finish());
     {
         SignalsDeferred deferred;
         for (OutputFile* output : outputs) {
@@ -411,19 +413,19 @@ std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs) {
                 output->committed_ = true;
                 continue;
             }
-            if (auto failure = output->PutInPlace()) return failure;
+            TYPORAN_TRY(output->PutInPlace());
         }
     }
     for (OutputFile* output : outputs) output->SyncItsDirectory();
-    return std::nullopt;
+    return {};
 }
-std::optional<Failure> SyncDirectory(const fs::path& directory) {
+Expected<> SyncDirectory(const fs::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return FileFailure("write into", directory, errno);
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     if (error != 0) return FileFailure("write into", directory, error);
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -462,7 +464,7 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace
 
-std::optional<Failure> CheckDistinctFiles(std::span<const fs::path> inputs, std::span<const fs::path> outputs) {
+Expected<> CheckDistinctFiles(std::span<const fs::path> inputs, std::span<const fs::path> outputs) {
     std::vector<FileIdentity> inputIdentities;
     for (const fs::path& input : inputs) inputIdentities.push_back(IdentityOf(input));
     std::vector<FileIdentity> outputIdentities;
@@ -478,7 +480,7 @@ std::optional<Failure> CheckDistinctFiles(std::span<const fs::path> inputs, std:
                                outputs[j].string() + "\"; give each output a file of its own"};
         outputIdentities.push_back(identity);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace typoran

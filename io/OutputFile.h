@@ -55,7 +55,7 @@ public:
 
     // What Create would refuse, told without creating or opening anything:
     // for checking a command line before long work.
-    static std::optional<Failure> Check(const std::filesystem::path& path);
+    static Expected<> Check(const std::filesystem::path& path);
     // Whether an output to `path` would be a file put in place when
     // complete, not one written straight through: such an output can be
     // created and written ahead of the work that finishes it, as opening it
@@ -72,39 +72,39 @@ public:
     bool IsStream() const { return replaced_.empty(); }
 
     // Writes `bytes` where the previous write ended.
-    std::optional<Failure> Write(std::span<const std::uint8_t> bytes);
-    std::optional<Failure> Write(std::string_view text);
+    Expected<> Write(std::span<const std::uint8_t> bytes);
+    Expected<> Write(std::string_view text);
     // Closes the stream and opens the temporary file again with mode "rb+",
     // for patching in place. Not for a stream.
-    std::optional<Failure> Reopen();
+    Expected<> Reopen();
     // Writes `bytes` at file offset `offset`; a write that goes where the
     // previous one ended skips the seek (seeking flushes the stream). Not
     // for a stream.
-    std::optional<Failure> WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
+    Expected<> WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
 
     // The C stream, for writers that drive it themselves (libpng). A
     // failure of theirs is told through Fail().
     std::FILE* stream() { return stream_; }
     // Records that a write through stream() failed with `error` (errno);
     // the output then cannot be committed.
-    std::optional<Failure> Fail(int error);
+    Expected<> Fail(int error);
 
     // Syncs what is written so far to the disk, so that Finish has only
     // what follows to sync: for a writer that lays down most of a file
     // while other work goes on. Nothing for a stream or a Deferred output.
-    std::optional<Failure> SyncSoFar();
+    Expected<> SyncSoFar();
 
     // Flushes and closes the output; for a Synced temporary file, fsync
     // first. Done by Commit when not done before.
-    std::optional<Failure> Finish();
+    Expected<> Finish();
     // Finishes the output and puts it in place.
-    std::optional<Failure> Commit();
+    Expected<> Commit();
 
 private:
-    friend std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs);
+    friend Expected<> CommitTogether(std::span<OutputFile* const> outputs);
 
     OutputFile(std::filesystem::path path, Durability durability);
-    std::optional<Failure> PutInPlace();
+    Expected<> PutInPlace();
     void SyncItsDirectory() const;
 
     std::filesystem::path path_;       // as given
@@ -124,11 +124,11 @@ private:
 // Commits several outputs of one command together: each is finished
 // first, and only when every one is complete are they renamed into place,
 // with signals held back meanwhile. On a failure none is put in place.
-std::optional<Failure> CommitTogether(std::span<OutputFile* const> outputs);
+Expected<> CommitTogether(std::span<OutputFile* const> outputs);
 
 // Syncs `directory`, so that the names of the Deferred outputs committed
 // into it last.
-std::optional<Failure> SyncDirectory(const std::filesystem::path& directory);
+Expected<> SyncDirectory(const std::filesystem::path& directory);
 
 // Whether `path` is standard output as an output: "-", /dev/stdout,
 // /dev/fd/1. A program that writes a file there prints nothing else on it.
@@ -137,8 +137,8 @@ bool IsStandardOutput(const std::filesystem::path& path);
 // Refuses outputs that name one of the `inputs` or each other, by path or
 // as the same file (a hard link, a symlink): writing one would destroy the
 // other. Standard output ("-") twice is the same output too.
-std::optional<Failure> CheckDistinctFiles(std::span<const std::filesystem::path> inputs,
-                                          std::span<const std::filesystem::path> outputs);
+Expected<> CheckDistinctFiles(std::span<const std::filesystem::path> inputs,
+                              std::span<const std::filesystem::path> outputs);
 
 namespace testing_hooks {
 // Makes every temporary file a named one, as on file systems that cannot

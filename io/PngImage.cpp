@@ -112,7 +112,7 @@ private:
 
 }  // namespace
 
-std::optional<Failure> WritePng(const RgbCanvas& canvas, OutputFile& output) {
+Expected<> WritePng(const RgbCanvas& canvas, OutputFile& output) {
     PngSink sink;
     sink.file = output.stream();
     PngWriteStruct writer(sink);
@@ -127,13 +127,13 @@ std::optional<Failure> WritePng(const RgbCanvas& canvas, OutputFile& output) {
         output.Fail(EIO);
         return Failure{"Cannot write \"" + output.path().string() + "\": " + sink.message};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> WritePng(const RgbCanvas& canvas, const fs::path& path, Durability durability) {
+Expected<> WritePng(const RgbCanvas& canvas, const fs::path& path, Durability durability) {
     auto output = OutputFile::Create(path, durability);
     if (!output) return output.failure();
-    if (auto failure = WritePng(canvas, *output)) return failure;
+    TYPORAN_TRY(WritePng(canvas, *output));
     return output->Commit();
 }
 

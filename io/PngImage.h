@@ -51,13 +51,13 @@ private:
 
 // Writes `canvas` as an 8-bit RGB PNG into `output`, without committing it.
 // Gives the failure, naming the file and the reason, or nothing.
-std::optional<Failure> WritePng(const RgbCanvas& canvas, OutputFile& output);
+Expected<> WritePng(const RgbCanvas& canvas, OutputFile& output);
 
 // Writes `canvas` as the PNG file `path` ("-" for standard output) through
 // the durable write path: on a failure `path` keeps what it held and no
 // temporary file is left.
-std::optional<Failure> WritePng(const RgbCanvas& canvas, const std::filesystem::path& path,
-                                Durability durability = Durability::Synced);
+Expected<> WritePng(const RgbCanvas& canvas, const std::filesystem::path& path,
+                    Durability durability = Durability::Synced);
 
 // Reads the PNG image in `bytes`, which must be exactly width x height
 // pixels, as grey levels laid on white: any colour type, bit depth and

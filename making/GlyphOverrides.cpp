@@ -138,7 +138,7 @@ void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides) 
     }
 }
 
-std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range, const fs::path& directory) {
+Expected<> ExportGlyphs(const FontImage& font, CodePointRange range, const fs::path& directory) {
     std::error_code error;
     if (!fs::is_directory(directory, error) && !fs::create_directory(directory, error))
         return FileFailure("create the directory", directory, error ? error.value() : ENOTDIR);
@@ -161,10 +161,10 @@ std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
                 // Each picture is complete or absent; one sync of the
                 // directory at the end keeps their names, instead of two
                 // syncs for every file.
-                auto failure =
+                auto written =
                     WritePng(GlyphPicture(font.Cell(cp)), directory / GlyphFileName(cp), Durability::Deferred);
-                if (failure) {
-                    mine = {i, std::move(*failure)};
+                if (!written) {
+                    mine = {i, written.failure()};
                     failed.store(true);
                     return;
                 }

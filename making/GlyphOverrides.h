@@ -84,7 +84,6 @@ void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides);
 // The threads that ExportGlyphs uses at most.
 inline constexpr std::size_t kMaxExportThreads = 8;
 
-std::optional<Failure> ExportGlyphs(const FontImage& font, CodePointRange range,
-                                    const std::filesystem::path& directory);
+Expected<> ExportGlyphs(const FontImage& font, CodePointRange range, const std::filesystem::path& directory);
 
 }  // namespace typoran

@@ -85,9 +85,9 @@ TextExtent MeasureText(const FontImage& font, std::span<const CodePoint> text) {
 // Refuses a canvas of width x height font pixels at `scale` that is larger
 // than kvfont draws. The sizes are at most a few million font pixels, so
 // the products cannot overflow 64 bits.
-std::optional<Failure> CheckCanvasSize(std::int64_t width, std::int64_t height, int scale) {
+Expected<> CheckCanvasSize(std::int64_t width, std::int64_t height, int scale) {
     const std::int64_t w = width * scale, h = height * scale;
-    if (w <= kMaxCanvasSide && h <= kMaxCanvasSide && w * h <= kMaxCanvasPixels) return std::nullopt;
+    if (w <= kMaxCanvasSide && h <= kMaxCanvasSide && w * h <= kMaxCanvasPixels) return {};
     return Failure{"the picture would be " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels, more than kvfont draws (" + std::to_string(kMaxCanvasSide) + " on a side, " +
                    std::to_string(kMaxCanvasPixels) +
@@ -126,7 +126,7 @@ void DrawGridCell(Painter& painter, const FontImage& font, CodePoint cp, int lef
 Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoint> text, int scale) {
     // Measure first, so that a canvas too large is refused before it is made.
     const TextExtent extent = MeasureText(font, text);
-    if (auto failure = CheckCanvasSize(extent.width, extent.height, scale)) return *failure;
+    TYPORAN_TRY(CheckCanvasSize(extent.width, extent.height, scale));
 
     RgbCanvas canvas(int(extent.width * scale), int(extent.height * scale), kWhite);
     Painter(canvas, scale).Text(font, text);
@@ -146,7 +146,7 @@ Expected<RgbCanvas> DrawComparisonSheet(const FontImage& labelFont, std::span<co
     }
     width += 2 * kComparisonMargin;
     height += kComparisonMargin;
-    if (auto failure = CheckCanvasSize(width, height, 1)) return *failure;
+    TYPORAN_TRY(CheckCanvasSize(width, height, 1));
 
     RgbCanvas canvas(int(width), int(height), kWhite);
     int top = kComparisonMargin;
@@ -170,7 +170,7 @@ Expected<RgbCanvas> DrawGridSheet(const FontImage& font, CodePointRange range, i
     const std::int64_t rows = (count + kGridColumns - 1) / kGridColumns;
     const std::int64_t width = columns * (kGridCellWidth + 1) + 1;
     const std::int64_t height = rows * (kGridCellHeight + 1) + 1;
-    if (auto failure = CheckCanvasSize(width, height, scale)) return *failure;
+    TYPORAN_TRY(CheckCanvasSize(width, height, scale));
 
     RgbCanvas canvas(int(width * scale), int(height * scale), kWhite);
     Painter painter(canvas, scale);

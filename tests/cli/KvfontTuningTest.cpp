@@ -222,11 +222,11 @@ TEST(KvfontOverride, BadImagesAreListedWithTheirReasonsAndNothingIsWritten) {
         cell.SetPixel(5, 5, true);
         return cell;
     }();
-    ASSERT_EQ(WritePng(GlyphPicture(good), dir / "glyphs/U+AC00.png"), std::nullopt);
-    ASSERT_EQ(WritePng(RgbCanvas(16, 16, kWhite), dir / "glyphs/U+AC01.png"), std::nullopt);
+    ASSERT_TRUE(WritePng(GlyphPicture(good), dir / "glyphs/U+AC00.png"));
+    ASSERT_TRUE(WritePng(RgbCanvas(16, 16, kWhite), dir / "glyphs/U+AC01.png"));
     WriteWholeFile(dir / "glyphs/U+AC02.png", {'n', 'o', 't'});
-    ASSERT_EQ(WritePng(GlyphPicture(good), dir / "glyphs/Hangul.png"), std::nullopt);
-    ASSERT_EQ(WritePng(GlyphPicture(good), dir / "glyphs/u+ac00.PNG"), std::nullopt);
+    ASSERT_TRUE(WritePng(GlyphPicture(good), dir / "glyphs/Hangul.png"));
+    ASSERT_TRUE(WritePng(GlyphPicture(good), dir / "glyphs/u+ac00.PNG"));
     fs::create_directory(dir / "glyphs/U+AC03.png");
     WriteWholeFile(dir / "glyphs/.notes", {'x'});  // a file manager's own: left alone
     WriteWholeFile(dir / kNanumFile, {'o', 'l', 'd'});
@@ -251,7 +251,7 @@ TEST(KvfontOverride, BadImagesAreListedWithTheirReasonsAndNothingIsWritten) {
 TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) {
     TempDirectory dir;
     fs::create_directory(dir / "glyphs");
-    ASSERT_EQ(WritePng(GlyphPicture(GlyphCell()), dir / "glyphs/U+0041.png"), std::nullopt);
+    ASSERT_TRUE(WritePng(GlyphPicture(GlyphCell()), dir / "glyphs/U+0041.png"));
     const Outcome made = Kvfont({"make", "--face", "DejaVu Sans", "--shift-y", "3", "--shift-x", "4", "--override",
                                  "glyphs", "--report", "report.json"},
                                 dir.path());

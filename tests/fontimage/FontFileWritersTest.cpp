@@ -145,9 +145,9 @@ TEST_F(FontFileWriters, TwoStagesGiveTheFinishedImage) {
 
     auto file = OutputFile::Create(dir / "staged.FNT");
     ASSERT_TRUE(file) << file.failure().message;
-    ASSERT_FALSE(WriteStartingImage(*file, start));
-    ASSERT_FALSE(WriteFinishedImage(*file, start, *finished));
-    ASSERT_FALSE(file->Commit());
+    ASSERT_TRUE(WriteStartingImage(*file, start));
+    ASSERT_TRUE(WriteFinishedImage(*file, start, *finished));
+    ASSERT_TRUE(file->Commit());
     EXPECT_TRUE(ReadWholeFile(dir / "staged.FNT") == AsVector(*finished));
 
     int pipeEnds[2];
@@ -166,9 +166,9 @@ TEST_F(FontFileWriters, TwoStagesGiveTheFinishedImage) {
         EXPECT_TRUE(stream);
         if (stream) {
             EXPECT_TRUE(stream->IsStream());
-            EXPECT_FALSE(WriteStartingImage(*stream, start));
-            EXPECT_FALSE(WriteFinishedImage(*stream, start, *finished));
-            EXPECT_FALSE(stream->Commit());
+            EXPECT_TRUE(WriteStartingImage(*stream, start));
+            EXPECT_TRUE(WriteFinishedImage(*stream, start, *finished));
+            EXPECT_TRUE(stream->Commit());
         }
     }
     reader.join();

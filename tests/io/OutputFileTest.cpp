@@ -37,10 +37,10 @@ protected:
 INSTANTIATE_TEST_SUITE_P(TemporaryFiles, OutputFileTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Named" : "Anonymous"; });
 
-std::optional<Failure> WriteAndCommit(const std::filesystem::path& path, std::string_view text) {
+Expected<> WriteAndCommit(const std::filesystem::path& path, std::string_view text) {
     auto output = OutputFile::Create(path);
     if (!output) return output.failure();
-    if (auto failure = output->Write(text)) return failure;
+    TYPORAN_TRY(output->Write(text));
     return output->Commit();
 }
 
@@ -51,7 +51,7 @@ TEST_P(OutputFileTest, AReplacedFileKeepsItsModeButNeverSetuidOrSetgid) {
         SCOPED_TRACE(testing::Message() << std::oct << c.older);
         WriteWholeFile(dir / "file", Bytes("old"));
         ASSERT_EQ(::chmod((dir / "file").c_str(), c.older), 0);
-        ASSERT_EQ(WriteAndCommit(dir / "file", "new"), std::nullopt);
+        ASSERT_TRUE(WriteAndCommit(dir / "file", "new"));
         struct stat replaced {};
         ASSERT_EQ(::stat((dir / "file").c_str(), &replaced), 0);
         EXPECT_EQ(replaced.st_mode & 07777, c.kept);
@@ -65,7 +65,7 @@ TEST_P(OutputFileTest, AFileReplacedByRootKeepsItsOwnerAndGroup) {
     WriteWholeFile(dir / "theirs", Bytes("old"));
     ASSERT_EQ(::chown((dir / "theirs").c_str(), 4321, 4322), 0);
     ASSERT_EQ(::chmod((dir / "theirs").c_str(), 0600), 0);
-    ASSERT_EQ(WriteAndCommit(dir / "theirs", "new"), std::nullopt);
+    ASSERT_TRUE(WriteAndCommit(dir / "theirs", "new"));
     struct stat replaced {};
     ASSERT_EQ(::stat((dir / "theirs").c_str(), &replaced), 0);
     EXPECT_EQ(replaced.st_uid, 4321u);
@@ -77,7 +77,7 @@ TEST_P(OutputFileTest, NamesOfEveryLegalLengthCanBeWritten) {
     TempDirectory dir;
     for (std::size_t length : {1, 200, 242, 255}) {
         const std::string name(length, 'a');
-        ASSERT_EQ(WriteAndCommit(dir / name, "x"), std::nullopt) << length;
+        ASSERT_TRUE(WriteAndCommit(dir / name, "x")) << length;
         EXPECT_EQ(ReadWholeFile(dir / name), Bytes("x"));
     }
     EXPECT_EQ(dir.Entries().size(), 4u) << "no temporary file is left";
@@ -89,15 +89,16 @@ TEST_P(OutputFileTest, OutputsCommittedTogetherAppearOnlyWhenEveryOneIsComplete)
     {
         auto font = OutputFile::Create(dir / "font");
         ASSERT_TRUE(font);
-        ASSERT_EQ(font->Write(std::string_view("new font")), std::nullopt);
+        ASSERT_TRUE(font->Write(std::string_view("new font")));
         // A full disk under the second output: its bytes reach no disk.
         auto report = OutputFile::Create("/dev/full");
         ASSERT_TRUE(report) << report.failure().message;
-        ASSERT_EQ(report->Write(std::string_view("report")), std::nullopt) << "the stream holds it until the flush";
+        ASSERT_TRUE(report->Write(std::string_view("report"))) << "the stream holds it until the flush";
         OutputFile* both[] = {&*font, &*report};
-        const auto failure = CommitTogether(both);
-        ASSERT_TRUE(failure);
-        EXPECT_NE(failure->message.find("No space left on device"), std::string::npos) << failure->message;
+        const auto committed = CommitTogether(both);
+        ASSERT_FALSE(committed);
+        EXPECT_NE(committed.failure().message.find("No space left on device"), std::string::npos)
+            << committed.failure().message;
         EXPECT_EQ(ReadWholeFile(dir / "font"), Bytes("old font"));
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"font"}) << "the temporary file goes with its output";
@@ -109,7 +110,7 @@ TEST_P(OutputFileTest, AnOutputNeverCommittedLeavesNoTemporaryFile) {
     {
         auto output = OutputFile::Create(dir / "kept");
         ASSERT_TRUE(output);
-        ASSERT_EQ(output->Write(std::string_view("half")), std::nullopt);
+        ASSERT_TRUE(output->Write(std::string_view("half")));
         EXPECT_EQ(dir.Entries().size(), Named() ? 2u : 1u) << "a named temporary file is beside its target";
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
@@ -137,12 +138,12 @@ TEST(CheckDistinctFiles, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outputs.back().string());
-        const auto failure = CheckDistinctFiles(c.inputs, c.outputs);
+        const auto checked = CheckDistinctFiles(c.inputs, c.outputs);
         if (c.refusal == nullptr) {
-            EXPECT_EQ(failure, std::nullopt) << failure->message;
+            EXPECT_TRUE(checked) << checked.failure().message;
         } else {
-            ASSERT_TRUE(failure);
-            EXPECT_NE(failure->message.find(c.refusal), std::string::npos) << failure->message;
+            ASSERT_FALSE(checked);
+            EXPECT_NE(checked.failure().message.find(c.refusal), std::string::npos) << checked.failure().message;
         }
     }
 }

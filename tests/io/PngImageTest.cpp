@@ -46,7 +46,7 @@ TEST(WritePng, WritesPixelsThatReadBackTheSame) {
     canvas.FillRect(4, 2, 1, 1, Rgb{0, 0, 255});
     canvas.FillRect(1, 1, 3, 1, Rgb{10, 200, 30});
 
-    ASSERT_EQ(WritePng(canvas, dir / "out.png"), std::nullopt);
+    ASSERT_TRUE(WritePng(canvas, dir / "out.png"));
     const auto back = ReadPng(dir / "out.png");
     ASSERT_TRUE(back);
     ASSERT_EQ(back->width(), 5);
@@ -61,13 +61,13 @@ TEST(WritePng, AFailureKeepsTheOlderFileAndLeavesNoTemporaryFile) {
     const RgbCanvas canvas(2, 2, kBlack);
 
     const auto missing = WritePng(canvas, dir / "missing" / "out.png");
-    ASSERT_TRUE(missing);
-    EXPECT_NE(missing->message.find("missing/out.png"), std::string::npos) << missing->message;
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.failure().message.find("missing/out.png"), std::string::npos) << missing.failure().message;
 
     // A read-only file is kept, as the font files are.
     WriteWholeFile(dir / "kept.png", {1, 2, 3});
     std::filesystem::permissions(dir / "kept.png", std::filesystem::perms::owner_read);
-    EXPECT_TRUE(WritePng(canvas, dir / "kept.png"));
+    EXPECT_FALSE(WritePng(canvas, dir / "kept.png"));
     EXPECT_EQ(ReadWholeFile(dir / "kept.png"), (std::vector<unsigned char>{1, 2, 3}));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.png"});
 }

@@ -148,7 +148,7 @@ TEST(GlyphFromPng, SkipsTheChunksThatDoNotDecideThePixels) {
 TEST(GlyphPicture, ReadsBackAsTheSameCell) {
     testing_support::TempDirectory dir;
     const GlyphCell glyph = SampleGlyph();
-    ASSERT_EQ(WritePng(GlyphPicture(glyph), dir / "U+0041.png"), std::nullopt);
+    ASSERT_TRUE(WritePng(GlyphPicture(glyph), dir / "U+0041.png"));
     const auto read = GlyphFromPng(testing_support::ReadWholeFile(dir / "U+0041.png"));
     ASSERT_TRUE(read) << read.failure().message;
     EXPECT_EQ(*read, glyph);

@@ -91,10 +91,10 @@ struct Options {
 
 // Writes `contents` as the file `path` through the durable write path:
 // complete or not at all.
-std::optional<Failure> WriteWhole(const std::string& path, std::string_view contents) {
+Expected<> WriteWhole(const std::string& path, std::string_view contents) {
     auto output = OutputFile::Create(path);
     if (!output) return output.failure();
-    if (auto failure = output->Write(contents)) return failure;
+    TYPORAN_TRY(output->Write(contents));
     return output->Commit();
 }
 
@@ -161,8 +161,8 @@ int Run(const Options& options) {
         complete = false;
     }
     if (reporting)
-        if (auto failure = WriteWhole(options.report, report.str())) {
-            std::cerr << "base_image_generator: " << failure->message << "\n";
+        if (auto written = WriteWhole(options.report, report.str()); !written) {
+            std::cerr << "base_image_generator: " << written.failure().message << "\n";
             return 1;
         }
     if (!complete) {
@@ -170,9 +170,10 @@ int Run(const Options& options) {
         return 1;
     }
     const auto bytes = image->Bytes();
-    if (auto failure =
-            WriteWhole(options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-        std::cerr << "base_image_generator: " << failure->message << "\n";
+    if (auto written =
+            WriteWhole(options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        !written) {
+        std::cerr << "base_image_generator: " << written.failure().message << "\n";
         return 1;
     }
     std::cout << "wrote " << options.output << "\n";
