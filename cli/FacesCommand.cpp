@@ -11,7 +11,7 @@
 #include "generation/ConversionRepertoire.h"
 #include "generation/ConversionWorkers.h"
 #include "generation/ConvertedGlyphs.h"
-#include "generation/FontOptionMaps.h"
+#include "generation/GlyphStyle.h"
 #include "making/GdiHandles.h"
 #include "making/InstalledFaces.h"
 #include "platform/gdi/FontResolution.h"
@@ -35,9 +35,9 @@ struct Coverage {
 Coverage CoverageOf(const std::string& utf8) {
     Coverage coverage;
     // The font make draws with when given only the face.
-    BatchConversion conversion;
-    conversion.faceName = platform::Utf8ToCp949(utf8).value_or("");
-    const OwnedFont font = ConversionFont(conversion);
+    GlyphStyle style;
+    style.faceName = platform::Utf8ToCp949(utf8).value_or("");
+    const OwnedFont font = StyleFont(style);
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const RepertoireEntry entry = ConversionRepertoire(k);
         const bool inked = platform::MatchedFaceDrawsInk(font.get(), entry.codePoint);
