@@ -189,13 +189,16 @@ int CharacterCount(const MakeRequest& request) {
 
 Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
     const GlyphStyle style = StyleOf(request);
-    const std::vector<CharacterToDraw> listed =
-        request.characters.empty() ? CharactersOf(request.codePoints.CodePoints()) : std::vector<CharacterToDraw>{};
-    const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
     std::vector<CodePoint> converted;
-    converted.reserve(characters.size());
-    for (const CharacterToDraw& character : characters) converted.push_back(character.codePoint);
-    std::sort(converted.begin(), converted.end());
+    std::future<std::vector<CharacterToDraw>> listing;
+    if (request.characters.empty()) {
+        converted = request.codePoints.CodePoints();
+        // Their code-page strings are looked up beside the face's matching.
+        listing = RunAside([&converted] { return CharactersOf(converted); });
+    } else {
+        for (const CharacterToDraw& character : request.characters) converted.push_back(character.codePoint);
+        std::sort(converted.begin(), converted.end());
+    }
 
     MadeFont made;
     MakeReport& report = made.report;
@@ -214,6 +217,8 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
             return LackingCharacters(style, family, converted);
         });
 
+    const std::vector<CharacterToDraw> listed = listing.valid() ? listing.get() : std::vector<CharacterToDraw>{};
+    const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
     const int total = int(characters.size());
     ConversionRun run;
     run.workers = request.workers;
