@@ -22,6 +22,7 @@
 #include "making/GlyphSheet.h"
 #include "platform/gdi/Surface.h"
 #include "tests/cli/KvfontRunner.h"
+#include "tests/support/FreshSurfaceDrawing.h"
 
 namespace typoran::cli {
 namespace {
@@ -53,15 +54,8 @@ std::vector<unsigned char> DialogsFile() {
         BuildCharStringTable(*strings);
         GlyphStyle style;
         style.faceName = "NanumGothic";
-        const WindowCanvas fresh{
-            [] { return platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize); },
-            [](HDC dc) { ReleaseDC(nullptr, dc); },
-            POINT{0, 0},
-            {},
-        };
-        ConversionRun run;
-        run.window = &fresh;
-        const DrawnCharacters drawn = ConvertCharacters(style, RepertoireCharacters(*strings), run);
+        const DrawnCharacters drawn =
+            testing_support::DrawnOneByOneOnFreshSurfaces(style, RepertoireCharacters(*strings));
         auto image = std::make_unique<FontImage>(BaseFontImage());
         for (int k = 0; k < kConvertedEntryCount; ++k) {
             const CodePoint cp = ConversionRepertoire(k).codePoint;

@@ -18,6 +18,7 @@
 #include "generation/ConversionRepertoire.h"
 #include "generation/GlyphRasterizer.h"
 #include "platform/gdi/Surface.h"
+#include "tests/support/FreshSurfaceDrawing.h"
 
 namespace typoran {
 namespace {
@@ -136,15 +137,7 @@ TEST(Conversion, AWorkerDrawsEachEntryAsOnAFreshSurfaceWithAFontOfItsOwn) {
         style.shift = shift;
         const DrawnCharacters batch = Convert(style, 2);
 
-        const WindowCanvas fresh{
-            [] { return platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize); },
-            [](HDC dc) { ReleaseDC(nullptr, dc); },
-            POINT{0, 0},
-            {},
-        };
-        ConversionRun run;
-        run.window = &fresh;
-        EXPECT_TRUE(Same(batch, ConvertCharacters(style, Repertoire(), run)));
+        EXPECT_TRUE(Same(batch, testing_support::DrawnOneByOneOnFreshSurfaces(style, Repertoire())));
     }
 }
 
