@@ -414,7 +414,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     // A typed name that no installed family has is a mistake more often
     // than a wish for the desktop's substitute.
     if (report.resolution.substitute && !arguments.Has(OptionId::AllowSubstitute)) {
-        const auto similar = SimilarNames(settings->faceUtf8, InstalledFaceNames(), 3);
+        const auto similar = SimilarNames(settings->faceUtf8, InstalledFamilies(), 3);
         std::string hint = "'kvfont faces' lists them";
         for (std::size_t i = 0; i < similar.size(); ++i)
             hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
