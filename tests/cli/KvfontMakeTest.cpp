@@ -125,6 +125,10 @@ TEST(KvfontFaces, ListsTheFamiliesInTheDialogsOrderUnderTheUsersLanguage) {
         << english.out;
     EXPECT_NE(english.out.find("DejaVu Sans\tHangul: none\tletters and digits: yes\n"), std::string::npos)
         << english.out;
+    // Every number with its thousands set off alike.
+    EXPECT_NE(english.out.find("NanumSquare\tHangul: the 2,350 common, 2,479 of 11,172\tletters and digits: yes\n"),
+              std::string::npos)
+        << english.out;
     EXPECT_EQ(english.out.find('@'), std::string::npos);
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = english.out.find('\n', start)) != std::string::npos; start = end + 1)
