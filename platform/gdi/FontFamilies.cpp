@@ -149,7 +149,8 @@ std::map<std::string, std::vector<std::string>> FamilyNamesInEveryLanguage() {
     if (!pattern || !objects) return {};
     const bool koreanUser = UserLanguageIsKorean();
     std::map<std::string, std::vector<std::string>> families;
-    for (const FcPattern* font : ListFonts(lock, pattern.get(), objects.get()).fonts) {
+    const FontList fonts = ListFonts(lock, pattern.get(), objects.get());
+    for (const FcPattern* font : fonts.fonts) {
         const auto listed = ListedFamilyName(font, koreanUser);
         if (!listed) continue;
         std::vector<std::string>& names = families[*listed];
