@@ -61,6 +61,8 @@ constexpr std::array kOptions{
                "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face", ""},
     OptionSpec{OptionId::AllowSubstitute, '\0', "allow-substitute", "",
                "accept the desktop's substitute for a --face that names no installed family", ""},
+    OptionSpec{OptionId::EverySyllable, '\0', "hangul", "", "list only the families that draw all 11,172 syllables",
+               ""},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

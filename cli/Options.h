@@ -44,6 +44,7 @@ enum class OptionId {
     BaseFile,
     Missing,
     AllowSubstitute,
+    EverySyllable,
 };
 
 struct OptionSpec {

@@ -1,11 +1,13 @@
 #include "making/InstalledFaces.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <utility>
 
 #include "generation/FaceExclusion.h"
 #include "making/GdiHandles.h"
 #include "making/Utf8.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/ListOrder.h"
@@ -24,15 +26,45 @@ int CollectFace(const LOGFONTA* logicalFont, const TEXTMETRICA*, DWORD, LPARAM d
     return 1;
 }
 
-std::vector<CodePoint> Folded(const std::string& utf8) {
+// Where one word of a family name ends: a blank, a hyphen or an underscore.
+bool IsSeparator(CodePoint cp) { return cp == ' ' || cp == '\t' || cp == '-' || cp == '_'; }
+
+bool IsSmall(CodePoint cp) { return cp >= 'a' && cp <= 'z'; }
+bool IsCapital(CodePoint cp) { return cp >= 'A' && cp <= 'Z'; }
+
+using Text = std::vector<CodePoint>;
+
+Text Decoded(const std::string& utf8) {
     auto decoded = DecodeUtf8(utf8);
-    std::vector<CodePoint> text = decoded ? std::move(*decoded) : std::vector<CodePoint>{};
-    for (CodePoint& cp : text)
-        if (cp < 0x80) cp = CodePoint(std::tolower(int(cp)));
-    return text;
+    return decoded ? std::move(*decoded) : Text{};
 }
 
-std::size_t EditDistance(const std::vector<CodePoint>& a, const std::vector<CodePoint>& b) {
+// The text as names are compared: without separators, small letters only.
+Text Folded(const Text& text) {
+    Text folded;
+    for (const CodePoint cp : text)
+        if (!IsSeparator(cp)) folded.push_back(IsCapital(cp) ? CodePoint(cp - 'A' + 'a') : cp);
+    return folded;
+}
+
+// The folded words of a name: split at separators and where a small
+// letter meets a capital.
+std::vector<Text> Words(const Text& text) {
+    std::vector<Text> words(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsWord = i > 0 && IsSmall(text[i - 1]) && IsCapital(text[i]);
+        if (IsSeparator(text[i]) || startsWord) {
+            if (!words.back().empty()) words.emplace_back();
+            if (IsSeparator(text[i])) continue;
+        }
+        words.back().push_back(text[i]);
+    }
+    if (words.back().empty()) words.pop_back();
+    for (Text& word : words) word = Folded(word);
+    return words;
+}
+
+std::size_t EditDistance(const Text& a, const Text& b) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -47,14 +79,35 @@ std::size_t EditDistance(const std::vector<CodePoint>& a, const std::vector<Code
     return row[b.size()];
 }
 
-}  // namespace
+// How like the wanted name a candidate is, smaller is likelier: the kind of
+// likeness, then how far within it; nullopt when it is not like it. The
+// kinds, likeliest first: the same name; a name that holds it (by how much
+// more it holds); a name a few characters away (by how many); a name with a
+// word a few characters away (by how many).
+using Likeness = std::pair<int, std::size_t>;
 
-std::vector<std::string> InstalledFaceNames() {
+std::optional<Likeness> LikenessOf(const Text& wanted, const Text& candidate) {
+    const Text folded = Folded(candidate);
+    if (wanted.empty() || folded.empty()) return std::nullopt;
+    if (std::search(folded.begin(), folded.end(), wanted.begin(), wanted.end()) != folded.end())
+        return Likeness{folded.size() == wanted.size() ? 0 : 1, folded.size() - wanted.size()};
+    if (const std::size_t distance = EditDistance(wanted, folded);
+        distance <= std::max<std::size_t>(2, wanted.size() / 3))
+        return Likeness{2, distance};
+    std::optional<Likeness> best;
+    for (const Text& word : Words(candidate))
+        if (const std::size_t distance = EditDistance(wanted, word); distance <= wanted.size() / 3)
+            if (!best || distance < best->second) best = Likeness{3, distance};
+    return best;
+}
+
+// The families' names as EnumFontFamiliesA lists them (code page 949), in
+// the dialog's sorted list's order, which compares the names as the list
+// holds them: decoded from code page 949.
+std::vector<std::string> ListedNames() {
     std::vector<std::string> names;
     const OwnedSurfaceContext dc(platform::CreateSurfaceDC(1, 1));
     EnumFontFamiliesA(dc.get(), nullptr, CollectFace, reinterpret_cast<LPARAM>(&names));
-    // In the dialog's sorted list's order, which compares the names as the
-    // list holds them: decoded from code page 949.
     struct Listed {
         std::u16string units;
         std::string name;
@@ -66,21 +119,51 @@ std::vector<std::string> InstalledFaceNames() {
         return platform::CompareInListOrder(a.units, b.units) < 0;
     });
     std::vector<std::string> sorted;
-    for (Listed& face : listed) sorted.push_back(platform::Cp949ToUtf8(face.name).value_or(std::move(face.name)));
+    for (Listed& face : listed) sorted.push_back(std::move(face.name));
     return sorted;
 }
 
-std::vector<std::string> SimilarNames(const std::string& name, const std::vector<std::string>& names,
+std::string Utf8Name(const std::string& listed) { return platform::Cp949ToUtf8(listed).value_or(listed); }
+
+}  // namespace
+
+std::vector<std::string> InstalledFaceNames() {
+    std::vector<std::string> names;
+    for (const std::string& listed : ListedNames()) names.push_back(Utf8Name(listed));
+    return names;
+}
+
+std::vector<InstalledFamily> InstalledFamilies() {
+    const auto everyName = platform::FamilyNamesInEveryLanguage();
+    std::vector<InstalledFamily> families;
+    for (const std::string& listed : ListedNames()) {
+        InstalledFamily family{Utf8Name(listed), {}};
+        if (const auto names = everyName.find(listed); names != everyName.end()) family.names = names->second;
+        if (family.names.empty() || family.names.front() != family.name)
+            family.names.insert(family.names.begin(), family.name);
+        families.push_back(std::move(family));
+    }
+    return families;
+}
+
+std::vector<std::string> SimilarNames(const std::string& name, const std::vector<InstalledFamily>& families,
                                       std::size_t count) {
-    const std::vector<CodePoint> wanted = Folded(name);
-    const std::size_t limit = std::max<std::size_t>(2, wanted.size() / 3);
-    std::vector<std::pair<std::size_t, std::string>> close;
-    for (const std::string& candidate : names)
-        if (const std::size_t distance = EditDistance(wanted, Folded(candidate)); distance <= limit)
-            close.emplace_back(distance, candidate);
-    std::stable_sort(close.begin(), close.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Text wanted = Folded(Decoded(name));
+    struct Like {
+        Likeness likeness;
+        const std::string* name;
+    };
+    std::vector<Like> like;
+    for (const InstalledFamily& family : families) {
+        std::optional<Like> best;
+        for (const std::string& candidate : family.names)
+            if (const auto likeness = LikenessOf(wanted, Decoded(candidate)))
+                if (!best || *likeness < best->likeness) best = Like{*likeness, &candidate};
+        if (best) like.push_back(*best);
+    }
+    std::stable_sort(like.begin(), like.end(), [](const Like& a, const Like& b) { return a.likeness < b.likeness; });
     std::vector<std::string> similar;
-    for (std::size_t i = 0; i < close.size() && i < count; ++i) similar.push_back(close[i].second);
+    for (std::size_t i = 0; i < like.size() && i < count; ++i) similar.push_back(*like[i].name);
     return similar;
 }
 

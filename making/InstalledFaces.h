@@ -11,10 +11,26 @@ namespace typoran {
 // The families the dialog offers (UTF-8), in the dialog's order.
 std::vector<std::string> InstalledFaceNames();
 
-// Up to `count` of `names` most like `name` (ignoring case, by the number
-// of characters to add, remove or change), the closest first; only those
-// within a third of the name's length (at least 2) count as like it.
-std::vector<std::string> SimilarNames(const std::string& name, const std::vector<std::string>& names,
+// A family with every name it goes by.
+struct InstalledFamily {
+    std::string name;                // as the dialog and kvfont faces list it, UTF-8
+    std::vector<std::string> names;  // every name, in every language, UTF-8: `name` first
+};
+
+// The families the dialog offers, in the dialog's order, each with all its
+// names (a Korean family by its English and its Korean name).
+std::vector<InstalledFamily> InstalledFamilies();
+
+// Up to `count` names of `families` that `name` is like, the likest first,
+// at most one per family: the name of the family that `name` comes closest
+// to, whichever of the family's names (English or Korean) that is. Case,
+// blanks, hyphens and underscores do not count. Likest first: a name that
+// is `name`; one that holds it (the less it holds beside it, the likelier);
+// one a few characters away from it (to add, remove or change: up to a
+// third of its length, at least 2); one with a word that is (a word runs
+// between blanks, or to where a small letter meets a capital: "Lexi" and
+// "Gulim" in "LexiGulim"). Ties go in the order of `families`.
+std::vector<std::string> SimilarNames(const std::string& name, const std::vector<InstalledFamily>& families,
                                       std::size_t count);
 
 }  // namespace typoran

@@ -66,7 +66,7 @@ std::optional<std::string> RefusedFace(const MakeRequest& request, const platfor
     // A typed name that no installed family has is a mistake more often
     // than a wish for the desktop's substitute.
     if (resolution.substitute && !request.allowSubstitute) {
-        const auto similar = SimilarNames(request.face, InstalledFaceNames(), 3);
+        const auto similar = SimilarNames(request.face, InstalledFamilies(), 3);
         std::string hint = "'kvfont faces' lists them";
         for (std::size_t i = 0; i < similar.size(); ++i)
             hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];

@@ -5,6 +5,7 @@
 #include "platform/framework/Controls.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -67,6 +71,52 @@ protected:
 
 private:
     QString title_;
+};
+
+// A combo box whose dropped list shows every item whole: when an item is
+// wider than the control's field, the list is as wide as its widest item
+// asks, within the screen it drops on; no item is elided. The control's own
+// rectangle stays as placed, and a list whose items all fit stays as it is.
+class ComboBoxWidget final : public QComboBox {
+public:
+    explicit ComboBoxWidget(QWidget* parent) : QComboBox(parent) { view()->setTextElideMode(Qt::ElideNone); }
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        if (WidestItemText() > FieldWidth()) WidenDroppedList();
+    }
+
+private:
+    int WidestItemText() const {
+        const QFontMetrics metrics = view()->fontMetrics();
+        int widest = 0;
+        for (int index = 0; index < count(); ++index)
+            widest = std::max(widest, metrics.horizontalAdvance(itemText(index)));
+        return widest;
+    }
+
+    int FieldWidth() const {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+    }
+
+    void WidenDroppedList() {
+        QAbstractItemView* list = view();
+        QWidget* popup = list->window();
+        if (popup == window() || !popup->isVisible()) return;
+        // What the list's frame, margins and scroll bar take beside its items.
+        const int besideItems = popup->width() - list->viewport()->width();
+        const int wanted = std::max(popup->width(), list->sizeHintForColumn(modelColumn()) + besideItems);
+        // The room the screen leaves, less any frame the desktop puts round a popup.
+        const QMargins frame = popup->windowHandle() != nullptr ? popup->windowHandle()->frameMargins() : QMargins();
+        const QRect room = popup->screen()->availableGeometry().marginsRemoved(frame);
+        QRect placed = popup->geometry();
+        placed.setWidth(std::min(wanted, room.width()));
+        if (placed.right() > room.right()) placed.moveRight(room.right());
+        if (placed.left() < room.left()) placed.moveLeft(room.left());
+        popup->setGeometry(placed);
+    }
 };
 
 class ButtonClass final : public WindowClass {
@@ -310,7 +360,7 @@ Made MakeStatic(DWORD style, QWidget* parent) {
 }
 
 Made MakeComboBox(DWORD style, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ComboBoxWidget(parent);
     if ((style & 0x3) != CBS_DROPDOWNLIST) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);

@@ -1,5 +1,6 @@
 // EnumFontFamiliesA over fontconfig's list of installed fonts.
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/FamilyNames.h"
 #include "platform/gdi/FontConfigHandles.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrivateFonts.h"
 #include "platform/kernel/CodePage.h"
@@ -44,6 +46,26 @@ bool IsOutline(const FcPattern* font) {
     return outline != FcFalse;
 }
 
+// The installed fonts and the process's enumerable private fonts that
+// match `pattern`, with the values `objects` names; the sets own the fonts.
+struct FontList {
+    FcFontSetHandle installed, privateFonts, added;
+    std::vector<const FcPattern*> fonts;
+};
+
+FontList ListFonts(const FontConfigLock& lock, FcPattern* pattern, FcObjectSet* objects) {
+    FontList list;
+    list.installed.reset(FcFontList(lock.Config(), pattern, objects));
+    if (!list.installed) return list;
+    // The process's private fonts too, those it did not add as not enumerated.
+    list.privateFonts = PrivateFontSet(true, lock);
+    FcFontSet* privateSets[] = {list.privateFonts.get()};
+    if (list.privateFonts) list.added.reset(FcFontSetList(lock.Config(), privateSets, 1, pattern, objects));
+    list.fonts.assign(list.installed->fonts, list.installed->fonts + list.installed->nfont);
+    if (list.added) list.fonts.insert(list.fonts.end(), list.added->fonts, list.added->fonts + list.added->nfont);
+    return list;
+}
+
 // The families (family null) or the faces of one family, in the order of
 // their code page 949 names, then weight and slant. Made under the
 // fontconfig lock, which is let go before any callback runs.
@@ -60,15 +82,8 @@ std::vector<ListedFace> ListFaces(const char* family) {
         if (!wanted || wanted->empty()) return {};
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted->c_str()));
     }
-    const FcFontSetHandle installed(FcFontList(lock.Config(), pattern.get(), objects.get()));
-    if (!installed) return {};
-    // The process's private fonts too, those it did not add as not enumerated.
-    const FcFontSetHandle privateFonts = PrivateFontSet(true, lock);
-    FcFontSet* privateSets[] = {privateFonts.get()};
-    const FcFontSetHandle added(
-        privateFonts ? FcFontSetList(lock.Config(), privateSets, 1, pattern.get(), objects.get()) : nullptr);
-    std::vector<const FcPattern*> fonts(installed->fonts, installed->fonts + installed->nfont);
-    if (added) fonts.insert(fonts.end(), added->fonts, added->fonts + added->nfont);
+    const FontList listedFonts = ListFonts(lock, pattern.get(), objects.get());
+    const std::vector<const FcPattern*>& fonts = listedFonts.fonts;
 
     const bool koreanUser = UserLanguageIsKorean();
     std::map<std::tuple<std::string, int, bool>, ListedFace> listed;
@@ -123,3 +138,30 @@ int EnumFontFamiliesA(HDC, LPCSTR family, FONTENUMPROCA callback, LPARAM data) {
     }
     return result;
 }
+
+namespace typoran::platform {
+
+std::map<std::string, std::vector<std::string>> FamilyNamesInEveryLanguage() {
+    const FontConfigLock lock;
+    if (lock.Config() == nullptr) return {};
+    const FcPatternHandle pattern(FcPatternCreate());
+    const FcObjectSetHandle objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
+    if (!pattern || !objects) return {};
+    const bool koreanUser = UserLanguageIsKorean();
+    std::map<std::string, std::vector<std::string>> families;
+    const FontList fonts = ListFonts(lock, pattern.get(), objects.get());
+    for (const FcPattern* font : fonts.fonts) {
+        const auto listed = ListedFamilyName(font, koreanUser);
+        if (!listed) continue;
+        std::vector<std::string>& names = families[*listed];
+        if (names.empty()) names.push_back(Cp949ToUtf8(*listed).value_or(*listed));
+        for (int n = 0;; ++n) {
+            const char* name = PatternString(font, FC_FAMILY, n);
+            if (name == nullptr) break;
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+        }
+    }
+    return families;
+}
+
+}  // namespace typoran::platform

@@ -3,6 +3,7 @@
 // what a font handle really resolved to, which family draws a character,
 // and the families of a private font file. kvfont tells its user these.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ FontResolution ResolutionOf(HFONT font);
 // code page 949, listed by EnumFontFamiliesA's rule (empty for a face with
 // no name code page 949 can hold). Empty when the file is not added.
 std::vector<std::string> PrivateFontFamilies(LPCSTR path);
+
+// Every name each installed family goes by, in every language its fonts
+// name it in (UTF-8), keyed by the name EnumFontFamiliesA lists the family
+// by (code page 949): that name first, in UTF-8, then the others in the
+// order the fonts give them. Empty when fontconfig has no configuration.
+std::map<std::string, std::vector<std::string>> FamilyNamesInEveryLanguage();
 
 // The family (UTF-8) that draws `codePoint` in `font`: the matched family
 // when it has the character, else fontconfig's best fallback for it; empty

@@ -49,18 +49,25 @@ TEST(KvfontMake, TheFileIsTheSameWhateverTheNumberOfWorkers) {
 }
 
 TEST(KvfontMake, AFaceThatIsNotInstalledIsRefusedWithSimilarNames) {
+    const std::string english = "export LC_ALL= LC_MESSAGES= LANG=C;";
+    const std::string korean = "export LC_ALL= LC_MESSAGES= LANG=ko_KR.UTF-8;";
     const struct {
         const char* face;
+        std::string language;
         const char* said;
     } cases[] = {
-        {"NanumGotic", "no installed face is called 'NanumGotic'; did you mean NanumGothic?"},
-        {"nanum myeongjo", "did you mean NanumMyeongjo?"},
-        {"No Such Face", "no installed face is called 'No Such Face'; 'kvfont faces' lists them"},
+        {"NanumGotic", "", "no installed face is called 'NanumGotic'; did you mean NanumGothic?"},
+        {"nanum myeongjo", "", "did you mean NanumMyeongjo?"},
+        {"No Such Face", "", "no installed face is called 'No Such Face'; 'kvfont faces' lists them"},
+        // The families listed by their English names are found by their
+        // Korean ones, and the other way round.
+        {"나눔 고딕", english, "did you mean 나눔고딕, 나눔고딕코딩 or 나눔바른고딕?"},
+        {"Gothic", korean, "did you mean NanumGothic, NanumBarunGothic or NanumGothicCoding?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face);
         TempDirectory dir;
-        const Outcome outcome = Kvfont({"make", "--face", c.face, "--ascii"}, dir.path());
+        const Outcome outcome = Kvfont({"make", "--face", c.face, "--ascii"}, dir.path(), c.language);
         EXPECT_EQ(outcome.status, 2);
         ExpectOneErrorLine(outcome, c.said);
         EXPECT_NE(outcome.err.find("--allow-substitute"), std::string::npos) << outcome.err;
@@ -117,6 +124,10 @@ TEST(KvfontFaces, ListsTheFamiliesInTheDialogsOrderUnderTheUsersLanguage) {
     EXPECT_NE(english.out.find("NanumGothic\tHangul: all 11,172\tletters and digits: yes\n"), std::string::npos)
         << english.out;
     EXPECT_NE(english.out.find("DejaVu Sans\tHangul: none\tletters and digits: yes\n"), std::string::npos)
+        << english.out;
+    // Every number with its thousands set off alike.
+    EXPECT_NE(english.out.find("NanumSquare\tHangul: the 2,350 common, 2,479 of 11,172\tletters and digits: yes\n"),
+              std::string::npos)
         << english.out;
     EXPECT_EQ(english.out.find('@'), std::string::npos);
     std::vector<std::string> lines;

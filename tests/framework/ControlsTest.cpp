@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,59 @@ TEST_F(ComboBoxes, ADropDownComboBoxsTextIsItsEditField) {
     char bytes[16] = {};
     EXPECT_EQ(faces.GetLBText(0, bytes), 4);
     EXPECT_EQ(std::string(bytes), gulim);  // the bytes as they were added
+}
+
+struct DropCase {
+    const char* name;      // added to the face list beside short ones
+    int dialogLeft;        // where the dialog stands, from the screen's left edge; -1 at its right edge
+    bool widerThanScreen;  // the name alone is
+};
+
+// The dropped list of the face combo box shows every name whole, within the
+// screen, while the control keeps the rectangle its template gives it.
+TEST_F(ComboBoxes, TheDroppedListShowsEveryNameWholeWithinTheScreen) {
+    const DropCase cases[] = {
+        {"BM EULJIRO10yearslater", 0, false},
+        {"Baekmuk Batang", -1, false},
+        {"Noto Sans Mono CJK KR ExtraLight Condensed Oblique, a name going on and on, and on and on, and on "
+         "and on, and on and on, and on and on, and on and on, and on and on, and on and on, and on and on",
+         0, true},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDialog fresh(IDD_MAIN);
+        ASSERT_TRUE(fresh.Create(IDD_MAIN));
+        QWidget* window = WidgetOf(fresh);
+        const QRect screen = window->screen()->availableGeometry();
+        window->show();
+        window->move(c.dialogLeft >= 0 ? screen.left() + c.dialogLeft : screen.right() - window->width(), screen.top());
+        auto& faces = *static_cast<CComboBox*>(fresh.GetDlgItem(IDC_FONT));
+        for (const char* name : {"굴림", c.name, "바탕", "나눔스퀘어라운드"}) faces.AddString(Cp949(name).c_str());
+        auto* combo = qobject_cast<QComboBox*>(ControlWidget(fresh, IDC_FONT));
+        const QRect field = combo->geometry();
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QWidget* popup = list->window();
+        ASSERT_TRUE(RunEventsUntil([&] { return popup->isVisible(); }));
+        RunPendingEvents();
+        // Within the screen, with any frame the desktop puts round a popup.
+        const QRect room = screen.marginsRemoved(popup->windowHandle()->frameMargins());
+        const QRect dropped = popup->geometry();
+        EXPECT_TRUE(room.contains(dropped)) << "dropped at " << dropped.x() << ", " << dropped.width() << " wide";
+        EXPECT_GT(dropped.width(), field.width());
+        if (c.widerThanScreen) {
+            EXPECT_EQ(dropped.width(), room.width());
+        }
+        // Each item is drawn whole where the list is as wide as it asks.
+        for (int row = 0; row < combo->count(); ++row) {
+            if (c.widerThanScreen && combo->itemText(row) == QString::fromUtf8(c.name)) continue;
+            EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(combo->model()->index(row, 0)).width())
+                << combo->itemText(row).toStdString();
+        }
+        EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+        EXPECT_EQ(combo->geometry(), field);
+        combo->hidePopup();
+    }
 }
 
 using Buttons = MainDialog;

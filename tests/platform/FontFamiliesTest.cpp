@@ -105,6 +105,36 @@ TEST(FontFamilies, EveryListedNameFindsItsFamily) {
     }
 }
 
+// Each listed family with every name it goes by, the listed one first,
+// whichever language lists it; each of the names finds the family.
+TEST(FontFamilies, EachListedFamilyHasAllItsNames) {
+    const struct {
+        const char* lang;
+        const char* listed;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"C.UTF-8", "NanumGothic", {"NanumGothic", "나눔고딕"}},
+        {"ko_KR.UTF-8", "나눔고딕", {"나눔고딕", "NanumGothic"}},
+        {"ko_KR.UTF-8", "나눔스퀘어", {"나눔스퀘어", "NanumSquare", "NanumSquare Bold", "나눔스퀘어 Bold"}},
+        {"C.UTF-8", "DejaVu Sans", {"DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Sans Light"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        const Language language(c.lang);
+        const auto everyName = platform::FamilyNamesInEveryLanguage();
+        EXPECT_EQ(everyName.size(), ListFamilies().size());
+        const auto names = everyName.find(platform::Utf8ToCp949(c.listed).value());
+        ASSERT_NE(names, everyName.end());
+        EXPECT_EQ(std::set<std::string>(names->second.begin(), names->second.end()),
+                  std::set<std::string>(c.names.begin(), c.names.end()));
+        EXPECT_EQ(names->second.front(), c.listed);
+        for (const std::string& name : names->second) {
+            const testing_support::Font font(testing_support::FontArguments{name});
+            EXPECT_FALSE(platform::ResolutionOf(font.get()).substitute) << name;
+        }
+    }
+}
+
 TEST(FontFamilies, ListingIsInOneOrderAndStopsWhenTheCallbackSaysSo) {
     const Language language("C.UTF-8");
     const auto first = ListFamilies();
