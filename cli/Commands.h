@@ -36,6 +36,7 @@ extern const Command kCheckCommand;
 extern const Command kMakeCommand;
 extern const Command kFacesCommand;
 extern const Command kCompareCommand;
+extern const Command kExportCommand;
 
 // Every command, in the order "kvfont --help" and the manual list them.
 std::span<const Command* const> AllCommands();

@@ -61,6 +61,11 @@ constexpr std::array kOptions{
                "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face", ""},
     OptionSpec{OptionId::AllowSubstitute, '\0', "allow-substitute", "",
                "accept the desktop's substitute for a --face that names no installed family", ""},
+    OptionSpec{OptionId::TextFrom, '\0', "text-from", "PATH",
+               "the text the player shows from PATH: tags, names, playlists, lyrics (may be repeated)", "", true},
+    OptionSpec{OptionId::Bdf, '\0', "bdf", "OUT.bdf", "the BDF font file to write", ""},
+    OptionSpec{OptionId::ExportRange, '\0', "range", "RANGE", "export only U+XXXX-U+YYYY or U+XXXX (may be repeated)",
+               "", true},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

@@ -44,6 +44,9 @@ enum class OptionId {
     BaseFile,
     Missing,
     AllowSubstitute,
+    TextFrom,
+    Bdf,
+    ExportRange,
 };
 
 struct OptionSpec {

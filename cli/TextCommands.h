@@ -1,0 +1,26 @@
+#pragma once
+// The parts of check and show that read the text a music library shows
+// (--text-from), kept apart from the commands' other work.
+
+#include <ostream>
+
+#include "cli/Options.h"
+#include "making/TextCollection.h"
+
+namespace typoran::cli {
+
+// kvfont check FILE --text-from PATH...: the table of every character used
+// and where its glyph comes from. Exit status 0, 1 when a used character is
+// blank, 2 for misuse or when FILE cannot be read.
+int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
+
+// kvfont show FILE --text-from PATH... -o OUT.png: the texts that hold
+// blank or lacking characters, drawn as the player shows them, one a line.
+int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
+
+// Gathers the text of every --text-from path, showing a progress line on
+// standard error when it is a terminal, and tells each problem on `err`,
+// one line each.
+TextCollection CollectTextFrom(const ParsedArguments& arguments, std::ostream& err);
+
+}  // namespace typoran::cli
