@@ -15,7 +15,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <mutex>
 #include <string_view>
 
 #include "making/LegacyText.h"
@@ -67,16 +66,15 @@ public:
     void printMessage(const TagLib::String&) override {}
 };
 
+// Installed before every file, as another part of the program (a test
+// writing tags, say) may have put its own in place.
 void InstallDecoders() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static const Id3v1Fields id3v1;
-        static const Id3v2Latin1Fields id3v2;
-        static Silent silent;
-        TagLib::ID3v1::Tag::setStringHandler(&id3v1);
-        TagLib::ID3v2::Tag::setLatin1StringHandler(&id3v2);
-        TagLib::setDebugListener(&silent);
-    });
+    static const Id3v1Fields id3v1;
+    static const Id3v2Latin1Fields id3v2;
+    static Silent silent;
+    TagLib::ID3v1::Tag::setStringHandler(&id3v1);
+    TagLib::ID3v2::Tag::setLatin1StringHandler(&id3v2);
+    TagLib::setDebugListener(&silent);
 }
 
 void AddShown(const TagLib::PropertyMap& properties, std::vector<std::string>& fields) {

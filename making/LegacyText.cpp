@@ -9,20 +9,21 @@ namespace typoran {
 
 namespace {
 
-bool InCommonSet(unsigned char byte) { return byte >= 0xA1 && byte <= 0xFE; }
-
-// Whether the code page 949 characters of `bytes` (which iconv accepted)
-// are mostly of the common set.
-bool MostlyCommonSet(std::string_view bytes) {
-    int common = 0, others = 0;
+// Whether the two-byte characters of `bytes`, read as code page 949, look
+// like Korean rather than Latin-1 text: most have a second byte of 0xA1 or
+// more, as the common set and many of the added syllables have. In Latin-1
+// text two accented letters seldom meet; an accented letter followed by a
+// plain one reads as a second byte below 0x80.
+bool LooksLikeCp949(std::string_view bytes) {
+    int high = 0, plain = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (!platform::IsCp949LeadByte(lead) || i + 1 == bytes.size()) continue;
         const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-        (InCommonSet(lead) && InCommonSet(trail) ? common : others) += 1;
+        (trail >= 0xA1 ? high : plain) += 1;
         ++i;
     }
-    return common > 0 && common >= others;
+    return high > 0 && high >= plain;
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {
@@ -37,7 +38,7 @@ std::string Latin1ToUtf8(std::string_view bytes) {
 LegacyText DecodeLegacyText(std::string_view bytes) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
     if (ascii) return {std::string(bytes), LegacyEncoding::Ascii};
-    if (MostlyCommonSet(bytes))
+    if (LooksLikeCp949(bytes))
         if (auto decoded = platform::Cp949ToUtf8(bytes)) return {std::move(*decoded), LegacyEncoding::Cp949};
     return {Latin1ToUtf8(bytes), LegacyEncoding::Latin1};
 }

@@ -18,9 +18,9 @@ struct LegacyText {
 
 // Decodes `bytes` of a field that claims Latin-1 (or names no encoding).
 // They are taken for code page 949 when they decode as it without error
-// and most of their two-byte characters lie in its common set (both bytes
-// 0xA1-0xFE): Latin-1 text is rarely so, as an accented letter is mostly
-// followed by a plain one. Otherwise Latin-1. A pure function.
+// and most of their two-byte characters end in a byte of 0xA1 or more, as
+// Korean text does: in Latin-1 text an accented letter is mostly followed
+// by a plain one. Otherwise Latin-1. A pure function.
 LegacyText DecodeLegacyText(std::string_view bytes);
 
 // Decodes the bytes of a text file or a file name: UTF-8 when they are
