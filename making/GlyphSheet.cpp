@@ -140,7 +140,7 @@ Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, std::span<const Marke
         for (std::size_t i = 0; i < line.text.size(); ++i) {
             const CodePoint cp = line.text[i];
             width = std::max(width, pen + font.Cell(cp).RightmostInkColumn() + 1);
-            if (line.marked[i]) width = std::max(width, pen + std::max<int>(font.Width(cp), kMinMarkWidth));
+            if (line.marked[i]) width = std::max(width, pen + std::max<int>(font.Width(cp) - 1, kMinMarkWidth));
             pen += font.Width(cp);
             width = std::max(width, pen);
         }
@@ -158,7 +158,10 @@ Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, std::span<const Marke
             const int advance = font.Width(cp);
             if (line.marked[i]) {
                 painter.Fill(pen, top, advance, kGlyphSize, kMarkTint);
-                painter.Fill(pen, top + kGlyphSize + 1, std::max(advance, kMinMarkWidth), kMarkBarHeight, kMarkColour);
+                // One column short of the advance, so that marked neighbours
+                // show as two bars.
+                painter.Fill(pen, top + kGlyphSize + 1, std::max(advance - 1, kMinMarkWidth), kMarkBarHeight,
+                             kMarkColour);
             }
             pen += advance;
         }

@@ -59,8 +59,9 @@ Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoi
 // Lines of text with some characters marked: each line is drawn as
 // DrawTextSheet draws it, the lines kMarkedLineHeight font pixels apart;
 // behind a marked character its advance is tinted kMarkTint, and under
-// it, in the gap below the line, runs a bar in kMarkColour as wide as its
-// advance (at least kMinMarkWidth, so that a character of width 0 shows).
+// it, in the gap below the line, runs a bar in kMarkColour one pixel
+// shorter than its advance (at least kMinMarkWidth, so that a character of
+// width 0 shows), so that marked neighbours show as two bars.
 inline constexpr int kMarkedLineGap = 4;
 inline constexpr int kMarkedLineHeight = kGlyphSize + kMarkedLineGap;
 inline constexpr int kMarkBarHeight = 2;
