@@ -127,8 +127,8 @@ const Command kCheckCommand{
         "many times it is used and the first files it is used in. --report writes\n"
         "the same, whole, as JSON. A file that cannot be read, a directory loop, a\n"
         "bad or cut-short tag or an empty audio file is told in one line and\n"
-        "skipped. Exit status: 0; 1 when a used character is blank; 2 for misuse or\n"
-        "when FILE is not a font file.\n",
+        "skipped. Exit status: 0; 1 when a used character is blank; 2 for misuse,\n"
+        "when FILE is not a font file or when none of the paths can be read.\n",
     .options = kOptions,
     .run = RunCheck,
 };

@@ -45,6 +45,8 @@ int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostre
     if (!font) return Report(err, font.failure());
 
     const TextCollection collection = CollectTextFrom(arguments, err);
+    if (collection.files.empty() && !collection.problems.empty())
+        return Report(err, "none of the --text-from paths could be read");
     const TextCheck check = CheckText(**font, fontPath, collection);
     if (reportPath != nullptr) {
         auto json = OutputFile::Create(*reportPath);

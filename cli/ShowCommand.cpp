@@ -20,8 +20,8 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help,   OptionId::Base,   OptionId::Text,    OptionId::Range,
-                              OptionId::Scale,  OptionId::Output, OptionId::Export, OptionId::TextFrom};
+constexpr std::array kOptions{OptionId::Help,  OptionId::Base,   OptionId::Text,   OptionId::Range,
+                              OptionId::Scale, OptionId::Output, OptionId::Export, OptionId::TextFrom};
 
 // The description below and the help of --scale name these.
 static_assert(kGlyphSize == 24 && kGridColumns == 16);
@@ -89,8 +89,9 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
 const Command kShowCommand{
     .name = "show",
-    .synopsis = "(FILE | --base) [--text TEXT | --range RANGE | --text-from PATH ...] [--scale N] [-o OUT.png]\n"
-                "       [--export DIR]",
+    .synopsis =
+        "(FILE | --base) [--text TEXT | --range RANGE | --text-from PATH ...] [--scale N] [-o OUT.png]\n"
+        "       [--export DIR]",
     .summary = "draw a font file into a PNG picture",
     .description =
         "Draws the font file FILE, or the base image, into the PNG file OUT.png and\n"

@@ -72,6 +72,8 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
     const FontImage& font = base ? BaseFontImage() : *file;
 
     const TextCollection collection = CollectTextFrom(arguments, err);
+    if (collection.files.empty() && !collection.problems.empty())
+        return Report(err, "none of the --text-from paths could be read");
     // Each failing text once, in the order read.
     std::vector<MarkedLine> lines;
     std::set<std::u32string> drawn;

@@ -123,9 +123,8 @@ Expected<AudioTagText> ReadAudioTags(const std::filesystem::path& path) {
         if (mpeg->hasID3v2Tag()) {
             const TagLib::ID3v2::Tag* tag = mpeg->ID3v2Tag();
             if (tag->header()->completeTagSize() > std::uint64_t(status.st_size))
-                return Refused(path, "its ID3v2 tag is cut short (" +
-                                         std::to_string(tag->header()->completeTagSize()) + " bytes in a file of " +
-                                         std::to_string(status.st_size) + ")");
+                return Refused(path, "its ID3v2 tag is cut short (" + std::to_string(tag->header()->completeTagSize()) +
+                                         " bytes in a file of " + std::to_string(status.st_size) + ")");
             AddShown(tag->properties(), text.fields);
         }
         if (mpeg->hasID3v1Tag()) AddShown(mpeg->ID3v1Tag()->properties(), text.fields);

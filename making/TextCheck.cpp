@@ -30,11 +30,12 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 // Whether a terminal gives `character` two columns: Hangul, CJK, the
-// fullwidth forms.
+// fullwidth forms, most emoji.
 bool IsWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F900 && c <= 0x1F9FF) ||
+           (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 std::string Count(std::size_t n, const char* one, const char* many) {
@@ -54,10 +55,14 @@ GlyphSource SourceOf(const FontImage& font, char32_t character) {
 
 const char* GlyphSourceName(GlyphSource source) {
     switch (source) {
-        case GlyphSource::Converted: return "converted";
-        case GlyphSource::Base: return "base";
-        case GlyphSource::Blank: return "blank";
-        case GlyphSource::Beyond: return "beyond";
+        case GlyphSource::Converted:
+            return "converted";
+        case GlyphSource::Base:
+            return "base";
+        case GlyphSource::Blank:
+            return "blank";
+        case GlyphSource::Beyond:
+            return "beyond";
     }
     return "";
 }
@@ -97,8 +102,8 @@ std::string TextCheckText(const TextCheck& check, const TextCollection& collecti
                        Count(collection.textFiles, "text file", "text files") + "; " +
                        std::to_string(collection.problems.size()) + " skipped.\n";
     for (const Cp949Decoding& decoding : collection.decodedFromCp949)
-        text += "Decoded from code page 949: \"" + PathText(collection.files[decoding.file]) + "\" (" +
-                decoding.what + ")\n";
+        text += "Decoded from code page 949: \"" + PathText(collection.files[decoding.file]) + "\" (" + decoding.what +
+                ")\n";
     text += "Characters used in \"" + PathText(check.font) + "\": " + std::to_string(check.characters.size()) + " (" +
             std::to_string(by[std::size_t(GlyphSource::Converted)]) + " converted, " +
             std::to_string(by[std::size_t(GlyphSource::Base)]) + " from the base image, " +
@@ -128,9 +133,12 @@ std::string TextCheckJson(const TextCheck& check, const TextCollection& collecti
     Json document;
     document["file"] = PathText(check.font);
     document["read"] = {
-        {"filesAndFolders", collection.files.size()}, {"folders", collection.folders},
-        {"audioFiles", collection.audioFiles},        {"playlists", collection.playlists},
-        {"lyrics", collection.lyrics},                {"textFiles", collection.textFiles},
+        {"filesAndFolders", collection.files.size()},
+        {"folders", collection.folders},
+        {"audioFiles", collection.audioFiles},
+        {"playlists", collection.playlists},
+        {"lyrics", collection.lyrics},
+        {"textFiles", collection.textFiles},
     };
     Json decoded = Json::array();
     for (const Cp949Decoding& decoding : collection.decodedFromCp949)

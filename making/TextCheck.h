@@ -40,14 +40,14 @@ inline constexpr std::size_t kListedFiles = 3;
 struct UsedCharacter {
     char32_t character = 0;
     GlyphSource source = GlyphSource::Base;
-    std::size_t uses = 0;             // times it occurs in all the texts
-    std::size_t fileCount = 0;        // files it occurs in
-    std::vector<std::size_t> files;   // the first kListedFiles of them, in TextCollection::files
+    std::size_t uses = 0;            // times it occurs in all the texts
+    std::size_t fileCount = 0;       // files it occurs in
+    std::vector<std::size_t> files;  // the first kListedFiles of them, in TextCollection::files
 };
 
 struct TextCheck {
-    std::filesystem::path font;                  // the font file checked, as given
-    std::vector<UsedCharacter> characters;        // in code-point order
+    std::filesystem::path font;                             // the font file checked, as given
+    std::vector<UsedCharacter> characters;                  // in code-point order
     std::array<std::size_t, kGlyphSourceCount> bySource{};  // characters of each source
 };
 

@@ -89,7 +89,8 @@ private:
 
     void VisitFolder(const fs::path& path, FileIdentity identity) {
         if (ancestors_.count(identity) != 0)
-            return Problem("\"" + path.string() + "\" leads back to a folder it is in (a directory loop); not followed");
+            return Problem("\"" + path.string() +
+                           "\" leads back to a folder it is in (a directory loop); not followed");
         if (!visited_.insert(identity).second) return;
         const std::size_t file = Reached(path);
         ++collection_.folders;

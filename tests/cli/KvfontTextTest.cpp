@@ -151,8 +151,8 @@ TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwn) {
 std::vector<unsigned char> RoundTrip(const fs::path& directory, const std::string& font,
                                      const std::vector<std::string>& ranges) {
     std::vector<std::string> exportArgs{"export", font, "--bdf", "round.bdf"};
-    std::vector<std::string> makeArgs{"make",   "--font-file", "round.bdf",  "--base", font, "--widths",
-                                      "keep",   "--missing",   "base",       "-o",     "back.FNT"};
+    std::vector<std::string> makeArgs{"make", "--font-file", "round.bdf", "--base", font,      "--widths",
+                                      "keep", "--missing",   "base",      "-o",     "back.FNT"};
     for (const std::string& range : ranges) {
         exportArgs.insert(exportArgs.end(), {"--range", range});
         makeArgs.insert(makeArgs.end(), {"--range", range});
@@ -206,16 +206,18 @@ TEST(KvfontExport, OpensInFontForgeAndBdftopcfWithoutWarnings) {
     }
     if (std::system("command -v fontforge >/dev/null") == 0) {
         tried = true;
-        const Outcome forge = RunCapturing("cd " + Quote(directory.path().string()) +
-                                               " && fontforge -quiet -lang=ff -c 'Open($1); Print($familyname)' out.bdf",
-                                           directory.path());
+        const Outcome forge =
+            RunCapturing("cd " + Quote(directory.path().string()) +
+                             " && fontforge -quiet -lang=ff -c 'Open($1); Print($familyname)' out.bdf",
+                         directory.path());
         EXPECT_EQ(forge.status, 0);
         EXPECT_EQ(forge.out, "blanks\n");
         // Its banner aside, nothing.
         std::string said;
         for (std::size_t start = 0, end; (end = forge.err.find('\n', start)) != std::string::npos; start = end + 1) {
             const std::string line = forge.err.substr(start, end - start);
-            const bool banner = line.starts_with(" ") || line.starts_with("Copyright") || line.starts_with("Program root");
+            const bool banner =
+                line.starts_with(" ") || line.starts_with("Copyright") || line.starts_with("Program root");
             if (!banner) said += line + "\n";
         }
         EXPECT_EQ(said, "");

@@ -33,11 +33,11 @@ TEST(LegacyText, TakesCodePage949ForKoreanBytesAndLatin1ForAccentedLetters) {
     } cases[] = {
         {"Plain", "Plain", LegacyEncoding::Ascii},
         {testing_support::kCp949Title, "좋은 날", LegacyEncoding::Cp949},
-        {"\x94\xEE", "뷁", LegacyEncoding::Cp949},                        // a syllable code page 949 adds
-        {"Beyonc\xE9", "Beyoncé", LegacyEncoding::Latin1},                // a lead byte at the end
-        {"\xC5ngstr\xF6m", "Ångström", LegacyEncoding::Latin1},           // C5 6E would be a syllable
-        {"Caf\xE9 del Mar", "Café del Mar", LegacyEncoding::Latin1},      // E9 20 is no character
-        {"Se\xF1or \xC0 la", "Señor À la", LegacyEncoding::Latin1},       // F1 6F is no character
+        {"\x94\xEE", "뷁", LegacyEncoding::Cp949},                    // a syllable code page 949 adds
+        {"Beyonc\xE9", "Beyoncé", LegacyEncoding::Latin1},            // a lead byte at the end
+        {"\xC5ngstr\xF6m", "Ångström", LegacyEncoding::Latin1},       // C5 6E would be a syllable
+        {"Caf\xE9 del Mar", "Café del Mar", LegacyEncoding::Latin1},  // E9 20 is no character
+        {"Se\xF1or \xC0 la", "Señor À la", LegacyEncoding::Latin1},   // F1 6F is no character
     };
     for (const auto& c : cases) {
         const LegacyText text = DecodeLegacyText(c.bytes);
@@ -55,11 +55,15 @@ TEST(TextFiles, GiveTheLinesThePlayerShowsWithoutTheirMarkup) {
         std::string bytes;
         std::vector<std::string> lines;
     } cases[] = {
-        {"a.m3u8", "#EXTM3U\r\n#EXTINF:229,아이유 - 좋은 날\r\nC:\\Music\\좋은 날.mp3\r\n\r\nhttp://x/y/라디오.mp3\r\n",
+        {"a.m3u8",
+         "#EXTM3U\r\n#EXTINF:229,아이유 - 좋은 날\r\nC:\\Music\\좋은 날.mp3\r\n\r\nhttp://x/y/라디오.mp3\r\n",
          {"아이유 - 좋은 날", "좋은 날.mp3", "라디오.mp3"}},
-        {"a.pls", "[playlist]\nFile1=/m/Déjà Vu.flac\nTitle1=Beyoncé - Déjà Vu\nLength1=200\nNumberOfEntries=1\n",
+        {"a.pls",
+         "[playlist]\nFile1=/m/Déjà Vu.flac\nTitle1=Beyoncé - Déjà Vu\nLength1=200\nNumberOfEntries=1\n",
          {"Déjà Vu.flac", "Beyoncé - Déjà Vu"}},
-        {"a.lrc", "[ti:좋은 날]\n[ar:아이유]\n[length:03:49]\n[00:01.00][00:30.00]눈물이\n[00:05.50]<00:05.50>고개를 <00:06.00>들어\n",
+        {"a.lrc",
+         "[ti:좋은 날]\n[ar:아이유]\n[length:03:49]\n[00:01.00][00:30.00]눈물이\n[00:05.50]<00:05.50>고개를 "
+         "<00:06.00>들어\n",
          {"좋은 날", "아이유", "눈물이", "고개를 들어"}},
         {"a.txt", "one\r\n\ttwo \rthree", {"one", "two", "three"}},
     };

@@ -56,7 +56,7 @@ inline std::uint32_t OggCrc(const Bytes& page) {
 // One Ogg page holding the single packet `packet` (under 255 bytes).
 inline Bytes OggPage(const Bytes& packet, unsigned char flags, std::uint32_t sequence) {
     Bytes page{'O', 'g', 'g', 'S', 0, flags};
-    page.insert(page.end(), 8, 0);                   // granule position
+    page.insert(page.end(), 8, 0);                      // granule position
     page.insert(page.end(), {0x54, 0x59, 0x50, 0x4F});  // stream serial number
     for (int i = 0; i < 4; ++i) page.push_back(static_cast<unsigned char>(sequence >> (8 * i)));
     page.insert(page.end(), 4, 0);  // the checksum, filled in below
@@ -71,8 +71,8 @@ inline Bytes OggPage(const Bytes& packet, unsigned char flags, std::uint32_t seq
 // The three header pages of an Ogg Vorbis stream: identification, an
 // empty comment, a token setup.
 inline Bytes VorbisHeaders() {
-    const Bytes identification{1,   'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x44, 0xAC, 0, 0,
-                               0,   0,   0,   0,   0,   0xF4, 1,  0, 0, 0, 0, 0, 0xB8, 1};
+    const Bytes identification{1, 'v', 'o', 'r', 'b', 'i', 's',  0, 0, 0, 0, 2, 0x44, 0xAC, 0,
+                               0, 0,   0,   0,   0,   0,   0xF4, 1, 0, 0, 0, 0, 0,    0xB8, 1};
     const Bytes comment{3, 'v', 'o', 'r', 'b', 'i', 's', 1, 0, 0, 0, 'x', 0, 0, 0, 0, 1};
     const Bytes setup{5, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0};
     Bytes stream = OggPage(identification, 0x02, 0);
@@ -137,7 +137,8 @@ inline void WriteMusicLibrary(const MusicLibrary& library) {
         file.tag()->setTitle(Utf8("Hoppípolla \U0001F3B5"));
         file.save();
     }
-    const std::string lyrics = "[ti:좋은 날]\n[length:03:49]\n[00:01.00]눈물이 차올라서\n[00:05.50]<00:05.50>고개를 들어\n";
+    const std::string lyrics =
+        "[ti:좋은 날]\n[length:03:49]\n[00:01.00]눈물이 차올라서\n[00:05.50]<00:05.50>고개를 들어\n";
     WriteWholeFile(korean / "좋은 날.lrc", Bytes(lyrics.begin(), lyrics.end()));
     const std::string playlist =
         "#EXTM3U\n#EXTINF:229,아이유 - 좋은 날\n가요/아이유 - 좋은 날.mp3\n#EXTINF:200,Beyoncé - Déjà Vu\n"
