@@ -1,13 +1,16 @@
 #include "app/BasicFontWriter.h"
 
 #include "app/DialogMessages.h"
-#include "fontimage/FontFileWriters.h"
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontFileName.h"
+#include "making/FontFileWriter.h"
 #include "platform/kernel/Kernel.h"
 
 namespace typoran {
 
 void MakeBasicFontWithProgress(CProgressCtrl& progress) {
-    const auto written = WriteBasicFontFile(std::filesystem::path("."));
+    // The file is written and closed before the bar moves.
+    const auto written = WriteFontFile(std::filesystem::path(".") / BasicFontFileName(), BaseFontImage());
     progress.SetRange(0, 100);
     progress.SetStep(1);
     for (int step = 0; step < 100; ++step) {

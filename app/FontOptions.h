@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "generation/FontOptionMaps.h"
+#include "app/FontOptionMaps.h"
 
 namespace typoran {
 

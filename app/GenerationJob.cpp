@@ -1,93 +1,106 @@
 #include "app/GenerationJob.h"
 
-#include <array>
-#include <filesystem>
-
 #include "app/DialogMessages.h"
-#include "app/FaceNameUtf8.h"
-#include "app/GlyphGenDlg.h"
-#include "fontimage/FontFileWriters.h"
-#include "generation/GlyphRasterizer.h"
-#include "generation/ProgramBuffers.h"
+#include "app/DialogRequest.h"
+#include "fontimage/BaseFontImage.h"
+#include "making/FontFileWriter.h"
+#include "making/MakeFont.h"
 #include "resources/resource.h"
 
 namespace typoran {
 
 namespace {
 
-// The ten controls a job disables for its run, in order.
-constexpr std::array kJobControls{IDC_FONT,   IDC_SIZE,  IDC_WEIGHT,   IDC_UNDERLINE,  IDC_ITALIC,
-                                  IDC_HANGUL, IDC_ASCII, IDC_NEW_FONT, IDC_BASIC_FONT, IDOK};
+// The controls a job disables for its run, in order.
+constexpr std::array<int, kJobControlCount> kJobControls{IDC_FONT,       IDC_SIZE,   IDC_WEIGHT, IDC_UNDERLINE,
+                                                         IDC_ITALIC,     IDC_HANGUL, IDC_ASCII,  IDC_NEW_FONT,
+                                                         IDC_BASIC_FONT, IDOK};
 
 constexpr DWORD kPauseMilliseconds = 2;
 
-// The windows the job reaches, taken once at its start: the dialog object
-// may lose its window at any moment (the close step), and a call on a
-// window that has gone returns at once.
-struct JobWindows {
-    HWND dialog;
-    HWND progress;
-    std::array<HWND, kJobControls.size()> controls;
-};
+// The program-wide strings of the conversion list, and the widths last
+// measured from ink for each entry in this run: all zero at the start, and
+// only the job's thread touches them (one job runs at a time).
+CharStringTable& ProgramCharStringTable() {
+    static CharStringTable table;
+    return table;
+}
+RenderedWidths& ProgramRenderedWidths() {
+    static RenderedWidths widths;
+    return widths;
+}
 
-void EnableJobControls(const JobWindows& windows, BOOL enable) {
-    for (HWND control : windows.controls) EnableWindow(control, enable);
+void EnableJobControls(const GenerationOrder& order, BOOL enable) {
+    for (HWND control : order.controls) EnableWindow(control, enable);
+}
+
+// The canvas: the top-left corner of IDC_CANVAS in the dialog's client
+// area, where every character is drawn and read back.
+POINT CanvasOrigin(const GenerationOrder& order) {
+    RECT canvas{};
+    GetWindowRect(order.canvas, &canvas);
+    POINT origin{canvas.left, canvas.top};
+    ScreenToClient(order.dialog, &origin);
+    return origin;
 }
 
 }  // namespace
 
+std::unique_ptr<GenerationOrder> OrderFor(HWND dialog, const FontOptions& options, std::shared_ptr<JobState> state) {
+    auto order = std::make_unique<GenerationOrder>();
+    order->options = options;
+    order->dialog = dialog;
+    order->progress = GetDlgItem(dialog, IDC_PROGRESS);
+    order->canvas = GetDlgItem(dialog, IDC_CANVAS);
+    for (std::size_t i = 0; i < kJobControls.size(); ++i) order->controls[i] = GetDlgItem(dialog, kJobControls[i]);
+    order->state = std::move(state);
+    return order;
+}
+
 DWORD GenerationJob(void* argument) {
-    auto& dialog = *static_cast<CGlyphGenDlg*>(argument);
-    JobWindows windows{dialog.GetSafeHwnd(), dialog.m_Progress.GetSafeHwnd(), {}};
-    for (std::size_t i = 0; i < kJobControls.size(); ++i)
-        windows.controls[i] = GetDlgItem(windows.dialog, kJobControls[i]);
-    auto abandoned = [&dialog] { return dialog.m_Abandoned.load(); };
+    const std::unique_ptr<GenerationOrder> order(static_cast<GenerationOrder*>(argument));
+    JobState& state = *order->state;
+    const auto abandoned = [&state] { return state.abandoned.load(); };
 
-    BuildCharStringTable();
-    SendMessageA(windows.progress, PBM_SETRANGE, 0, MAKELPARAM(0, kConvertedEntryCount));
-    SendMessageA(windows.progress, PBM_SETSTEP, 1, 0);
-    EnableJobControls(windows, FALSE);
+    BuildCharStringTable(ProgramCharStringTable());
+    SendMessageA(order->progress, PBM_SETRANGE, 0, MAKELPARAM(0, kConvertedEntryCount));
+    SendMessageA(order->progress, PBM_SETSTEP, 1, 0);
+    EnableJobControls(*order, FALSE);
 
-    // The canvas: the top-left corner of IDC_CANVAS in the dialog's
-    // client area, where every character is drawn and read back.
-    RECT canvas{};
-    GetWindowRect(GetDlgItem(windows.dialog, IDC_CANVAS), &canvas);
-    POINT origin{canvas.left, canvas.top};
-    ScreenToClient(windows.dialog, &origin);
-
-    const RasterizerContext context{
-        dialog.m_Options.FaceName,
-        dialog.m_Options.SizeIndex,
-        dialog.m_Options.WeightIndex,
-        origin,
-        [&windows] { return GetDC(windows.dialog); },
-        [&windows](HDC dc) { ReleaseDC(windows.dialog, dc); },
-        [&windows] {
-            SendMessageA(windows.progress, PBM_STEPIT, 0, 0);
+    // Every character is drawn on the dialog itself; between its cell and
+    // its width the progress bar steps and the job pauses.
+    const WindowCanvas window{
+        [dialog = order->dialog] { return GetDC(dialog); },
+        [dialog = order->dialog](HDC dc) { ReleaseDC(dialog, dc); },
+        CanvasOrigin(*order),
+        [progress = order->progress] {
+            SendMessageA(progress, PBM_STEPIT, 0, 0);
             Sleep(kPauseMilliseconds);
         },
-        ProgramCharStringTable(),
-        ProgramGlyphBuffer(),
-        ProgramRenderedWidths(),
     };
-    for (int k = 0; k < kConvertedEntryCount && !abandoned(); ++k) RasterizeEntry(k, context);
+    MakeHooks hooks;
+    hooks.window = &window;
+    hooks.cancelled = abandoned;
+    const MakeRequest request = DialogRequest(order->options, ProgramCharStringTable());
+    std::unique_ptr<FontImage> image;
+    const auto finish = [&]() -> Expected<FinishedFont> {
+        auto made = MakeFont(request, hooks);
+        if (!made) return made.failure();
+        image = DialogFontImage(*made->image, order->options, ProgramRenderedWidths());
+        return FinishedFont{image.get(), {}};
+    };
+    // A file finished after the dialog has gone is discarded, not kept.
+    const auto target = NewFontFilePath(order->options);
+    const Expected<> written = target ? WriteFontFile(*target, BaseFontImage(), finish, [&] { return !abandoned(); })
+                                      : Expected<>(target.failure());
+    if (!target) finish();  // the list is drawn all the same
 
     if (!abandoned()) {
-        // A file finished after the dialog has gone is discarded, not kept.
-        const auto faceName = FaceNameUtf8(dialog.m_Options.FaceName);
-        const Expected<std::filesystem::path> written =
-            faceName ? WriteNewFontFile(*faceName, dialog.m_Options.HangulRange != 0, dialog.m_Options.AsciiRange != 0,
-                                        ProgramGlyphBuffer(), ProgramRenderedWidths(), std::filesystem::path("."),
-                                        [&] { return !abandoned(); })
-                     : Expected<std::filesystem::path>(faceName.failure());
-        if (!abandoned()) {
-            SetWindowPos(windows.dialog, HWND_NOTOPMOST, 0, 0, 0, 0, kTopmostFlags);
-            AfxMessageBox(written ? CompletionMessage().c_str()
-                                  : WriteFailedMessage(written.failure().message).c_str());
-            EnableJobControls(windows, TRUE);
-        }
+        SetWindowPos(order->dialog, HWND_NOTOPMOST, 0, 0, 0, 0, kTopmostFlags);
+        AfxMessageBox(written ? CompletionMessage().c_str() : WriteFailedMessage(written.failure().message).c_str());
+        EnableJobControls(*order, TRUE);
     }
-    dialog.m_JobRunning = false;
+    state.running = false;
     return 0;
 }
 

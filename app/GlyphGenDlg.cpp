@@ -7,8 +7,8 @@
 #include "app/BasicFontWriter.h"
 #include "app/DialogMessages.h"
 #include "app/FaceList.h"
+#include "app/FontOptionMaps.h"
 #include "app/GenerationJob.h"
-#include "generation/FontOptionMaps.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/NarrowText.h"
 #include "resources/MainDialogCaptions.h"
@@ -164,7 +164,7 @@ void CGlyphGenDlg::EnableOptionControls(BOOL enable) {
 // HANGUL_CHARSET: coming back from basic mode the preview requests the face
 // without the Korean preference, as this dialog always has. It touches the
 // preview only: the job renders every entry with HANGUL_CHARSET
-// (CreateGenerationFont), so the file does not depend on it.
+// (CreateGlyphFont), so the file does not depend on it.
 void CGlyphGenDlg::OnRadioNewFont() {
     m_Options.BasicMode = 0;
     EnableOptionControls(TRUE);
@@ -203,12 +203,14 @@ void CGlyphGenDlg::OnMake() {
     }
     // A second request in the moment before the job has disabled the make
     // button starts no second job.
-    if (m_JobRunning.exchange(true)) return;
-    HANDLE job = CreateThread(nullptr, 0, typoran::GenerationJob, this, 0, nullptr);
+    if (m_Job->running.exchange(true)) return;
+    auto order = typoran::OrderFor(GetSafeHwnd(), m_Options, m_Job);
+    HANDLE job = CreateThread(nullptr, 0, typoran::GenerationJob, order.get(), 0, nullptr);
     if (job == nullptr) {
-        m_JobRunning = false;
+        m_Job->running = false;
         return;
     }
+    order.release();  // the job's now
     CloseHandle(job);
 }
 
@@ -241,14 +243,14 @@ void CGlyphGenDlg::OnCancel() {
     // The dialog goes at once, without a question. A job still running
     // sees it gone, stops at its next entry and leaves no file.
     //
-    // Why the wait below cannot hang: the job tests m_Abandoned before every
+    // Why the wait below cannot hang: the job tests `abandoned` before every
     // entry and before and after writing, so it ends within one entry; and
     // none of its calls on the dialog's windows can block on this thread
     // once they are destroyed: a call on a window that has gone returns at
     // once (platform/framework/WindowThread.h). Its last act clears
-    // m_JobRunning.
-    m_Abandoned = true;
+    // `running`.
+    m_Job->abandoned = true;
     DestroyWindow();
-    while (m_JobRunning.load()) Sleep(1);
+    while (m_Job->running.load()) Sleep(1);
     s_EndProgram(*this);
 }

@@ -1,20 +1,12 @@
 #pragma once
 // The main dialog: every control and all state of the user interface.
 
-#include <atomic>
+#include <memory>
 
 #include "app/FontOptions.h"
+#include "app/GenerationJob.h"
 #include "platform/framework/Afx.h"
 #include "preview/PreviewWnd.h"
-
-namespace typoran {
-
-// How the make step raises the dialog above other windows and the job
-// lowers it again when it ends: in the z-order only, neither moved, sized
-// nor activated.
-inline constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
-
-}  // namespace typoran
 
 class CGlyphGenDlg : public CDialog {
 public:
@@ -28,7 +20,7 @@ public:
 
     // A generation job in progress: set by the make step before the thread
     // starts, cleared by the job when it has finished with the dialog.
-    bool JobRunning() const { return m_JobRunning.load(); }
+    bool JobRunning() const { return m_Job->running.load(); }
 
     CComboBox m_ComboItalic;
     CComboBox m_ComboUnderline;
@@ -43,10 +35,10 @@ public:
     CPreviewWnd m_Preview;
     HICON m_hIcon;
 
-    // Set when the dialog has gone while a job runs: the job stops at its
-    // next entry and touches nothing of the dialog any more.
-    std::atomic<bool> m_Abandoned{false};
-    std::atomic<bool> m_JobRunning{false};
+    // What the dialog shares with its job: `abandoned` is set when the
+    // dialog has gone while a job runs (the job stops at its next entry and
+    // touches none of its windows any more).
+    std::shared_ptr<typoran::JobState> m_Job = std::make_shared<typoran::JobState>();
 
     void RefreshPreviewFont(BYTE charSet);
 

@@ -15,8 +15,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "generation/BatchConversion.h"
+#include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
 
 namespace {
@@ -45,11 +46,13 @@ BENCHMARK(BareFreeTypeLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Conversion(benchmark::State& state) {
     auto strings = std::make_unique<CharStringTable>();
-    auto glyphs = std::make_unique<GlyphBuffer>();
-    auto widths = std::make_unique<RenderedWidths>();
     BuildCharStringTable(*strings);
-    const BatchConversion conversion{"NanumGothic", 3, 1, int(state.range(0))};
-    for (auto _ : state) ConvertRepertoire(conversion, *strings, *glyphs, *widths);
+    const std::vector<CharacterToDraw> characters = RepertoireCharacters(*strings);
+    GlyphStyle style;
+    style.faceName = "NanumGothic";
+    ConversionRun run;
+    run.workers = int(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(ConvertCharacters(style, characters, run));
 }
 BENCHMARK(Conversion)->Arg(1)->Arg(2)->Arg(Cores())->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "cli/Commands.h"
-#include "fontimage/FontFileWriters.h"
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontFileName.h"
+#include "making/FontFileWriter.h"
 
 namespace typoran::cli {
 
@@ -16,9 +18,9 @@ int RunBasic(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
         return Report(err, "basic takes no operands, but was given '" + arguments.operands.front() + "'");
     auto directory = ReadOutputDirectory(arguments);
     if (!directory) return Report(err, directory.failure());
-    auto written = WriteBasicFontFile(*directory);
-    if (!written) return Report(err, written.failure());
-    out << written->string() << '\n';
+    const std::filesystem::path path = *directory / BasicFontFileName();
+    if (auto written = WriteFontFile(path, BaseFontImage()); !written) return Report(err, written.failure());
+    out << path.string() << '\n';
     return kExitSuccess;
 }
 

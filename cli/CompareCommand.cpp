@@ -2,7 +2,6 @@
 // under row, so that a person can pick the best by looking.
 
 #include <array>
-#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -10,13 +9,11 @@
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
 #include "fontimage/BaseFontImage.h"
-#include "generation/BatchConversion.h"
-#include "generation/ConversionRepertoire.h"
-#include "generation/FontOptionMaps.h"
 #include "io/OutputFile.h"
 #include "io/PngImage.h"
 #include "making/GdiHandles.h"
 #include "making/GlyphSheet.h"
+#include "making/MakeFont.h"
 #include "making/RenderingChoiceNames.h"
 #include "making/Utf8.h"
 #include "platform/gdi/FontResolution.h"
@@ -57,39 +54,26 @@ std::vector<CodePoint> Decoded(std::string_view utf8) {
     return decoded ? std::move(*decoded) : std::vector<CodePoint>{};
 }
 
-// The base image with the sample's converted characters as make would
-// render them with `conversion`.
-std::unique_ptr<FontImage> RenderedFont(const BatchConversion& conversion, const CharStringTable& strings,
-                                        const std::vector<int>& entries) {
-    auto glyphs = std::make_unique<GlyphBuffer>();
-    auto widths = std::make_unique<RenderedWidths>();
-    ConvertEntries(conversion, strings, entries, *glyphs, *widths);
-    auto font = std::make_unique<FontImage>(BaseFontImage());
-    for (int k : entries) {
-        const CodePoint cp = ConversionRepertoire(k).codePoint;
-        font->Cell(cp) = glyphs->slots[std::size_t(k)];
-        font->SetWidth(cp, WidthDestination(*widths, k));
-    }
-    return font;
-}
+// The base image with both ranges as make renders them with `request`, and
+// what make's report would count of them: the glyphs without ink, with ink
+// in the last row or column, wider than the cell; as a label's tail.
+struct RenderedChoice {
+    std::unique_ptr<FontImage> font;
+    std::string counts;
+};
 
-// What make's report would count for `conversion` over both ranges: the
-// glyphs without ink, with ink in the last row or column, wider than the
-// cell; as a label's tail.
-std::string ReportCounts(const BatchConversion& conversion, const CharStringTable& strings) {
-    auto glyphs = std::make_unique<GlyphBuffer>();
-    auto widths = std::make_unique<RenderedWidths>();
-    ConvertRepertoire(conversion, strings, *glyphs, *widths);
-    int withoutInk = 0, lastRow = 0, lastColumn = 0, wider = 0;
-    for (int k = 0; k < kConvertedEntryCount; ++k) {
-        const GlyphCell& cell = glyphs->slots[std::size_t(k)];
-        withoutInk += cell.IsEmpty();
-        lastRow += cell.BottomInkRow() == kGlyphSize - 1;
-        lastColumn += cell.RightmostInkColumn() == kGlyphSize - 1;
-        wider += WidthDestination(*widths, k) > kGlyphSize;
-    }
-    return "   " + std::to_string(withoutInk) + " without ink, " + std::to_string(lastRow) + " ink in the last row, " +
-           std::to_string(lastColumn) + " in the last column, " + std::to_string(wider) + " wider than the cell";
+Expected<RenderedChoice> RenderChoice(MakeRequest request) {
+    request.codePoints = CodePointSelection{true, true, {}};
+    request.findLacking = false;
+    request.workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    auto made = MakeFont(request);
+    if (!made) return made.failure();
+    const MakeReport& report = made->report;
+    return RenderedChoice{std::move(made->image),
+                          "   " + std::to_string(report.withoutInk.size()) + " without ink, " +
+                              std::to_string(report.inkInLastRow.size()) + " ink in the last row, " +
+                              std::to_string(report.inkInLastColumn.size()) + " in the last column, " +
+                              std::to_string(report.widthBeyondCell.size()) + " wider than the cell"};
 }
 
 int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -107,43 +91,33 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     auto text = DecodeUtf8(textOption != nullptr ? *textOption : kDefaultSample);
     if (!text) return Report(err, text.failure());
 
-    // The entries of the conversion list that the sample holds, each once.
-    std::map<CodePoint, int> entryOf;
-    for (int k = 0; k < kConvertedEntryCount; ++k) entryOf.emplace(ConversionRepertoire(k).codePoint, k);
-    std::vector<int> entries;
-    std::vector<bool> taken(kConvertedEntryCount, false);
-    for (CodePoint cp : *text)
-        if (const auto it = entryOf.find(cp); it != entryOf.end() && !taken[std::size_t(it->second)])
-            taken[std::size_t(it->second)] = true, entries.push_back(it->second);
-
-    auto strings = std::make_unique<CharStringTable>();
-    BuildCharStringTable(*strings);
+    const MakeRequest& request = settings->request;
     std::vector<std::unique_ptr<FontImage>> fonts;
     std::vector<ComparisonRow> rows{{Decoded("base font (kvfont basic)"), &BaseFontImage()}};
     for (const platform::RenderingChoices& choices : kChoices) {
-        BatchConversion conversion = settings->conversion;
-        conversion.rendering.hinting = choices.hinting;
-        conversion.rendering.threshold = choices.threshold;
-        fonts.push_back(RenderedFont(conversion, *strings, entries));
-        conversion.workers = int(std::max(1u, std::thread::hardware_concurrency()));
+        MakeRequest choice = request;
+        choice.rendering.hinting = choices.hinting;
+        choice.rendering.threshold = choices.threshold;
+        auto rendered = RenderChoice(choice);
+        if (!rendered) return Report(err, rendered.failure());
+        fonts.push_back(std::move(rendered->font));
         const std::string label = (choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
                                    : choices.hinting == platform::Hinting::Native
                                        ? "--hinting native (as the dialog)"
                                        : "--hinting " + std::string(HintingName(choices.hinting))) +
-                                  ReportCounts(conversion, *strings);
+                                  rendered->counts;
         rows.push_back({Decoded(label), fonts.back().get()});
     }
 
-    const BatchConversion& conversion = settings->conversion;
-    const OwnedFont font = ConversionFont(conversion);
+    const OwnedFont font = StyleFont(StyleOf(request));
     platform::FontResolution resolution = platform::ResolutionOf(font.get());
     // The face as it was typed: the logical font keeps only 31 bytes of it.
-    resolution.requestedFamily = settings->faceUtf8;
-    std::string title = resolution.family + "  --size " + std::to_string(settings->size) + " --weight " +
-                        (settings->bold ? "bold" : "normal");
-    if (conversion.glyphShift.x != 0) title += " --shift-x " + std::to_string(conversion.glyphShift.x);
-    if (conversion.glyphShift.y != 0) title += " --shift-y " + std::to_string(conversion.glyphShift.y);
-    if (!conversion.rendering.embeddedBitmaps) title += " --no-embedded-bitmaps";
+    resolution.requestedFamily = request.face;
+    std::string title = resolution.family + "  --size " + std::to_string(request.cellHeight) + " --weight " +
+                        (request.weight >= kBoldWeight ? "bold" : "normal");
+    if (request.shift.x != 0) title += " --shift-x " + std::to_string(request.shift.x);
+    if (request.shift.y != 0) title += " --shift-y " + std::to_string(request.shift.y);
+    if (!request.rendering.embeddedBitmaps) title += " --no-embedded-bitmaps";
 
     auto canvas = DrawComparisonSheet(BaseFontImage(), Decoded(title), rows, *text, *scale);
     if (!canvas) return Report(err, canvas.failure());

@@ -1,6 +1,5 @@
 #include "cli/ConversionOptions.h"
 
-#include "generation/FontOptionMaps.h"
 #include "making/FontFileFace.h"
 #include "making/RenderingChoiceNames.h"
 #include "platform/kernel/CodePage.h"
@@ -32,21 +31,20 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     }
     const auto faceName = platform::Utf8ToCp949(family);
     if (!faceName) return Failure{"the face name '" + family + "' cannot be written in code page 949"};
-    settings.faceUtf8 = family;
-    settings.conversion.faceName = *faceName;
+    MakeRequest& request = settings.request;
+    request.face = family;
+    request.faceName = *faceName;
 
-    const auto size = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Size), SizeHeightMap.front(),
-                                       SizeHeightMap.back(), "--size");
+    const auto size =
+        ParseWholeNumber(arguments.ValueOrDefault(OptionId::Size), kMinCellHeight, kMaxCellHeight, "--size");
     if (!size) return size.failure();
-    settings.size = *size;
-    settings.conversion.sizeIndex = *size - SizeHeightMap.front();
+    request.cellHeight = *size;
 
     const std::string weight = arguments.ValueOrDefault(OptionId::Weight);
     if (weight != "normal" && weight != "bold") return Failure{"--weight takes normal or bold, not '" + weight + "'"};
-    settings.bold = weight == "bold";
-    settings.conversion.weightIndex = settings.bold ? 1 : 0;
+    request.weight = weight == "bold" ? kBoldWeight : kNormalWeight;
 
-    platform::RenderingChoices& rendering = settings.conversion.rendering;
+    platform::RenderingChoices& rendering = request.rendering;
     const std::string hinting = arguments.ValueOrDefault(OptionId::Hinting);
     const auto hintingNamed = HintingNamed(hinting);
     if (!hintingNamed) return Failure{"--hinting takes native, auto, light or none, not '" + hinting + "'"};
@@ -69,7 +67,7 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     const auto shiftY =
         ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftY), -kMaxShift, kMaxShift, "--shift-y");
     if (!shiftY) return shiftY.failure();
-    settings.conversion.glyphShift = POINT{*shiftX, *shiftY};
+    request.shift = POINT{*shiftX, *shiftY};
     return settings;
 }
 

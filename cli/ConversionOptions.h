@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "cli/Options.h"
-#include "generation/BatchConversion.h"
 #include "io/Failure.h"
+#include "making/MakeRequest.h"
 
 namespace typoran::cli {
 
@@ -19,11 +19,10 @@ inline constexpr int kMinPixelSize = 8;
 inline constexpr int kMaxPixelSize = 32;
 
 struct ConversionSettings {
-    BatchConversion conversion;  // one worker; the caller sets more
-    std::string faceUtf8;        // the face as given, or the family of --font-file
-    std::string fontFile;        // --font-file as given (UTF-8); empty for --face
-    int size = kDefaultSize;     // the cell height, pixels
-    bool bold = true;
+    // The face, its size and weight, the rendering choices and the shift;
+    // one worker, the caller sets more.
+    MakeRequest request;
+    std::string fontFile;  // --font-file as given (UTF-8); empty for --face
 };
 
 // Reads --face or --font-file (one is required; the file, with

@@ -7,37 +7,21 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
-#include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
-#include "fontimage/FontFileWriters.h"
 #include "fontimage/FontImageFile.h"
-#include "generation/BatchConversion.h"
-#include "generation/CodePointConversion.h"
-#include "generation/ConversionRepertoire.h"
-#include "generation/ConversionWorkers.h"
-#include "generation/FontOptionMaps.h"
-#include "generation/GlyphRasterizer.h"
-#include "generation/InklessCharacters.h"
 #include "io/OutputFile.h"
 #include "making/CodePointRange.h"
-#include "making/GdiHandles.h"
+#include "making/FontFileWriter.h"
 #include "making/GlyphOverrides.h"
-#include "making/InstalledFaces.h"
+#include "making/MakeFont.h"
 #include "making/MakeReport.h"
-#include "platform/gdi/FontResolution.h"
-#include "platform/gdi/Surface.h"
-#include "platform/kernel/CodePage.h"
 
 namespace typoran::cli {
 
@@ -60,274 +44,49 @@ constexpr int kMaxJobs = 256;
 // The description below names them.
 static_assert(kMaxShift == 8 && kGlyphSize == 24);
 
-bool InSelectedRange(const RepertoireEntry& entry, bool hangul, bool ascii) {
-    return entry.range == ConvertedRange::Hangul ? hangul : ascii;
-}
-
-// The code points to convert: the selected ranges of the dialog, then the
-// --range ones, each once, in code-point order.
-std::vector<CodePoint> ConvertedCodePoints(bool hangul, bool ascii, const std::vector<CodePointRange>& ranges) {
-    std::vector<bool> wanted(kCodePointCount, false);
-    for (int k = 0; k < kConvertedEntryCount; ++k) {
-        const RepertoireEntry entry = ConversionRepertoire(k);
-        if (InSelectedRange(entry, hangul, ascii)) wanted[entry.codePoint] = true;
-    }
-    for (const CodePointRange& range : ranges)
-        for (std::size_t u = range.first; u <= range.last; ++u) wanted[u] = true;
-    std::vector<CodePoint> codePoints;
-    for (std::size_t u = 0; u < kCodePointCount; ++u)
-        if (wanted[u]) codePoints.push_back(CodePoint(u));
-    return codePoints;
-}
-
-// The face the conversion draws with, and whether any installed face draws
-// one of `converted`: known before the rendering, so that a face that
-// draws nothing is refused before the work. Usually the first character
-// answers; which characters the face lacks is worked out beside the
-// rendering (LackingCharacters).
-struct FaceCoverage {
-    MakeReport report;
-    bool anyDrawn = false;
-};
-
-FaceCoverage ResolveFace(const ConversionSettings& settings, bool hangul, bool ascii,
-                         const std::vector<CodePoint>& converted) {
-    FaceCoverage coverage;
-    MakeReport& report = coverage.report;
-    report.size = settings.size;
-    report.bold = settings.bold;
-    report.hangul = hangul;
-    report.ascii = ascii;
-    report.rendering = settings.conversion.rendering;
-    report.shiftX = settings.conversion.glyphShift.x;
-    report.shiftY = settings.conversion.glyphShift.y;
-    report.converted = int(converted.size());
-
-    const OwnedFont font = ConversionFont(settings.conversion);
-    report.resolution = platform::ResolutionOf(font.get());
-    // The face as it was typed: the logical font keeps only 31 bytes of it.
-    report.resolution.requestedFamily = settings.faceUtf8;
-    coverage.anyDrawn = converted.empty() || std::any_of(converted.begin(), converted.end(), [&](CodePoint cp) {
-                            return !platform::FamilyDrawing(font.get(), cp).empty();
-                        });
-    return coverage;
-}
-
-// Of `converted`, the characters the face `family` lacks, by the family
-// that draws each instead ("" for none), in code-point order.
-std::map<std::string, std::vector<CodePoint>> LackingCharacters(const BatchConversion& conversion,
-                                                                const std::string& family,
-                                                                const std::vector<CodePoint>& converted) {
-    const OwnedFont font = ConversionFont(conversion);
-    std::map<std::string, std::vector<CodePoint>> lacking;
-    for (const CodePoint cp : converted) {
-        std::string drawing = platform::FamilyDrawing(font.get(), cp);
-        if (drawing != family) lacking[std::move(drawing)].push_back(cp);
-    }
-    return lacking;
-}
-
-// Why the face of `coverage` cannot make a font: no font file behind it, or
-// no installed face that draws a single converted character.
-std::optional<std::string> UnusableFace(const FaceCoverage& coverage) {
-    const std::string& face = coverage.report.resolution.requestedFamily;
-    if (coverage.report.resolution.file.empty())
-        return "no usable font file was found for the face \"" + face + "\"; 'kvfont faces' lists the installed ones";
-    if (!coverage.anyDrawn)
-        return "no installed face draws the characters to convert in the face \"" + face +
-               "\"; 'kvfont faces' lists the installed ones";
-    return std::nullopt;
-}
-
-// What reached the file: the glyphs of this run (converted or overridden)
-// without ink, touching the edge of their cell, or wider than it.
-void DescribeGlyphs(MakeReport& report, const FontImage& image, const std::vector<CodePoint>& converted,
-                    const std::vector<GlyphOverride>& overrides) {
-    std::vector<bool> fromThisRun(kCodePointCount, false);
-    for (const CodePoint cp : converted) fromThisRun[cp] = true;
-    for (const GlyphOverride& glyph : overrides) {
-        fromThisRun[glyph.codePoint] = true;
-        report.overridden.push_back(glyph.codePoint);
-    }
-    for (std::size_t u = 0; u < kCodePointCount; ++u) {
-        if (!fromThisRun[u]) continue;
-        const auto cp = static_cast<CodePoint>(u);
-        const GlyphCell& cell = image.Cell(cp);
-        if (cell.IsEmpty()) report.withoutInk.push_back(cp);
-        if (cell.BottomInkRow() == kGlyphSize - 1) report.inkInLastRow.push_back(cp);
-        if (cell.RightmostInkColumn() == kGlyphSize - 1) report.inkInLastColumn.push_back(cp);
-        if (image.Width(cp) > kGlyphSize) report.widthBeyondCell.push_back(cp);
-    }
-}
-
-// Of `converted` as the dialog's conversion put them into `image`, the
-// characters the face has but drew without ink (no ink in the measuring
-// area leaves the width 0) although they have ink.
-std::vector<CodePoint> DrawnEmpty(const MakeReport& report, const FontImage& image,
-                                  const std::vector<CodePoint>& converted) {
-    std::vector<bool> lacked(kCodePointCount, false);
-    for (const auto& [family, codePoints] : report.lacking)
-        for (const CodePoint cp : codePoints) lacked[cp] = true;
-    std::vector<CodePoint> empty;
-    for (const CodePoint cp : converted)
-        if (!lacked[cp] && image.Cell(cp).IsEmpty() && image.Width(cp) == 0 && !DrawsWithoutInk(cp))
-            empty.push_back(cp);
-    return empty;
-}
-
-// What kvfont make does beyond the dialog's conversion.
-struct Extension {
-    std::vector<CodePointRange> ranges;
-    std::unique_ptr<FontImage> start;  // --base, read whole; null: the built-in base image
-    std::filesystem::path base;
-    bool keepWidths = false;
-    std::string missing;  // "base", "fallback" or ""
-};
-
-// Reads --range, --base, --widths and --missing.
-Expected<Extension> ReadExtension(const ParsedArguments& arguments) {
-    Extension extension;
+// Reads --range, --base, --widths and --missing into `request`; the --base
+// image, read whole, goes to `base`, which the request points at.
+Expected<> ReadExtension(const ParsedArguments& arguments, MakeRequest& request, std::unique_ptr<FontImage>& base) {
     for (const std::string& text : arguments.Values(OptionId::ConvertRange)) {
         auto range = ParseCodePointRange(text);
         if (!range) return range.failure();
         if (range->first <= 0xDFFF && range->last >= 0xD800)
             return Failure{"--range '" + text + "' holds surrogates (U+D800-U+DFFF), which are no characters"};
-        extension.ranges.push_back(*range);
+        request.codePoints.ranges.push_back(*range);
     }
     if (const std::string* widths = arguments.Value(OptionId::Widths)) {
         if (*widths != "keep") return Failure{"--widths takes keep, not '" + *widths + "'"};
-        extension.keepWidths = true;
+        request.widths = WidthsRule::Keep;
     }
     if (const std::string* missing = arguments.Value(OptionId::Missing)) {
         if (*missing != "base" && *missing != "fallback")
             return Failure{"--missing takes base or fallback, not '" + *missing + "'"};
-        extension.missing = *missing;
+        request.missing = *missing == "base" ? MissingRule::Base : MissingRule::Fallback;
     }
-    if (const std::string* base = arguments.Value(OptionId::BaseFile)) {
-        if (base->empty()) return Failure{"--base needs a file name"};
-        auto image = ReadFontImageFile(*base);
+    if (const std::string* file = arguments.Value(OptionId::BaseFile)) {
+        if (file->empty()) return Failure{"--base needs a file name"};
+        auto image = ReadFontImageFile(*file);
         if (!image) return image.failure();
-        extension.start = std::move(*image);
-        extension.base = *base;
+        base = std::move(*image);
+        request.base = base.get();
+        request.baseFile = *file;
     }
-    return extension;
+    return {};
 }
 
-// Converts `converted` into `image`, a copy of the starting image `start`,
-// deciding for each missing character what --missing says, and records it
-// in `report`. Returns the number of workers that drew.
-int ConvertOnTop(const ConversionSettings& settings, const Extension& extension, const FontImage& start,
-                 const std::vector<CodePoint>& converted, MakeReport& report, const std::function<void(int)>& progress,
-                 FontImage& image) {
-    const BatchConversion& conversion = settings.conversion;
-
-    std::vector<CodePointRequest> requests;
-    requests.reserve(converted.size());
-    for (const CodePoint cp : converted) requests.push_back({cp, {}});
-    const DrawnCodePoints firstDrawing = ConvertCodePoints(conversion, requests, progress);
-    const std::vector<DrawnGlyph>& drawn = firstDrawing.glyphs;
-
-    std::vector<bool> lacked(kCodePointCount, false), drawnByNoFace(kCodePointCount, false);
-    for (const auto& [family, codePoints] : report.lacking)
-        for (const CodePoint cp : codePoints) lacked[cp] = true, drawnByNoFace[cp] = family.empty();
-    std::vector<bool> dialogRange(kCodePointCount, false);
-    for (int k = 0; k < kConvertedEntryCount; ++k) {
-        const RepertoireEntry entry = ConversionRepertoire(k);
-        if (InSelectedRange(entry, report.hangul, report.ascii)) dialogRange[entry.codePoint] = true;
-    }
-
-    // The glyph and width as drawn. Without ink the width is the dialog's
-    // (0) in its ranges, and the starting file's elsewhere.
-    auto place = [&](CodePoint cp, const DrawnGlyph& glyph) {
-        image.Cell(cp) = glyph.cell;
-        int width = start.Width(cp);
-        if (!extension.keepWidths) {
-            if (glyph.rightmostInkColumn >= 0)
-                width = WidthFromInk(glyph.rightmostInkColumn,
-                                     IsHangulSyllable(cp) ? ConvertedRange::Hangul : ConvertedRange::Ascii);
-            else if (dialogRange[cp])
-                width = 0;
-        }
-        image.SetWidth(cp, std::uint8_t(width));
-    };
-
-    const OwnedFont font = ConversionFont(conversion);
-    std::vector<CodePointRequest> fallbacks;
-    std::vector<std::string> fallbackFamilies;
-    for (std::size_t i = 0; i < converted.size(); ++i) {
-        const CodePoint cp = converted[i];
-        const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
-        if (empty) report.drawnEmpty.push_back(cp);
-        // A character no installed face has would come out as the
-        // missing-glyph box: under --missing fallback it keeps the start's.
-        const bool noFace = lacked[cp] && drawnByNoFace[cp];
-        if (((lacked[cp] || empty) && extension.missing == "base") || (noFace && extension.missing == "fallback")) {
-            report.keptFromBase.push_back(cp);
-            continue;
-        }
-        if (empty && extension.missing == "fallback") {
-            const std::string family = platform::FallbackFamilyFor(font.get(), cp);
-            const auto name = platform::Utf8ToCp949(family);
-            if (family.empty() || !name) {
-                report.keptFromBase.push_back(cp);  // no other face has it: no blank either
-                continue;
-            }
-            fallbacks.push_back({cp, *name});
-            fallbackFamilies.push_back(family);
-            continue;
-        }
-        place(cp, drawn[i]);
-    }
-
-    const std::vector<DrawnGlyph> redrawn = ConvertCodePoints(conversion, fallbacks).glyphs;
-    for (std::size_t i = 0; i < fallbacks.size(); ++i) {
-        const CodePoint cp = fallbacks[i].codePoint;
-        if (redrawn[i].rightmostInkColumn < 0) {
-            report.keptFromBase.push_back(cp);
-            continue;
-        }
-        place(cp, redrawn[i]);
-        report.drawnByFallback[fallbackFamilies[i]].push_back(cp);
-    }
-    std::sort(report.keptFromBase.begin(), report.keptFromBase.end());
-    return firstDrawing.workers;
-}
-
-// The font file's first stage (WriteStartingImage) and the copy of the
-// starting image that the conversion finishes, made beside the face's
-// matching and the drawing, which need neither. A font written straight
-// through (a pipe, a device) is created only when its bytes are ready, as
-// opening it may wait for a reader.
-struct StartedFont {
-    std::unique_ptr<FontImage> image;
-    std::optional<OutputFile> file;  // null: not created yet
-    Expected<> written;
-};
-
-// Creates the font output `path` and writes its first stage, `start`.
-Expected<> CreateFontOutput(const fs::path& path, const FontImage& start, std::optional<OutputFile>& file) {
-    auto created = OutputFile::Create(path);
-    if (!created) return created.failure();
-    file.emplace(std::move(*created));
-    return WriteStartingImage(*file, start);
-}
-
-StartedFont StartFont(const fs::path& path, const FontImage& start) {
-    StartedFont started;
-    started.image = std::make_unique<FontImage>(start);
-    if (OutputFile::IsPutInPlace(path)) started.written = CreateFontOutput(path, start, started.file);
-    return started;
-}
-
-// Runs `task` on a thread of its own, or later on the calling thread when
-// the system gives no thread: work that can go on beside the rest.
-template <typename Task>
-std::future<std::invoke_result_t<Task>> RunAside(Task task) {
-    try {
-        return std::async(std::launch::async, task);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, task);
-    }
+// Reads the glyphs of --override into `request`. Every bad image is told,
+// one a line, and the run fails.
+Expected<> ReadOverrides(const ParsedArguments& arguments, MakeRequest& request, std::ostream& err) {
+    const std::string* directory = arguments.Value(OptionId::Override);
+    if (directory == nullptr) return {};
+    auto read = ReadGlyphOverrides(*directory);
+    if (!read) return read.failure();
+    for (const OverrideProblem& problem : read->problems) Report(err, problem.file.string() + ": " + problem.reason);
+    if (!read->problems.empty())
+        return Failure{std::to_string(read->problems.size()) + " of the files in \"" + *directory +
+                       "\" cannot be used; nothing was written"};
+    request.overrides = std::move(read->glyphs);
+    return {};
 }
 
 int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -336,25 +95,21 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
         return Report(err, "make takes no operands, but was given '" + arguments.operands.front() + "'");
     auto settings = ReadConversionOptions(arguments, "make");
     if (!settings) return Report(err, settings.failure());
+    MakeRequest& request = settings->request;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const auto jobs = arguments.Has(OptionId::Jobs)
                           ? ParseWholeNumber(*arguments.Value(OptionId::Jobs), 1, kMaxJobs, "--jobs")
                           : cores;
     if (!jobs) return Report(err, jobs.failure());
-    settings->conversion.workers = *jobs;
-    auto extension = ReadExtension(arguments);
-    if (!extension) return Report(err, extension.failure());
+    request.workers = *jobs;
+    std::unique_ptr<FontImage> base;
+    if (auto read = ReadExtension(arguments, request, base); !read) return Report(err, read.failure());
     // Neither range given means both, as the dialog starts; with --range,
     // only what is given.
     const bool anyRange =
-        arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !extension->ranges.empty();
-    const bool hangul = arguments.Has(OptionId::Hangul) || !anyRange;
-    const bool ascii = arguments.Has(OptionId::Ascii) || !anyRange;
-    const BatchConversion& conversion = settings->conversion;
-    // The dialog's conversion and writer, unless an option goes beyond it.
-    const bool beyondTheDialog = !settings->fontFile.empty() || !extension->ranges.empty() ||
-                                 settings->conversion.rendering.pixelSize > 0 || extension->start ||
-                                 extension->keepWidths || !extension->missing.empty();
+        arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !request.codePoints.ranges.empty();
+    request.codePoints.hangul = arguments.Has(OptionId::Hangul) || !anyRange;
+    request.codePoints.ascii = arguments.Has(OptionId::Ascii) || !anyRange;
 
     const std::string* output = arguments.Value(OptionId::FontOutput);
     if (output != nullptr && arguments.Has(OptionId::Directory))
@@ -362,9 +117,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (output != nullptr && output->empty()) return Report(err, "-o needs a file name");
     auto directory = ReadOutputDirectory(arguments);
     if (!directory) return Report(err, directory.failure());
-    const fs::path fontPath =
-        output != nullptr ? fs::path(*output)
-                          : *directory / NewFontFileName(platform::Cp949ToUtf8(conversion.faceName).value_or(""));
+    const fs::path fontPath = output != nullptr ? fs::path(*output) : *directory / NewFontFileName(request.face);
     std::vector<fs::path> outputs{fontPath};
     const std::string* reportPath = arguments.Value(OptionId::Report);
     if (reportPath != nullptr) {
@@ -379,110 +132,45 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     std::vector<fs::path> inputs;
     if (!settings->fontFile.empty()) inputs.emplace_back(settings->fontFile);
     if (auto done = CheckDistinctFiles(inputs, outputs); !done) return Report(err, done.failure());
-    if (extension->start && reportPath != nullptr)
-        if (auto done = CheckDistinctFiles(std::vector<fs::path>{extension->base}, std::vector<fs::path>{*reportPath});
+    if (base && reportPath != nullptr)
+        if (auto done = CheckDistinctFiles(std::vector<fs::path>{request.baseFile}, std::vector<fs::path>{*reportPath});
             !done)
             return Report(err, done.failure());
+    if (auto read = ReadOverrides(arguments, request, err); !read) return Report(err, read.failure());
+    request.checkFace = true;
+    request.allowSubstitute = arguments.Has(OptionId::AllowSubstitute);
 
-    std::vector<GlyphOverride> overrides;
-    const std::string* overrideDirectory = arguments.Value(OptionId::Override);
-    if (overrideDirectory != nullptr) {
-        auto read = ReadGlyphOverrides(*overrideDirectory);
-        if (!read) return Report(err, read.failure());
-        // Every bad image is told, one a line, and nothing is written.
-        for (const OverrideProblem& problem : read->problems)
-            Report(err, problem.file.string() + ": " + problem.reason);
-        if (!read->problems.empty())
-            return Report(err, std::to_string(read->problems.size()) + " of the files in \"" + *overrideDirectory +
-                                   "\" cannot be used; nothing was written");
-        overrides = std::move(read->glyphs);
-    }
-
-    const std::vector<CodePoint> converted = ConvertedCodePoints(hangul, ascii, extension->ranges);
-    // The dialog's conversion draws from a table of the characters' code
-    // page 949 strings, made beside the face's matching.
-    auto strings = std::make_unique<CharStringTable>();
-    std::future<void> stringsBuilt;
-    if (!beyondTheDialog) stringsBuilt = RunAside([table = strings.get()] { BuildCharStringTable(*table); });
-    FaceCoverage coverage = ResolveFace(*settings, hangul, ascii, converted);
-    if (auto why = UnusableFace(coverage)) return Report(err, *why);
-    MakeReport& report = coverage.report;
-    report.ranges = extension->ranges;
-    report.base = extension->base;
-    report.keepWidths = extension->keepWidths;
-    report.missingTreatment = extension->missing;
-    // A typed name that no installed family has is a mistake more often
-    // than a wish for the desktop's substitute.
-    if (report.resolution.substitute && !arguments.Has(OptionId::AllowSubstitute)) {
-        const auto similar = SimilarNames(settings->faceUtf8, InstalledFaceNames(), 3);
-        std::string hint = "'kvfont faces' lists them";
-        for (std::size_t i = 0; i < similar.size(); ++i)
-            hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
-        if (!similar.empty()) hint += "?";
-        return Report(err, "no installed face is called '" + settings->faceUtf8 + "'; " + hint +
-                               " (--allow-substitute makes it in the desktop's substitute)");
-    }
-
-    const FontImage& start = extension->start ? *extension->start : BaseFontImage();
-    std::future<StartedFont> startedFont = RunAside([&fontPath, &start] { return StartFont(fontPath, start); });
-    auto lacking = RunAside([&conversion, &family = report.resolution.family, &converted] {
-        return LackingCharacters(conversion, family, converted);
-    });
-
-    auto glyphs = std::make_unique<GlyphBuffer>();
-    auto widths = std::make_unique<RenderedWidths>();
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
-    const int total = beyondTheDialog ? int(converted.size()) : kConvertedEntryCount;
-    const auto progress = [&](int done) {
-        if (showProgress) err << "\rrendering " << done << " of " << total << " characters" << std::flush;
-    };
-    int workersUsed = 1;
-    if (!beyondTheDialog) {
-        stringsBuilt.get();
-        workersUsed = ConvertRepertoire(conversion, *strings, *glyphs, *widths, progress).workers;
-    }
-    report.lacking = lacking.get();
-    StartedFont started = startedFont.get();
-    if (!started.written) return Report(err, started.written.failure());
-    FontImage& image = *started.image;
-    if (beyondTheDialog) {
-        workersUsed = ConvertOnTop(*settings, *extension, start, converted, report, progress, image);
-    } else {
-        PatchNewFont(image, hangul, ascii, *glyphs, *widths);
-        report.drawnEmpty = DrawnEmpty(report, image, converted);
-    }
-    if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
-    // Fewer than a run asks for only when the system refused threads.
-    if (const int asked = WorkersFor(conversion.workers, total); workersUsed < asked)
-        err << "kvfont: note: rendered with " << workersUsed << " of the " << asked
-            << " workers asked for: the system could not start more threads\n";
-
-    ApplyOverrides(image, overrides);
-    DescribeGlyphs(report, image, converted, overrides);
-    report.written = fontPath;
-
+    MakeHooks hooks;
+    if (showProgress)
+        hooks.progress = [&err](int done, int total) {
+            err << "\rrendering " << done << " of " << total << " characters" << std::flush;
+        };
     // The font and its report are put in place together, only when both
     // are complete. Without overrides and other options the font's bytes
     // are the dialog's.
-    if (!started.file)
-        if (auto done = CreateFontOutput(fontPath, start, started.file); !done) return Report(err, done.failure());
-    OutputFile& font = *started.file;
-    if (auto done = WriteFinishedImage(font, start, image); !done) return Report(err, done.failure());
-    std::optional<OutputFile> json;
-    if (reportPath != nullptr) {
-        auto created = OutputFile::Create(*reportPath);
-        if (!created) return Report(err, created.failure());
-        json.emplace(std::move(*created));
-        if (auto done = json->Write(ReportJson(report)); !done) return Report(err, done.failure());
-    }
-    std::vector<OutputFile*> files{&font};
-    if (json) files.push_back(&*json);
-    if (auto done = CommitTogether(files); !done) return Report(err, done.failure());
+    std::optional<MadeFont> made;
+    const auto finish = [&]() -> Expected<FinishedFont> {
+        auto result = MakeFont(request, hooks);
+        if (!result) return result.failure();
+        made.emplace(std::move(*result));
+        if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
+        // Fewer than a run asks for only when the system refused threads.
+        if (made->workers < made->workersAsked)
+            err << "kvfont: note: rendered with " << made->workers << " of the " << made->workersAsked
+                << " workers asked for: the system could not start more threads\n";
+        made->report.written = fontPath;
+        FinishedFont finished{made->image.get(), {}};
+        if (reportPath != nullptr) finished.alongside.push_back({*reportPath, ReportJson(made->report)});
+        return finished;
+    };
+    if (auto written = WriteFontFile(fontPath, StartOf(request), finish); !written)
+        return Report(err, written.failure());
 
     // Standard output that carries a file carries nothing else.
     const bool toStandardOutput = std::any_of(outputs.begin(), outputs.end(), IsStandardOutput);
     std::ostream& told = toStandardOutput ? err : out;
-    told << fontPath.string() << '\n' << ReportText(report);
+    told << fontPath.string() << '\n' << ReportText(made->report);
     return kExitSuccess;
 }
 

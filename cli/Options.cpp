@@ -5,16 +5,16 @@
 #include <charconv>
 #include <optional>
 
-#include "generation/FontOptionMaps.h"
+#include "generation/GlyphStyle.h"
 
 namespace typoran::cli {
 
 namespace {
 
-// The default of --size in the option table's words: kDefaultSize's two
+// The default of --size in the option table's words: kDefaultCellHeight's two
 // digits.
-static_assert(kDefaultSize >= 10 && kDefaultSize <= 99);
-constexpr char kDefaultSizeText[] = {char('0' + kDefaultSize / 10), char('0' + kDefaultSize % 10), '\0'};
+static_assert(kDefaultCellHeight >= 10 && kDefaultCellHeight <= 99);
+constexpr char kDefaultSizeText[] = {char('0' + kDefaultCellHeight / 10), char('0' + kDefaultCellHeight % 10), '\0'};
 
 constexpr std::array kOptions{
     OptionSpec{OptionId::Help, '\0', "help", "", "show this help and exit", ""},

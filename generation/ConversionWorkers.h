@@ -12,7 +12,7 @@ namespace typoran {
 
 // Starts a thread running `work`, as std::thread's constructor does, and
 // throws as it does (std::system_error) when the system cannot make one.
-// Tests put a failing one in BatchConversion::startWorker.
+// Tests put a failing one in ConversionRun::startWorker.
 using WorkerStart = std::function<std::thread(std::function<void()> work)>;
 
 // Items a worker takes at a time: few enough that the workers end

@@ -1,11 +1,8 @@
 #pragma once
-// Where a generation job keeps what it rendered until the writer puts it into
-// the file. Each slot of the glyph buffer belongs to the entry of the
-// conversion list at the same index: the 11,172 Hangul syllables from
-// U+AC00, then A-Z, a-z and 0-9. Both buffers always hold all entries; the
-// range flags only decide which of them reach the file. The counts and
-// slots live here, beside the format, because the writer lays them into the
-// file; generation/ (which depends on this layer) fills them.
+// The slots of the conversion list: each slot belongs to the entry at the
+// same index, the 11,172 Hangul syllables from U+AC00, then A-Z, a-z and
+// 0-9. The dialog keeps the widths it last measured for each entry in
+// RenderedWidths; the benchmarks' bare loops render into a GlyphBuffer.
 
 #include <array>
 #include <cstdint>

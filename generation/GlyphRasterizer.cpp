@@ -1,11 +1,7 @@
 #include "generation/GlyphRasterizer.h"
 
 #include <array>
-#include <cstdint>
 #include <memory>
-
-#include "generation/ConversionRepertoire.h"
-#include "generation/FontOptionMaps.h"
 
 namespace typoran {
 
@@ -56,78 +52,50 @@ private:
     std::array<const COLORREF*, kGlyphSize> rows_;
 };
 
-// Samples the cell of the entry at `index`, runs the caller's step, then measures the
-// width, reading the canvas through `pixelAt(column, row)`.
+// Samples the cell, runs the caller's step, then measures the width,
+// reading the canvas through `pixelAt(column, row)`.
 template <typename PixelAt>
-void Sample(int index, const RasterizerContext& context, const PixelAt& pixelAt) {
-    const GlyphCell cell = CellOf(pixelAt);
-    context.glyphs.slots[std::size_t(index)] = cell;
-
-    int rightmost = -1;
-    if (context.perEntryStep) {
+DrawnGlyph Sample(const PixelAt& pixelAt, const std::function<void()>& step) {
+    DrawnGlyph drawn;
+    drawn.cell = CellOf(pixelAt);
+    if (step) {
         // The width is measured on the pixels as they are after the step.
-        context.perEntryStep();
-        rightmost = RightmostInkColumn(pixelAt);
+        step();
+        drawn.rightmostInkColumn = RightmostInkColumn(pixelAt);
     } else {
         // Nothing drew between.
-        rightmost = RightmostInkColumnBeside(cell, pixelAt);
+        drawn.rightmostInkColumn = RightmostInkColumnBeside(drawn.cell, pixelAt);
     }
-    // Without ink the destination keeps what it held.
-    if (rightmost >= 0)
-        WidthDestination(context.widths, index) =
-            static_cast<std::uint8_t>(WidthFromInk(rightmost, ConversionRepertoire(index).range));
+    return drawn;
 }
 
 }  // namespace
 
-DrawnGlyph ReadGlyph(const platform::Surface& surface) {
-    const MeasuringArea area(surface, POINT{0, 0});
-    DrawnGlyph drawn;
-    drawn.cell = CellOf(area);
-    drawn.rightmostInkColumn = RightmostInkColumnBeside(drawn.cell, area);
-    return drawn;
+DrawnGlyph ReadGlyph(const platform::Surface& surface) { return Sample(MeasuringArea(surface, POINT{0, 0}), {}); }
+
+void DrawCharacter(HDC dc, POINT at, const CharacterToDraw& character) {
+    if (character.inCodePage) {
+        // The character and its zero bytes.
+        TextOutA(dc, at.x, at.y, character.codePage.data(), int(character.codePage.size()));
+    } else {
+        const WCHAR unit = WCHAR(character.codePoint);
+        TextOutW(dc, at.x, at.y, &unit, 1);
+    }
 }
 
-HFONT CreateGenerationFont(const std::string& faceName, int sizeIndex, int weightIndex) {
-    return CreateFontA(GenerationHeight(sizeIndex), 0, 0, 0, WeightOf(weightIndex), 0, 0, 0, HANGUL_CHARSET, 0, 0,
-                       PROOF_QUALITY, 0, faceName.c_str());
-}
-
-void RasterizeEntry(int index, const RasterizerContext& context) {
-    HDC dc = context.getContext();
-
-    // A font of its own for every entry, unless the context has one already.
-    HFONT font = nullptr;
-    HGDIOBJ previous = nullptr;
-    if (!context.fontSelected) {
-        font = CreateGenerationFont(context.faceName, context.sizeIndex, context.weightIndex);
-        previous = SelectObject(dc, font);
-    }
-    // The character and its zero bytes; the text output fills the cells it
-    // draws with white and draws the glyph in black over them.
-    TextOutA(dc, context.canvasOrigin.x + context.glyphShift.x, context.canvasOrigin.y + context.glyphShift.y,
-             context.strings.entries[std::size_t(index)].data(), 3);
-    if (font != nullptr) {
-        SelectObject(dc, previous);
-        DeleteObject(font);
-    }
-
+DrawnGlyph ReadCharacter(const CanvasPlace& place, const std::function<void()>& step) {
     // Straight from the rows of the context's surface when the measuring
     // area lies inside it, else through GetPixel, which gives the pixels
     // outside as no ink: the same pixels either way, without a call for
     // each where it can.
-    const POINT origin = context.canvasOrigin;
+    const POINT origin = place.origin;
     std::shared_ptr<platform::Surface> looked;
-    const platform::Surface* surface = context.canvasSurface;
-    if (surface == nullptr) surface = (looked = platform::SurfaceOf(dc)).get();
-    if (surface != nullptr && MeasuringArea::Inside(*surface, origin)) {
-        Sample(index, context, MeasuringArea(*surface, origin));
-    } else {
-        Sample(index, context,
-               [dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); });
-    }
-
-    context.releaseContext(dc);
+    const platform::Surface* surface = place.surface;
+    if (surface == nullptr) surface = (looked = platform::SurfaceOf(place.dc)).get();
+    if (surface != nullptr && MeasuringArea::Inside(*surface, origin))
+        return Sample(MeasuringArea(*surface, origin), step);
+    HDC dc = place.dc;
+    return Sample([dc, origin](int column, int row) { return GetPixel(dc, origin.x + column, origin.y + row); }, step);
 }
 
 }  // namespace typoran

@@ -1,17 +1,17 @@
 #pragma once
-// What one worker of kvfont's conversions sets up once and draws every
-// character with: the conversion's rendering choices on its thread, a
-// surface of its own with the conversion's font selected, made white again
-// before each character. So each character comes out as on a fresh white
-// surface with a font of its own.
+// What one worker of a conversion sets up once and draws every character
+// with: the style's rendering choices on its thread, a surface of its own
+// with the style's font selected, made white again before each character.
+// So each character comes out as on a fresh white surface with a font of
+// its own.
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "generation/BatchConversion.h"
 #include "generation/GlyphRasterizer.h"
+#include "generation/GlyphStyle.h"
 #include "platform/gdi/RenderingChoices.h"
 #include "platform/gdi/Surface.h"
 
@@ -20,8 +20,8 @@ namespace typoran {
 // Made and used on the worker's thread only.
 class WorkerCanvas {
 public:
-    // `conversion` must outlive the canvas.
-    explicit WorkerCanvas(const BatchConversion& conversion);
+    // `style` must outlive the canvas.
+    explicit WorkerCanvas(const GlyphStyle& style);
     ~WorkerCanvas();
     WorkerCanvas(const WorkerCanvas&) = delete;
     WorkerCanvas& operator=(const WorkerCanvas&) = delete;
@@ -34,24 +34,19 @@ public:
     }
     const platform::Surface& surface() const { return *surface_; }
 
-    // Selects the font of `faceName` (code page 949; empty: the
-    // conversion's face) at the conversion's size and weight. Each face's
-    // font is made the first time it is asked for and kept; selecting the
-    // face already selected costs nothing.
+    // Selects the font of `faceName` (code page 949; empty: the style's
+    // face) at the style's size and weight. Each face's font is made the
+    // first time it is asked for and kept; selecting the face already
+    // selected costs nothing.
     void SelectFace(const std::string& faceName);
 
-    // The rasterizer's context for the conversion list: the canvas at the
-    // surface's top-left corner, the conversion's font selected (no other
-    // face may be selected while it is used).
-    RasterizerContext Context(const CharStringTable& strings, GlyphBuffer& glyphs, RenderedWidths& widths);
-
 private:
-    const BatchConversion& conversion_;
+    const GlyphStyle& style_;
     // The choices are the drawing thread's, so every worker makes them.
     const platform::ScopedRenderingChoices choices_;
     HDC dc_;
     std::shared_ptr<platform::Surface> surface_;
-    std::vector<std::pair<std::string, HFONT>> fonts_;  // by face name; the conversion's first
+    std::vector<std::pair<std::string, HFONT>> fonts_;  // by face name; the style's first
     std::size_t selected_ = 0;
     HGDIOBJ previous_;
 };

@@ -1,13 +1,12 @@
 #pragma once
-// Owners of the desktop's font and device-context handles for kvfont. The
-// dialog holds them in the framework's own classes (CFont, CDC); on the
-// command line an owner that releases its handle on every path out is the
+// Owners of the desktop's font and device-context handles for the core. The
+// dialog holds them in the framework's own classes (CFont, CDC); outside
+// the window framework an owner that releases its handle on every path out is the
 // C++ way.
 
 #include <memory>
 
-#include "generation/BatchConversion.h"
-#include "generation/GlyphRasterizer.h"
+#include "generation/GlyphStyle.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 
@@ -26,9 +25,7 @@ struct SurfaceContextReleaser {
 // released when its owner goes.
 using OwnedSurfaceContext = std::unique_ptr<DeviceContext, SurfaceContextReleaser>;
 
-// The font a conversion draws with, created as the dialog's job creates it.
-inline OwnedFont ConversionFont(const BatchConversion& conversion) {
-    return OwnedFont(CreateGenerationFont(conversion.faceName, conversion.sizeIndex, conversion.weightIndex));
-}
+// The font `style` draws its face with (CreateGlyphFont).
+inline OwnedFont StyleFont(const GlyphStyle& style) { return OwnedFont(CreateGlyphFont(style.faceName, style)); }
 
 }  // namespace typoran

@@ -127,8 +127,7 @@ Expected<GlyphOverrides> ReadGlyphOverrides(const fs::path& directory) {
 std::uint8_t OverrideWidth(CodePoint cp, const GlyphCell& cell, std::uint8_t otherwise) {
     const int column = cell.RightmostInkColumn();
     if (column < 0) return otherwise;
-    return static_cast<std::uint8_t>(
-        WidthFromInk(column, IsHangulSyllable(cp) ? ConvertedRange::Hangul : ConvertedRange::Ascii));
+    return static_cast<std::uint8_t>(WidthFromInk(column, cp));
 }
 
 void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides) {

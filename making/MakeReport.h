@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fontimage/FontImageLayout.h"
-#include "generation/FontOptionMaps.h"
+#include "generation/GlyphStyle.h"
 #include "making/CodePointRange.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/RenderingChoices.h"
@@ -22,7 +22,7 @@ namespace typoran {
 struct MakeReport {
     std::filesystem::path written;  // the font file
     platform::FontResolution resolution;
-    int size = kDefaultSize;
+    int size = kDefaultCellHeight;
     bool bold = true;
     bool hangul = true, ascii = true;  // the ranges that reached the file
     platform::RenderingChoices rendering;

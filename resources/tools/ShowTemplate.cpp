@@ -17,8 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/FontOptionMaps.h"
 #include "generation/FaceExclusion.h"
-#include "generation/FontOptionMaps.h"
 #include "platform/framework/Afx.h"
 #include "platform/framework/WindowHandle.h"
 #include "resources/MainDialogCaptions.h"

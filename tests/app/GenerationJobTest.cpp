@@ -37,7 +37,7 @@ protected:
         // A job still running after a failed wait is stopped before its
         // dialog goes: it would touch the dialog afterwards.
         if (dialog != nullptr && dialog->JobRunning()) {
-            dialog->m_Abandoned = true;
+            dialog->m_Job->abandoned = true;
             RunEventsUntil([&] { return !dialog->JobRunning(); });
         }
         dialog.reset();

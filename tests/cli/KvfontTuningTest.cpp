@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "fontimage/BaseFontImage.h"
-#include "fontimage/FontFileWriters.h"
 #include "fontimage/FontImageFile.h"
-#include "generation/GlyphRasterizer.h"
+#include "generation/CharacterConversion.h"
+#include "generation/ConversionRepertoire.h"
+#include "making/FontFileWriter.h"
 #include "making/GlyphOverrides.h"
 #include "making/GlyphSheet.h"
 #include "platform/gdi/Surface.h"
 #include "tests/cli/KvfontRunner.h"
+#include "tests/support/FreshSurfaceDrawing.h"
 
 namespace typoran::cli {
 namespace {
@@ -42,29 +44,27 @@ std::unique_ptr<FontImage> ReadFont(const fs::path& path) {
 }
 
 // NanumGothic converted as the dialog's job converts it, with none of
-// kvfont's code: each entry through the rasterizer on a fresh surface with
-// the dialog's defaults, written by the dialog's writer.
+// kvfont's code: the conversion list drawn one character at a time with a
+// font made for each, on a fresh surface, with the dialog's defaults; each
+// cell and its width put into the base image by hand.
 std::vector<unsigned char> DialogsFile() {
     static const std::vector<unsigned char> bytes = [] {
         TempDirectory dir;
         auto strings = std::make_unique<CharStringTable>();
-        auto glyphs = std::make_unique<GlyphBuffer>();
-        auto widths = std::make_unique<RenderedWidths>();
         BuildCharStringTable(*strings);
-        const std::string face = "NanumGothic";
-        const int sizeIndex = 3, weightIndex = 1;
-        const RasterizerContext context{face,
-                                        sizeIndex,
-                                        weightIndex,
-                                        POINT{0, 0},
-                                        [] { return platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize); },
-                                        [](HDC dc) { ReleaseDC(nullptr, dc); },
-                                        {},
-                                        *strings,
-                                        *glyphs,
-                                        *widths};
-        for (int k = 0; k < kConvertedEntryCount; ++k) RasterizeEntry(k, context);
-        const auto written = WriteNewFontFile(face, true, true, *glyphs, *widths, dir.path());
+        GlyphStyle style;
+        style.faceName = "NanumGothic";
+        const DrawnCharacters drawn =
+            testing_support::DrawnOneByOneOnFreshSurfaces(style, RepertoireCharacters(*strings));
+        auto image = std::make_unique<FontImage>(BaseFontImage());
+        for (int k = 0; k < kConvertedEntryCount; ++k) {
+            const CodePoint cp = ConversionRepertoire(k).codePoint;
+            const DrawnGlyph& glyph = drawn.glyphs[std::size_t(k)];
+            image->Cell(cp) = glyph.cell;
+            image->SetWidth(cp, std::uint8_t(
+                                    glyph.rightmostInkColumn < 0 ? 0 : WidthFromInk(glyph.rightmostInkColumn, cp)));
+        }
+        const auto written = WriteFontFile(dir / kNanumFile, *image);
         EXPECT_TRUE(written) << written.failure().message;
         return ReadWholeFile(dir / kNanumFile);
     }();

@@ -14,42 +14,45 @@
 #include <new>
 #include <system_error>
 
-#include "generation/BatchConversion.h"
+#include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/GlyphRasterizer.h"
 #include "platform/gdi/Surface.h"
+#include "tests/support/FreshSurfaceDrawing.h"
 
 namespace typoran {
 namespace {
 
-struct Converted {
-    std::unique_ptr<GlyphBuffer> glyphs = std::make_unique<GlyphBuffer>();
-    std::unique_ptr<RenderedWidths> widths = std::make_unique<RenderedWidths>();
-};
-
-const CharStringTable& Strings() {
-    static const auto strings = [] {
+const std::vector<CharacterToDraw>& Repertoire() {
+    static const auto characters = [] {
         auto table = std::make_unique<CharStringTable>();
         BuildCharStringTable(*table);
-        return table;
+        return RepertoireCharacters(*table);
     }();
-    return *strings;
+    return characters;
 }
 
-Converted Convert(const BatchConversion& conversion, int* workersUsed = nullptr) {
-    Converted result;
-    const ConversionResult done = ConvertRepertoire(conversion, Strings(), *result.glyphs, *result.widths);
-    if (workersUsed != nullptr) *workersUsed = done.workers;
-    return result;
+GlyphStyle Style(const char* face, int cellHeight, int weight) {
+    GlyphStyle style;
+    style.faceName = face;
+    style.cellHeight = cellHeight;
+    style.weight = weight;
+    return style;
 }
 
-Converted Convert(const char* face, int sizeIndex, int weightIndex, int workers) {
-    return Convert(BatchConversion{face, sizeIndex, weightIndex, workers});
+DrawnCharacters Convert(const GlyphStyle& style, int workers, WorkerStart start = {}) {
+    ConversionRun run;
+    run.workers = workers;
+    run.startWorker = std::move(start);
+    return ConvertCharacters(style, Repertoire(), run);
 }
 
-bool Same(const Converted& a, const Converted& b) {
-    return std::memcmp(a.glyphs.get(), b.glyphs.get(), sizeof(GlyphBuffer)) == 0 &&
-           std::memcmp(a.widths.get(), b.widths.get(), sizeof(RenderedWidths)) == 0;
+bool Same(const DrawnCharacters& a, const DrawnCharacters& b) {
+    if (a.glyphs.size() != b.glyphs.size()) return false;
+    for (std::size_t i = 0; i < a.glyphs.size(); ++i)
+        if (!(a.glyphs[i].cell == b.glyphs[i].cell) || a.glyphs[i].rightmostInkColumn != b.glyphs[i].rightmostInkColumn)
+            return false;
+    return true;
 }
 
 // NanumGothic drawn by FreeType itself: the cell height is the font's win
@@ -97,61 +100,44 @@ private:
 TEST(Conversion, NanumGothicGivesWhatFreeTypeDrawsForIt) {
     const IndependentRendering reference("/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf", 24);
     ASSERT_TRUE(reference.ok()) << "fonts-nanum is not installed";
-    const Converted converted = Convert("NanumGothic", 3, 1, 2);
+    const DrawnCharacters converted = Convert(Style("NanumGothic", 24, kBoldWeight), 2);
     int mismatches = 0;
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const auto [cell, rightmost] = reference.Render(ConversionRepertoire(k).codePoint);
-        const int extra = ConversionRepertoire(k).range == ConvertedRange::Hangul ? 1 : 2;
-        const bool same = cell == converted.glyphs->slots[std::size_t(k)] &&
-                          WidthDestination(*converted.widths, k) == rightmost + extra;
+        const DrawnGlyph& drawn = converted.glyphs[std::size_t(k)];
+        const bool same = cell == drawn.cell && drawn.rightmostInkColumn == rightmost;
         if (!same && ++mismatches <= 5) ADD_FAILURE() << "entry " << k << " differs from FreeType's own drawing";
     }
     EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Conversion, TheSmallestCellLeavesTheBottomRowsEmpty) {
-    const Converted converted = Convert("NanumGothic", 0, 1, 4);
+    const DrawnCharacters converted = Convert(Style("NanumGothic", 21, kBoldWeight), 4);
     for (int k = 0; k < kConvertedEntryCount; ++k)
         for (int row = 21; row < kGlyphSize; ++row)
             for (int column = 0; column < kGlyphSize; ++column)
-                ASSERT_FALSE(converted.glyphs->slots[std::size_t(k)].Pixel(column, row))
+                ASSERT_FALSE(converted.glyphs[std::size_t(k)].cell.Pixel(column, row))
                     << "entry " << k << " has ink below its 21-pixel cell";
 }
 
 TEST(Conversion, WorkersDoNotChangeTheResult) {
-    const Converted one = Convert("Noto Sans CJK KR", 5, 0, 1);
-    const Converted three = Convert("Noto Sans CJK KR", 5, 0, 3);
+    const DrawnCharacters one = Convert(Style("Noto Sans CJK KR", 26, kNormalWeight), 1);
+    const DrawnCharacters three = Convert(Style("Noto Sans CJK KR", 26, kNormalWeight), 3);
     EXPECT_TRUE(Same(one, three));
 }
 
 // A worker keeps one surface and one font for all its entries; each entry
-// must still come out as the dialog's rasterizer draws it, with a font
-// made for it on a fresh white surface. A shift that pushes ink out of the
-// cell and the measuring area shows anything left over from the entry
-// before.
+// must still come out as the dialog's window draws it, with a font made for
+// it on a fresh white surface. A shift that pushes ink out of the cell and
+// the measuring area shows anything left over from the entry before.
 TEST(Conversion, AWorkerDrawsEachEntryAsOnAFreshSurfaceWithAFontOfItsOwn) {
     for (const POINT shift : {POINT{0, 0}, POINT{-6, 5}}) {
         SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.y);
-        BatchConversion conversion{"NanumGothic", 6, 1, 2};
-        conversion.glyphShift = shift;
-        const Converted batch = Convert(conversion);
+        GlyphStyle style = Style("NanumGothic", 27, kBoldWeight);
+        style.shift = shift;
+        const DrawnCharacters batch = Convert(style, 2);
 
-        Converted fresh;
-        const RasterizerContext context{
-            conversion.faceName,
-            conversion.sizeIndex,
-            conversion.weightIndex,
-            POINT{0, 0},
-            [] { return platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize); },
-            [](HDC dc) { ReleaseDC(nullptr, dc); },
-            {},
-            Strings(),
-            *fresh.glyphs,
-            *fresh.widths,
-            shift,
-        };
-        for (int k = 0; k < kConvertedEntryCount; ++k) RasterizeEntry(k, context);
-        EXPECT_TRUE(Same(batch, fresh));
+        EXPECT_TRUE(Same(batch, testing_support::DrawnOneByOneOnFreshSurfaces(style, Repertoire())));
     }
 }
 
@@ -159,7 +145,7 @@ TEST(Conversion, AWorkerDrawsEachEntryAsOnAFreshSurfaceWithAFontOfItsOwn) {
 // on with those it has (down to the calling thread alone), says how many,
 // and gives the same glyphs.
 TEST(Conversion, ThreadsThatCannotBeStartedLeaveTheirShareToTheOthers) {
-    const Converted reference = Convert("NanumGothic", 3, 1, 1);
+    const DrawnCharacters reference = Convert(Style("NanumGothic", 24, kBoldWeight), 1);
     const struct {
         int threadsGiven;
         bool outOfMemory;  // std::bad_alloc instead of std::system_error
@@ -167,17 +153,15 @@ TEST(Conversion, ThreadsThatCannotBeStartedLeaveTheirShareToTheOthers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threadsGiven << " threads given");
         std::atomic<int> started{0};
-        BatchConversion conversion{"NanumGothic", 3, 1, 6};
-        conversion.startWorker = [&](std::function<void()> work) {
+        const auto start = [&](std::function<void()> work) {
             if (started.fetch_add(1) >= c.threadsGiven) {
                 if (c.outOfMemory) throw std::bad_alloc();
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             }
             return std::thread(std::move(work));
         };
-        int workersUsed = 0;
-        const Converted converted = Convert(conversion, &workersUsed);
-        EXPECT_EQ(workersUsed, std::max(1, c.threadsGiven)) << "the calling thread renders when no thread starts";
+        const DrawnCharacters converted = Convert(Style("NanumGothic", 24, kBoldWeight), 6, start);
+        EXPECT_EQ(converted.workers, std::max(1, c.threadsGiven)) << "the calling thread renders when no thread starts";
         EXPECT_EQ(started.load(), c.threadsGiven + 1) << "no thread is tried after the first refusal";
         EXPECT_TRUE(Same(converted, reference));
     }

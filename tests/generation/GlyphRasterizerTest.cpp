@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 
 #include "platform/gdi/Surface.h"
 
@@ -10,11 +10,8 @@ namespace typoran {
 namespace {
 
 constexpr POINT kOrigin{7, 5};
-constexpr int kSyllable = 0;     // 가
-constexpr int kLetter = 11'172;  // A
 
-// Runs the rasterizer over a surface drawn by hand: the entry's string is
-// all zero bytes, which draw nothing, so the cell and the width come from
+// Reads back a surface drawn by hand, so the cell and the width come from
 // the pixels the test set.
 class HandDrawnSurface : public ::testing::Test {
 protected:
@@ -22,20 +19,10 @@ protected:
     ~HandDrawnSurface() override { ReleaseDC(nullptr, dc); }
 
     void Ink(int column, int row, COLORREF colour = 0) { SetPixel(dc, kOrigin.x + column, kOrigin.y + row, colour); }
-
-    void Rasterize(int k) {
-        const RasterizerContext context{faceName,   sizeIndex, weightIndex, kOrigin, [this] { return dc; },
-                                        [](HDC) {}, step,      *strings,    *glyphs, *widths};
-        RasterizeEntry(k, context);
-    }
+    DrawnGlyph Read() { return ReadCharacter(CanvasPlace{dc, kOrigin}, step); }
 
     HDC dc;
-    std::string faceName = "NanumGothic";
-    int sizeIndex = 3, weightIndex = 1;
     std::function<void()> step;
-    std::unique_ptr<CharStringTable> strings = std::make_unique<CharStringTable>();
-    std::unique_ptr<GlyphBuffer> glyphs = std::make_unique<GlyphBuffer>();
-    std::unique_ptr<RenderedWidths> widths = std::make_unique<RenderedWidths>();
 };
 
 TEST_F(HandDrawnSurface, TheRightmostInkColumnGivesTheWidth) {
@@ -52,33 +39,29 @@ TEST_F(HandDrawnSurface, TheRightmostInkColumnGivesTheWidth) {
         SCOPED_TRACE(testing::Message() << "ink in column " << c.column);
         platform::SurfaceOf(dc)->Fill(RECT{0, 0, 40, 40}, 0xFFFFFF);
         Ink(c.column, 17);
-        Rasterize(kSyllable);
-        Rasterize(kLetter);
-        EXPECT_EQ(widths->hangul[0], c.syllableWidth);
-        EXPECT_EQ(widths->upper[0], c.letterWidth);
-        EXPECT_EQ(glyphs->slots[kSyllable].InkPixelCount(), c.inCell ? 1 : 0);
+        const DrawnGlyph drawn = Read();
+        EXPECT_EQ(WidthFromInk(drawn.rightmostInkColumn, 0xAC00), c.syllableWidth);
+        EXPECT_EQ(WidthFromInk(drawn.rightmostInkColumn, 'A'), c.letterWidth);
+        EXPECT_EQ(drawn.cell.InkPixelCount(), c.inCell ? 1 : 0);
         if (c.inCell) {
-            EXPECT_TRUE(glyphs->slots[kLetter].Pixel(c.column, 17));
+            EXPECT_TRUE(drawn.cell.Pixel(c.column, 17));
         }
     }
 }
 
 TEST_F(HandDrawnSurface, APixelAtColumn5Row10SetsBit2OfByte29) {
     Ink(5, 10);
-    Rasterize(kSyllable);
     GlyphCell::Bytes expected{};
     expected[29] = 0b100;
-    EXPECT_EQ(glyphs->slots[kSyllable].bytes(), expected);
+    EXPECT_EQ(Read().cell.bytes(), expected);
 }
 
-TEST_F(HandDrawnSurface, OnlyPureBlackIsInkAndNoInkKeepsTheEarlierWidth) {
-    widths->hangul[0] = 77;
-    glyphs->slots[kSyllable].SetPixel(3, 3, true);  // left over from an earlier job
-    Ink(20, 4, RGB(128, 128, 128));                 // the grey of a smoothed edge
+TEST_F(HandDrawnSurface, OnlyPureBlackIsInk) {
+    Ink(20, 4, RGB(128, 128, 128));  // the grey of a smoothed edge
     Ink(21, 4, RGB(0, 0, 1));
-    Rasterize(kSyllable);
-    EXPECT_TRUE(glyphs->slots[kSyllable].IsEmpty()) << "every slot is rewritten, all 72 bytes";
-    EXPECT_EQ(widths->hangul[0], 77);
+    const DrawnGlyph drawn = Read();
+    EXPECT_TRUE(drawn.cell.IsEmpty());
+    EXPECT_EQ(drawn.rightmostInkColumn, -1);
 }
 
 TEST_F(HandDrawnSurface, TheCallersStepRunsBetweenTheCellAndTheWidth) {
@@ -88,10 +71,19 @@ TEST_F(HandDrawnSurface, TheCallersStepRunsBetweenTheCellAndTheWidth) {
         ++steps;
         Ink(12, 0);
     };
-    Rasterize(kLetter);
+    const DrawnGlyph drawn = Read();
     EXPECT_EQ(steps, 1);
-    EXPECT_TRUE(glyphs->slots[kLetter].IsEmpty());
-    EXPECT_EQ(widths->upper[0], 14);
+    EXPECT_TRUE(drawn.cell.IsEmpty());
+    EXPECT_EQ(drawn.rightmostInkColumn, 12);
+}
+
+TEST_F(HandDrawnSurface, AMeasuringAreaOutsideTheSurfaceReadsAsNoInkBeyondIt) {
+    // The origin near the right edge: columns past it are no ink.
+    platform::SurfaceOf(dc)->Fill(RECT{0, 0, 40, 40}, 0);
+    const DrawnGlyph drawn = ReadCharacter(CanvasPlace{dc, POINT{30, 0}});
+    EXPECT_EQ(drawn.rightmostInkColumn, 9);
+    EXPECT_TRUE(drawn.cell.Pixel(9, 0));
+    EXPECT_FALSE(drawn.cell.Pixel(10, 0));
 }
 
 }  // namespace

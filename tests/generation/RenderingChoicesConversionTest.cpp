@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "generation/BatchConversion.h"
+#include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/GlyphRasterizer.h"
 
@@ -21,11 +21,15 @@ namespace {
 using platform::Hinting;
 using platform::RenderingChoices;
 
+// Entries of the conversion list drawn, each found by its index k.
 struct Converted {
-    std::unique_ptr<GlyphBuffer> glyphs = std::make_unique<GlyphBuffer>();
-    std::unique_ptr<RenderedWidths> widths = std::make_unique<RenderedWidths>();
-    const GlyphCell& Cell(int k) const { return glyphs->slots[std::size_t(k)]; }
-    int Width(int k) const { return WidthDestination(*widths, k); }
+    std::vector<int> position = std::vector<int>(kConvertedEntryCount, -1);
+    DrawnCharacters drawn;
+    const GlyphCell& Cell(int k) const { return drawn.glyphs[std::size_t(position[std::size_t(k)])].cell; }
+    int Width(int k) const {
+        const int rightmost = drawn.glyphs[std::size_t(position[std::size_t(k)])].rightmostInkColumn;
+        return rightmost < 0 ? 0 : WidthFromInk(rightmost, ConversionRepertoire(k).codePoint);
+    }
 };
 
 // Every letter and digit and every 13th syllable: the shapes of both ranges
@@ -37,14 +41,21 @@ std::vector<int> SampleEntries() {
     return entries;
 }
 
-Converted Convert(const BatchConversion& conversion, const std::vector<int>& entries) {
-    static const auto strings = [] {
-        auto table = std::make_unique<CharStringTable>();
-        BuildCharStringTable(*table);
-        return table;
-    }();
+GlyphStyle NanumGothic(int weight) {
+    GlyphStyle style;
+    style.faceName = "NanumGothic";
+    style.weight = weight;
+    return style;
+}
+
+Converted Convert(const GlyphStyle& style, const std::vector<int>& entries) {
     Converted converted;
-    ConvertEntries(conversion, *strings, entries, *converted.glyphs, *converted.widths);
+    std::vector<CharacterToDraw> characters;
+    for (int k : entries) {
+        converted.position[std::size_t(k)] = int(characters.size());
+        characters.push_back(CharacterOf(ConversionRepertoire(k).codePoint));
+    }
+    converted.drawn = ConvertCharacters(style, characters, ConversionRun{});
     return converted;
 }
 
@@ -118,13 +129,13 @@ TEST(RenderingChoices, EachChoiceGivesWhatFreeTypeDrawsWithItsSettings) {
                                         << c.choices.threshold);
         const ReferenceRendering reference(c.loadFlags, c.mode, c.choices.threshold);
         ASSERT_TRUE(reference.ok()) << "fonts-nanum is not installed";
-        BatchConversion conversion{"NanumGothic", 3, 1, 1};
-        conversion.rendering = c.choices;
-        const Converted converted = Convert(conversion, entries);
+        GlyphStyle style = NanumGothic(kBoldWeight);
+        style.rendering = c.choices;
+        const Converted converted = Convert(style, entries);
         int mismatches = 0;
         for (int k : entries) {
             const auto [cell, rightmost] = reference.Render(ConversionRepertoire(k).codePoint);
-            const int width = rightmost < 0 ? 0 : WidthFromInk(rightmost, ConversionRepertoire(k).range);
+            const int width = rightmost < 0 ? 0 : WidthFromInk(rightmost, ConversionRepertoire(k).codePoint);
             if ((cell != converted.Cell(k) || width != converted.Width(k)) && ++mismatches <= 3)
                 ADD_FAILURE() << "entry " << k << " differs from FreeType's own drawing";
         }
@@ -140,12 +151,12 @@ bool WhollyInside(const Converted& converted, int k) {
     const int right = cell.RightmostInkColumn();
     return right >= 0 && right < kGlyphSize - 1 && cell.LeftmostInkColumn() > 0 && cell.TopInkRow() > 0 &&
            cell.BottomInkRow() < kGlyphSize - 1 &&
-           converted.Width(k) == WidthFromInk(right, ConversionRepertoire(k).range);
+           converted.Width(k) == WidthFromInk(right, ConversionRepertoire(k).codePoint);
 }
 
 TEST(GlyphShift, MovesTheGlyphInsideItsCellAndMeasuresItWhereItLands) {
     const std::vector<int> entries = SampleEntries();
-    const BatchConversion unshifted{"NanumGothic", 3, 0, 1};
+    const GlyphStyle unshifted = NanumGothic(kNormalWeight);
     const Converted reference = Convert(unshifted, entries);
     int foreseen = 0;
     for (int k : entries) foreseen += WhollyInside(reference, k);
@@ -154,9 +165,9 @@ TEST(GlyphShift, MovesTheGlyphInsideItsCellAndMeasuresItWhereItLands) {
     const POINT shifts[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {3, -2}, {-8, 8}, {8, -8}, {8, 8}};
     for (const POINT shift : shifts) {
         SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.y);
-        BatchConversion conversion = unshifted;
-        conversion.glyphShift = shift;
-        const Converted shifted = Convert(conversion, entries);
+        GlyphStyle style = unshifted;
+        style.shift = shift;
+        const Converted shifted = Convert(style, entries);
         int mismatches = 0;
         for (int k : entries) {
             if (!WhollyInside(reference, k)) continue;
@@ -172,7 +183,7 @@ TEST(GlyphShift, MovesTheGlyphInsideItsCellAndMeasuresItWhereItLands) {
                     rightmost = std::max(rightmost, x);
                     if (x < kGlyphSize) moved.SetPixel(x, y, true);
                 }
-            const int width = rightmost < 0 ? 0 : WidthFromInk(rightmost, ConversionRepertoire(k).range);
+            const int width = rightmost < 0 ? 0 : WidthFromInk(rightmost, ConversionRepertoire(k).codePoint);
             if ((shifted.Cell(k) != moved || shifted.Width(k) != width) && ++mismatches <= 3)
                 ADD_FAILURE() << "entry " << k << ": width " << shifted.Width(k) << ", foreseen " << width;
         }

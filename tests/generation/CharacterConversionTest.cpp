@@ -1,8 +1,8 @@
-// Code points converted by workers that each keep one surface and a font
+// Characters converted by workers that each keep one surface and a font
 // per face for all their characters: each must come out as when it is
 // converted alone, with a font made for it on a fresh surface.
 
-#include "generation/CodePointConversion.h"
+#include "generation/CharacterConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +23,31 @@ constexpr const char* kFaces[] = {"", "NanumMyeongjo", "Noto Sans CJK KR"};
 // In the conversion's face.
 constexpr std::size_t kHangul = 0, kFallbackDrawn = 3 * std::size(kFaces), kBox = 6 * std::size(kFaces);
 
-std::vector<CodePointRequest> Requests() {
-    std::vector<CodePointRequest> requests;
+std::vector<CharacterToDraw> Requests() {
+    std::vector<CharacterToDraw> requests;
     // More than a few chunks, so that each worker changes faces within its
     // chunks and draws the same character after others.
     for (int round = 0; round < 8; ++round)
         for (const CodePoint cp : kCharacters)
-            for (const char* face : kFaces) requests.push_back({cp, face});
+            for (const char* face : kFaces) {
+                requests.push_back(CharacterOf(cp));
+                requests.back().faceName = face;
+            }
     return requests;
 }
 
-TEST(CodePointConversion, EachCharacterComesOutAsWhenConvertedAlone) {
-    const std::vector<CodePointRequest> requests = Requests();
+TEST(CharacterConversion, EachCharacterComesOutAsWhenConvertedAlone) {
+    const std::vector<CharacterToDraw> requests = Requests();
     // A shift that pushes ink out of the cell and the measuring area shows
     // anything left over from the character before.
     for (const POINT shift : {POINT{0, 0}, POINT{-6, 5}}) {
-        BatchConversion conversion{"NanumGothic", 3, 1, 1};
-        conversion.glyphShift = shift;
+        GlyphStyle style;
+        style.faceName = "NanumGothic";
+        style.shift = shift;
+        ConversionRun run;
         std::vector<DrawnGlyph> alone;
-        for (const CodePointRequest& request : requests)
-            alone.push_back(ConvertCodePoints(conversion, std::span(&request, 1)).glyphs.front());
+        for (const CharacterToDraw& request : requests)
+            alone.push_back(ConvertCharacters(style, std::span(&request, 1), run).glyphs.front());
         // The faces draw differently, and a fallback face draws what the
         // conversion's face lacks.
         ASSERT_NE(alone[kHangul].cell, alone[kHangul + 1].cell);
@@ -50,8 +55,8 @@ TEST(CodePointConversion, EachCharacterComesOutAsWhenConvertedAlone) {
 
         for (const int workers : {1, 3}) {
             SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.y << "; " << workers << " workers");
-            conversion.workers = workers;
-            const std::vector<DrawnGlyph> together = ConvertCodePoints(conversion, requests).glyphs;
+            run.workers = workers;
+            const std::vector<DrawnGlyph> together = ConvertCharacters(style, requests, run).glyphs;
             ASSERT_EQ(together.size(), requests.size());
             for (std::size_t i = 0; i < requests.size(); ++i) {
                 EXPECT_EQ(together[i].cell, alone[i].cell) << "request " << i;

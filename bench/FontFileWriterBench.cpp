@@ -1,5 +1,6 @@
-// How much the patching of a new font costs over writing the base image
-// alone: both writers in the same run, the basic font as the baseline.
+// How much writing a new font (the base image with both ranges changed)
+// costs over writing the base image alone: the one writer both ways in the
+// same run, the basic font as the baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "fontimage/FontFileWriters.h"
+#include "fontimage/BaseFontImage.h"
+#include "generation/ConversionRepertoire.h"
+#include "making/FontFileWriter.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ std::filesystem::path ScratchDirectory() {
 
 void BasicFontFile(benchmark::State& state) {
     for (auto _ : state) {
-        auto written = typoran::WriteBasicFontFile(ScratchDirectory());
+        auto written = typoran::WriteFontFile(ScratchDirectory() / "basic.FNT", typoran::BaseFontImage());
         if (!written) state.SkipWithError(written.failure().message.c_str());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(typoran::kFontImageBytes));
@@ -35,10 +38,17 @@ void BasicFontFile(benchmark::State& state) {
 BENCHMARK(BasicFontFile)->Unit(benchmark::kMillisecond);
 
 void NewFontFileBothRanges(benchmark::State& state) {
-    auto glyphs = std::make_unique<typoran::GlyphBuffer>();
-    auto widths = std::make_unique<typoran::RenderedWidths>();
+    // Every converted cell and width different from the base image's.
+    auto image = std::make_unique<typoran::FontImage>(typoran::BaseFontImage());
+    for (int k = 0; k < typoran::kConvertedEntryCount; ++k) {
+        const typoran::CodePoint cp = typoran::ConversionRepertoire(k).codePoint;
+        image->Cell(cp).bytes()[0] ^= 0x01;
+        image->SetWidth(cp, std::uint8_t(image->Width(cp) ^ 1));
+    }
     for (auto _ : state) {
-        auto written = typoran::WriteNewFontFile("Bench", true, true, *glyphs, *widths, ScratchDirectory());
+        auto written = typoran::WriteFontFile(ScratchDirectory() / "new.FNT", typoran::BaseFontImage(), [&] {
+            return typoran::Expected<typoran::FinishedFont>(typoran::FinishedFont{image.get(), {}});
+        });
         if (!written) state.SkipWithError(written.failure().message.c_str());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(typoran::kFontImageBytes));

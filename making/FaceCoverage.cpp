@@ -1,0 +1,47 @@
+#include "making/FaceCoverage.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "generation/ConversionRepertoire.h"
+#include "generation/ConversionWorkers.h"
+#include "generation/GlyphStyle.h"
+#include "making/GdiHandles.h"
+#include "platform/gdi/FontResolution.h"
+#include "platform/gdi/KsX1001.h"
+#include "platform/kernel/CodePage.h"
+
+namespace typoran {
+
+FaceCoverage CoverageOf(const std::string& utf8) {
+    FaceCoverage coverage;
+    // The font make draws with when given only the face.
+    GlyphStyle style;
+    style.faceName = platform::Utf8ToCp949(utf8).value_or("");
+    const OwnedFont font = StyleFont(style);
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const RepertoireEntry entry = ConversionRepertoire(k);
+        const bool inked = platform::MatchedFaceDrawsInk(font.get(), entry.codePoint);
+        if (entry.range == ConvertedRange::Ascii) {
+            coverage.lettersAndDigits = coverage.lettersAndDigits && inked;
+            continue;
+        }
+        coverage.syllables += inked;
+        if (!inked && platform::KsX1001Code(entry.codePoint) != 0) coverage.allCommon = false;
+    }
+    return coverage;
+}
+
+std::vector<FaceCoverage> CoveragesOf(const std::vector<std::string>& families) {
+    std::vector<FaceCoverage> coverages(families.size());
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const auto measure = [&](WorkerChunks& chunks) {
+        while (const auto chunk = chunks.Next())
+            for (int i = chunk->first; i < chunk->last; ++i)
+                coverages[std::size_t(i)] = CoverageOf(families[std::size_t(i)]);
+    };
+    RunWorkers(cores, {}, int(families.size()), measure, {}, 1);
+    return coverages;
+}
+
+}  // namespace typoran

@@ -1,0 +1,243 @@
+#include "making/MakeFont.h"
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+
+#include "generation/InklessCharacters.h"
+#include "making/GdiHandles.h"
+#include "making/InstalledFaces.h"
+#include "platform/gdi/FontResolution.h"
+#include "platform/kernel/CodePage.h"
+
+namespace typoran {
+
+namespace {
+
+// Runs `task` on a thread of its own, or later on the calling thread when
+// the system gives no thread: work that can go on beside the rest.
+template <typename Task>
+std::future<std::invoke_result_t<Task>> RunAside(Task task) {
+    try {
+        return std::async(std::launch::async, task);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, task);
+    }
+}
+
+// The report's account of the request, before anything is drawn.
+MakeReport ReportOf(const MakeRequest& request, int converted) {
+    MakeReport report;
+    report.size = request.cellHeight;
+    report.bold = request.weight >= kBoldWeight;
+    report.hangul = request.codePoints.hangul;
+    report.ascii = request.codePoints.ascii;
+    report.rendering = request.rendering;
+    report.shiftX = request.shift.x;
+    report.shiftY = request.shift.y;
+    report.converted = converted;
+    report.ranges = request.codePoints.ranges;
+    report.base = request.baseFile;
+    report.keepWidths = request.widths == WidthsRule::Keep;
+    report.missingTreatment = request.missing == MissingRule::Base       ? "base"
+                              : request.missing == MissingRule::Fallback ? "fallback"
+                                                                         : "";
+    return report;
+}
+
+// Why the face of `resolution` cannot make a font: no font file behind it,
+// no installed face that draws a single converted character, or a name no
+// installed family has.
+std::optional<std::string> RefusedFace(const MakeRequest& request, const platform::FontResolution& resolution,
+                                       HFONT font, const std::vector<CodePoint>& converted) {
+    const std::string& face = resolution.requestedFamily;
+    if (resolution.file.empty())
+        return "no usable font file was found for the face \"" + face + "\"; 'kvfont faces' lists the installed ones";
+    // Usually the first character answers.
+    const bool anyDrawn = converted.empty() || std::any_of(converted.begin(), converted.end(), [&](CodePoint cp) {
+                              return !platform::FamilyDrawing(font, cp).empty();
+                          });
+    if (!anyDrawn)
+        return "no installed face draws the characters to convert in the face \"" + face +
+               "\"; 'kvfont faces' lists the installed ones";
+    // A typed name that no installed family has is a mistake more often
+    // than a wish for the desktop's substitute.
+    if (resolution.substitute && !request.allowSubstitute) {
+        const auto similar = SimilarNames(request.face, InstalledFaceNames(), 3);
+        std::string hint = "'kvfont faces' lists them";
+        for (std::size_t i = 0; i < similar.size(); ++i)
+            hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
+        if (!similar.empty()) hint += "?";
+        return "no installed face is called '" + request.face + "'; " + hint +
+               " (--allow-substitute makes it in the desktop's substitute)";
+    }
+    return std::nullopt;
+}
+
+// Of `converted`, the characters the face `family` lacks, by the family
+// that draws each instead ("" for none), in code-point order.
+std::map<std::string, std::vector<CodePoint>> LackingCharacters(const GlyphStyle& style, const std::string& family,
+                                                                const std::vector<CodePoint>& converted) {
+    const OwnedFont font = StyleFont(style);
+    std::map<std::string, std::vector<CodePoint>> lacking;
+    for (const CodePoint cp : converted) {
+        std::string drawing = platform::FamilyDrawing(font.get(), cp);
+        if (drawing != family) lacking[std::move(drawing)].push_back(cp);
+    }
+    return lacking;
+}
+
+// Puts the drawn glyphs into `image`, a copy of `start`, deciding for each
+// missing character what the missing rule says, and records it in
+// `report`; characters drawn again by a fallback face are drawn with `run`.
+void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font,
+                 std::span<const CharacterToDraw> characters, const std::vector<DrawnGlyph>& drawn,
+                 const ConversionRun& run, const FontImage& start, MakeReport& report, FontImage& image) {
+    std::vector<bool> lacked(kCodePointCount, false), drawnByNoFace(kCodePointCount, false);
+    for (const auto& [family, codePoints] : report.lacking)
+        for (const CodePoint cp : codePoints) lacked[cp] = true, drawnByNoFace[cp] = family.empty();
+
+    // The glyph and width as drawn.
+    const auto place = [&](CodePoint cp, const DrawnGlyph& glyph) {
+        image.Cell(cp) = glyph.cell;
+        int width = start.Width(cp);
+        if (request.widths == WidthsRule::Measured) {
+            if (glyph.rightmostInkColumn >= 0)
+                width = WidthFromInk(glyph.rightmostInkColumn, cp);
+            else if (request.codePoints.InDialogRanges(cp))
+                width = 0;
+        }
+        image.SetWidth(cp, std::uint8_t(width));
+    };
+
+    std::vector<CharacterToDraw> fallbacks;
+    std::vector<std::string> fallbackFamilies;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const CodePoint cp = characters[i].codePoint;
+        const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
+        if (empty) report.drawnEmpty.push_back(cp);
+        // A character no installed face has would come out as the
+        // missing-glyph box: under the fallback rule it keeps the start's.
+        const bool noFace = lacked[cp] && drawnByNoFace[cp];
+        if (((lacked[cp] || empty) && request.missing == MissingRule::Base) ||
+            (noFace && request.missing == MissingRule::Fallback)) {
+            report.keptFromBase.push_back(cp);
+            continue;
+        }
+        if (empty && request.missing == MissingRule::Fallback) {
+            const std::string family = platform::FallbackFamilyFor(font, cp);
+            const auto name = platform::Utf8ToCp949(family);
+            if (family.empty() || !name) {
+                report.keptFromBase.push_back(cp);  // no other face has it: no blank either
+                continue;
+            }
+            CharacterToDraw again = characters[i];
+            again.faceName = *name;
+            fallbacks.push_back(std::move(again));
+            fallbackFamilies.push_back(family);
+            continue;
+        }
+        place(cp, drawn[i]);
+    }
+    std::sort(report.drawnEmpty.begin(), report.drawnEmpty.end());
+
+    ConversionRun again = run;
+    again.progress = {};
+    const std::vector<DrawnGlyph> redrawn = ConvertCharacters(style, fallbacks, again).glyphs;
+    for (std::size_t i = 0; i < fallbacks.size(); ++i) {
+        const CodePoint cp = fallbacks[i].codePoint;
+        if (redrawn[i].rightmostInkColumn < 0) {
+            report.keptFromBase.push_back(cp);
+            continue;
+        }
+        place(cp, redrawn[i]);
+        report.drawnByFallback[fallbackFamilies[i]].push_back(cp);
+    }
+    std::sort(report.keptFromBase.begin(), report.keptFromBase.end());
+}
+
+// What reached the image: the glyphs of this run (converted or
+// overridden) without ink, touching the edge of their cell, or wider than
+// it.
+void DescribeGlyphs(MakeReport& report, const FontImage& image, const std::vector<CodePoint>& converted,
+                    const std::vector<GlyphOverride>& overrides) {
+    std::vector<bool> fromThisRun(kCodePointCount, false);
+    for (const CodePoint cp : converted) fromThisRun[cp] = true;
+    for (const GlyphOverride& glyph : overrides) {
+        fromThisRun[glyph.codePoint] = true;
+        report.overridden.push_back(glyph.codePoint);
+    }
+    for (std::size_t u = 0; u < kCodePointCount; ++u) {
+        if (!fromThisRun[u]) continue;
+        const auto cp = static_cast<CodePoint>(u);
+        const GlyphCell& cell = image.Cell(cp);
+        if (cell.IsEmpty()) report.withoutInk.push_back(cp);
+        if (cell.BottomInkRow() == kGlyphSize - 1) report.inkInLastRow.push_back(cp);
+        if (cell.RightmostInkColumn() == kGlyphSize - 1) report.inkInLastColumn.push_back(cp);
+        if (image.Width(cp) > kGlyphSize) report.widthBeyondCell.push_back(cp);
+    }
+}
+
+}  // namespace
+
+int CharacterCount(const MakeRequest& request) {
+    return request.characters.empty() ? int(request.codePoints.CodePoints().size()) : int(request.characters.size());
+}
+
+Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
+    const GlyphStyle style = StyleOf(request);
+    std::vector<CodePoint> converted;
+    std::future<std::vector<CharacterToDraw>> listing;
+    if (request.characters.empty()) {
+        converted = request.codePoints.CodePoints();
+        // Their code-page strings are looked up beside the face's matching.
+        listing = RunAside([&converted] { return CharactersOf(converted); });
+    } else {
+        for (const CharacterToDraw& character : request.characters) converted.push_back(character.codePoint);
+        std::sort(converted.begin(), converted.end());
+    }
+
+    MadeFont made;
+    MakeReport& report = made.report;
+    report = ReportOf(request, int(converted.size()));
+    const OwnedFont font = StyleFont(style);
+    report.resolution = platform::ResolutionOf(font.get());
+    // The face as it was given: the logical font keeps only 31 bytes of it.
+    report.resolution.requestedFamily = request.face;
+    if (request.checkFace)
+        if (auto why = RefusedFace(request, report.resolution, font.get(), converted)) return Failure{*why};
+
+    // Which characters the face lacks is worked out beside the drawing.
+    std::future<std::map<std::string, std::vector<CodePoint>>> lacking;
+    if (request.findLacking)
+        lacking = RunAside([&style, &family = report.resolution.family, &converted] {
+            return LackingCharacters(style, family, converted);
+        });
+
+    const std::vector<CharacterToDraw> listed = listing.valid() ? listing.get() : std::vector<CharacterToDraw>{};
+    const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
+    const int total = int(characters.size());
+    ConversionRun run;
+    run.workers = request.workers;
+    run.startWorker = request.startWorker;
+    run.cancelled = hooks.cancelled;
+    run.window = hooks.window;
+    if (hooks.progress) run.progress = [&hooks, total](int done) { hooks.progress(done, total); };
+    const DrawnCharacters drawn = ConvertCharacters(style, characters, run);
+    if (lacking.valid()) report.lacking = lacking.get();
+    if (drawn.cancelled) return Failure{"the conversion was stopped before it was done"};
+    made.workers = drawn.workers;
+    made.workersAsked = hooks.window != nullptr ? 1 : WorkersFor(request.workers, total);
+
+    const FontImage& start = StartOf(request);
+    made.image = std::make_unique<FontImage>(start);
+    PlaceGlyphs(request, style, font.get(), characters, drawn.glyphs, run, start, report, *made.image);
+    ApplyOverrides(*made.image, request.overrides);
+    DescribeGlyphs(report, *made.image, converted, request.overrides);
+    return made;
+}
+
+}  // namespace typoran

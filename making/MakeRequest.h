@@ -1,0 +1,99 @@
+#pragma once
+// What a font is made of: a request value that every front end fills in
+// its own way (the dialog from its options, kvfont from its command line)
+// and the core turns into a font image and a report. Left at its defaults,
+// each field asks for what the dialog does.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fontimage/FontImage.h"
+#include "generation/CharacterConversion.h"
+#include "generation/CharacterToDraw.h"
+#include "generation/GlyphStyle.h"
+#include "making/CodePointRange.h"
+#include "making/GlyphOverrides.h"
+#include "platform/gdi/RenderingChoices.h"
+
+namespace typoran {
+
+// The code points to convert: the dialog's two ranges and any others.
+struct CodePointSelection {
+    bool hangul = false;  // the 11,172 Hangul syllables U+AC00-U+D7A3
+    bool ascii = false;   // the 62 letters and digits A-Z, a-z, 0-9
+    std::vector<CodePointRange> ranges;
+
+    // Every selected code point once, in code-point order.
+    std::vector<CodePoint> CodePoints() const;
+    // Whether `cp` is in one of the dialog's two ranges as selected here.
+    bool InDialogRanges(CodePoint cp) const;
+};
+
+// The width of a converted glyph: measured from its ink (Measured), or the
+// starting file's (Keep). Measured, a glyph without ink gets 0 in the
+// dialog's ranges, as the dialog's file has it, and keeps the starting
+// width elsewhere.
+enum class WidthsRule { Measured, Keep };
+
+// What becomes of a character the face lacks or draws without ink: what
+// the face draws (the dialog's way: the fallback face's glyph or the
+// missing-glyph box, or a blank), the starting file's glyph and width
+// (Base), or, for one drawn without ink, a fallback face's glyph
+// (Fallback; a character no installed face has keeps the starting glyph).
+enum class MissingRule { AsDrawn, Base, Fallback };
+
+struct MakeRequest {
+    std::string face;      // UTF-8: the family as typed, or a font file's family
+    std::string faceName;  // the same in code page 949, which the desktop draws with
+    int cellHeight = kDefaultCellHeight;
+    int weight = kBoldWeight;
+    CodePointSelection codePoints;
+    // The characters to draw, in this order and with these strings (the
+    // dialog's conversion list); they must be the selected code points.
+    // Empty: the selected code points in code-point order, each as
+    // CharacterOf gives it.
+    std::vector<CharacterToDraw> characters;
+    platform::RenderingChoices rendering{};
+    POINT shift{0, 0};  // pixels right and down, see GlyphStyle
+    // The image the font starts from; null: the built-in base image.
+    const FontImage* base = nullptr;
+    std::filesystem::path baseFile;  // where `base` was read, for the report
+    WidthsRule widths = WidthsRule::Measured;
+    MissingRule missing = MissingRule::AsDrawn;
+    std::vector<GlyphOverride> overrides;  // put in last, any code point
+    // kvfont's checks before the drawing: a face without a font file, or
+    // drawing none of the characters, is refused; so is a name that no
+    // installed family has (with similar names) unless `allowSubstitute`.
+    // The dialog draws whatever the desktop gives it.
+    bool checkFace = false;
+    bool allowSubstitute = true;
+    // Whether the report lists the characters the face lacks (and so the
+    // missing rules can act): a lookup of every character beside the
+    // drawing, which a sheet of samples does without.
+    bool findLacking = true;
+    int workers = 1;
+    WorkerStart startWorker{};  // empty: std::thread
+};
+
+struct MakeHooks {
+    // Called on the calling thread at most ten times a second with the
+    // characters drawn so far of `total`; may be empty.
+    std::function<void(int done, int total)> progress;
+    // True stops the drawing (asked from the workers' threads too); may be
+    // empty.
+    std::function<bool()> cancelled;
+    // Not null: the characters are drawn on the dialog's window, one after
+    // another on the calling thread, with the window's step between each
+    // cell and its width.
+    const WindowCanvas* window = nullptr;
+};
+
+// The style the request's characters are drawn in.
+GlyphStyle StyleOf(const MakeRequest& request);
+
+// The image the request starts from.
+const FontImage& StartOf(const MakeRequest& request);
+
+}  // namespace typoran
