@@ -44,7 +44,7 @@ int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostre
     auto font = ReadFontImageFile(fontPath);
     if (!font) return Report(err, font.failure());
 
-    const TextCollection collection = CollectTextFrom(arguments, err);
+    const TextCollection collection = CollectTextFrom(arguments.Values(OptionId::TextFrom), err);
     if (collection.files.empty() && !collection.problems.empty())
         return Report(err, "none of the --text-from paths could be read");
     const TextCheck check = CheckText(**font, fontPath, collection);

@@ -47,6 +47,9 @@ enum class OptionId {
     TextFrom,
     Bdf,
     ExportRange,
+    CharsFrom,
+    DigitsEqual,
+    FallbackFace,
 };
 
 struct OptionSpec {

@@ -71,7 +71,7 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
     }
     const FontImage& font = base ? BaseFontImage() : *file;
 
-    const TextCollection collection = CollectTextFrom(arguments, err);
+    const TextCollection collection = CollectTextFrom(arguments.Values(OptionId::TextFrom), err);
     if (collection.files.empty() && !collection.problems.empty())
         return Report(err, "none of the --text-from paths could be read");
     // Each failing text once, in the order read.

@@ -3,8 +3,11 @@
 // (--text-from), kept apart from the commands' other work.
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cli/Options.h"
+#include "making/MakeRequest.h"
 #include "making/TextCollection.h"
 
 namespace typoran::cli {
@@ -18,9 +21,15 @@ int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostre
 // blank or lacking characters, drawn as the player shows them, one a line.
 int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
 
-// Gathers the text of every --text-from path, showing a progress line on
-// standard error when it is a terminal, and tells each problem on `err`,
-// one line each.
-TextCollection CollectTextFrom(const ParsedArguments& arguments, std::ostream& err);
+// Gathers the text of `paths`, showing a progress line on standard error
+// when it is a terminal, and tells each problem on `err`, one line each.
+TextCollection CollectTextFrom(const std::vector<std::string>& paths, std::ostream& err);
+
+// make --chars-from PATH...: adds every character those paths show (as
+// DrawnCodePointRanges gives them) to the request's ranges. Fails, with one
+// line, for an empty path, when no path can be read at all or when they
+// show no character to draw; bad input inside is told on `err` and
+// skipped, as check --text-from does.
+Expected<> ReadCharsFrom(const ParsedArguments& arguments, MakeRequest& request, std::ostream& err);
 
 }  // namespace typoran::cli

@@ -18,9 +18,8 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-TextCollection CollectTextFrom(const ParsedArguments& arguments, std::ostream& err) {
-    std::vector<std::filesystem::path> paths;
-    for (const std::string& path : arguments.Values(OptionId::TextFrom)) paths.emplace_back(path);
+TextCollection CollectTextFrom(const std::vector<std::string>& given, std::ostream& err) {
+    const std::vector<std::filesystem::path> paths(given.begin(), given.end());
 
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
     auto shown = std::chrono::steady_clock::now() - kProgressInterval;
@@ -36,6 +35,20 @@ TextCollection CollectTextFrom(const ParsedArguments& arguments, std::ostream& e
     if (drawn) err << "\r" << std::string(60, ' ') << "\r" << std::flush;
     for (const std::string& problem : collection.problems) Report(err, problem);
     return collection;
+}
+
+Expected<> ReadCharsFrom(const ParsedArguments& arguments, MakeRequest& request, std::ostream& err) {
+    const std::vector<std::string> paths = arguments.Values(OptionId::CharsFrom);
+    if (paths.empty()) return {};
+    for (const std::string& path : paths)
+        if (path.empty()) return Failure{"--chars-from needs a file or folder name"};
+    const TextCollection collection = CollectTextFrom(paths, err);
+    if (collection.files.empty() && !collection.problems.empty())
+        return Failure{"none of the --chars-from paths could be read"};
+    const std::vector<CodePointRange> ranges = DrawnCodePointRanges(collection);
+    if (ranges.empty()) return Failure{"the --chars-from paths show no character to convert"};
+    request.codePoints.ranges.insert(request.codePoints.ranges.end(), ranges.begin(), ranges.end());
+    return {};
 }
 
 }  // namespace typoran::cli

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "generation/InklessCharacters.h"
 #include "io/Failure.h"
 #include "making/AudioTags.h"
 #include "making/LegacyText.h"
@@ -150,6 +151,23 @@ TextCollection CollectText(std::span<const fs::path> paths, const CollectionProg
     Collector collector(progress);
     for (const fs::path& path : paths) collector.Visit(path);
     return collector.Take();
+}
+
+std::vector<CodePointRange> DrawnCodePointRanges(const TextCollection& collection) {
+    std::vector<bool> used(kCodePointCount, false);
+    for (const ShownText& text : collection.texts)
+        for (const char32_t c : text.characters)
+            if (c <= 0xFFFF && !DrawsWithoutInk(static_cast<CodePoint>(c))) used[c] = true;
+    std::vector<CodePointRange> ranges;
+    for (std::size_t u = 0; u < kCodePointCount; ++u) {
+        if (!used[u]) continue;
+        const auto cp = static_cast<CodePoint>(u);
+        if (!ranges.empty() && std::size_t{ranges.back().last} + 1 == u)
+            ranges.back().last = cp;
+        else
+            ranges.push_back({cp, cp});
+    }
+    return ranges;
 }
 
 }  // namespace typoran

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "making/CodePointRange.h"
+
 namespace typoran {
 
 // One piece of text as the player shows it, such as a title or a name.
@@ -46,5 +48,11 @@ using CollectionProgress = std::function<void(std::size_t reached, const std::fi
 // in `problems` and skipped; the gathering itself never fails. Reads tags
 // through ReadAudioTags, so it is not thread-safe either.
 TextCollection CollectText(std::span<const std::filesystem::path> paths, const CollectionProgress& progress = {});
+
+// The code points of every character `collection` shows that a font file
+// can hold (up to U+FFFF) and that leaves ink (no blank, control or format
+// character), as runs of consecutive code points in code-point order:
+// what a font must draw to show the collection whole.
+std::vector<CodePointRange> DrawnCodePointRanges(const TextCollection& collection);
 
 }  // namespace typoran
