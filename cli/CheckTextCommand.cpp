@@ -57,7 +57,7 @@ int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostre
     // Standard output that carries the report carries nothing else.
     std::ostream& told = reportPath != nullptr && IsStandardOutput(*reportPath) ? err : out;
     told << TextCheckText(check, collection);
-    return check.bySource[std::size_t(GlyphSource::Blank)] > 0 ? kExitNotAFontFile : kExitSuccess;
+    return check.bySource[std::size_t(GlyphSource::Blank)] > 0 ? kExitBlankCharacter : kExitSuccess;
 }
 
 }  // namespace typoran::cli

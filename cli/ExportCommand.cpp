@@ -84,8 +84,8 @@ const Command kExportCommand{
         "is its code point, its bitmap the box around its ink placed where the ink\n"
         "lies in the 24 x 24 cell, its DWIDTH the font file's advance width. FontForge\n"
         "opens it, bdftopcf turns it into a PCF font, and 'kvfont make --font-file\n"
-        "OUT.bdf --base FILE --range RANGE --widths keep --missing base' reads it back\n"
-        "into the same bytes, edited glyphs and all.\n",
+        "OUT.bdf --base FILE --range RANGE --widths keep --missing base' reads it back:\n"
+        "unedited, into the same bytes; edited, with each glyph as drawn.\n",
     .options = kOptions,
     .run = RunExport,
 };
