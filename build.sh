@@ -8,15 +8,17 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Everything the build, the tests and the package need: the package test
-# runs in ./build.sh test, so its tools are here too.
+# runs in ./build.sh test, so its tools are here too, and so are FontForge
+# and bdftopcf, which the tests of kvfont export open its BDF fonts with.
 PACKAGES=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
+  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
   fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk
   librsvg2-bin gzip man-db bash-completion
   dpkg-dev file lintian desktop-file-utils appstream
+  fontforge-nox xfonts-utils
 )
 # What the benchmarks add, installed only by `bench`: hyperfine times whole
 # processes, otf2bdf is the peer converter they are compared with, GNU time

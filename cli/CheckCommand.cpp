@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/TextCommands.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
 #include "generation/ConvertedGlyphs.h"
@@ -16,7 +17,7 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help};
+constexpr std::array kOptions{OptionId::Help, OptionId::TextFrom, OptionId::Report};
 
 // The description below names it.
 static_assert(kFontImageBytes == 4'784'128);
@@ -71,6 +72,8 @@ std::string Line(const char* name, const RangeDifferences& range) {
 }
 
 int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.Has(OptionId::TextFrom)) return RunCheckText(arguments, out, err);
+    if (arguments.Has(OptionId::Report)) return Report(err, "check writes a --report only with --text-from");
     if (arguments.operands.size() != 1)
         return Report(err, arguments.operands.empty() ? "check needs a FILE" : "check takes one FILE");
     const std::string& path = arguments.operands.front();
@@ -100,7 +103,7 @@ int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
 
 const Command kCheckCommand{
     .name = "check",
-    .synopsis = "FILE",
+    .synopsis = "FILE [--text-from PATH ... [--report FILE.json]]",
     .summary = "say whether a file is a font file and how it differs from the base image",
     .description =
         "Says whether FILE is a font file (one of exactly 4,784,128 bytes) and, when it\n"
@@ -109,7 +112,23 @@ const Command kCheckCommand{
         "else, naming the first code points that differ there.\n"
         "\n"
         "Exit status: 0 for a font file, whatever differs; 1 when FILE is not a font\n"
-        "file or cannot be read, with the reason on standard error; 2 for misuse.\n",
+        "file or cannot be read, with the reason on standard error; 2 for misuse.\n"
+        "\n"
+        "With --text-from, checks FILE against the text the player would show from\n"
+        "each PATH (a file or a folder, read recursively, symlinks followed): the\n"
+        "names of folders and files, the tags of audio files (ID3v1, ID3v2, Vorbis\n"
+        "comments, FLAC, MP4, WMA, APE; only the tags are read), playlists (.m3u,\n"
+        ".m3u8, .pls), lyrics (.lrc) and text files (.txt). Latin-1 tag fields and\n"
+        "files that are really code page 949 are decoded as such, and the files so\n"
+        "decoded are named. For every character used it prints where its glyph\n"
+        "comes from: converted (it differs from the base image), base (the base\n"
+        "image's), blank (an empty cell where the character has ink: the player\n"
+        "shows nothing) or beyond (above U+FFFF, which the player cannot hold), how\n"
+        "many times it is used and the first files it is used in. --report writes\n"
+        "the same, whole, as JSON. A file that cannot be read, a directory loop, a\n"
+        "bad or cut-short tag or an empty audio file is told in one line and\n"
+        "skipped. Exit status: 0; 1 when a used character is blank; 2 for misuse,\n"
+        "when FILE is not a font file or when none of the paths can be read.\n",
     .options = kOptions,
     .run = RunCheck,
 };

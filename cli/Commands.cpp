@@ -12,8 +12,8 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array<const Command*, 6> kCommands{&kMakeCommand,  &kCompareCommand, &kBasicCommand,
-                                                  &kFacesCommand, &kShowCommand,    &kCheckCommand};
+constexpr std::array<const Command*, 7> kCommands{&kMakeCommand, &kCompareCommand, &kBasicCommand, &kFacesCommand,
+                                                  &kShowCommand, &kCheckCommand,   &kExportCommand};
 
 // `message` fit for a terminal: stray bytes become U+FFFD (ValidUtf8), and
 // control characters, which a terminal would obey rather than show, become

@@ -15,8 +15,9 @@ namespace typoran::cli {
 
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitNotAFontFile = 1;  // check's verdict on a file
-inline constexpr int kExitFailure = 2;       // misuse, or a command that could not do its work
+inline constexpr int kExitNotAFontFile = 1;    // check's verdict on a file
+inline constexpr int kExitBlankCharacter = 1;  // check --text-from's verdict: a character used is blank
+inline constexpr int kExitFailure = 2;         // misuse, or a command that could not do its work
 
 struct Command {
     std::string_view name;
@@ -36,6 +37,7 @@ extern const Command kCheckCommand;
 extern const Command kMakeCommand;
 extern const Command kFacesCommand;
 extern const Command kCompareCommand;
+extern const Command kExportCommand;
 
 // Every command, in the order "kvfont --help" and the manual list them.
 std::span<const Command* const> AllCommands();

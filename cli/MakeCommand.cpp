@@ -14,12 +14,14 @@
 
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
+#include "cli/TextCommands.h"
 #include "fontimage/FontFileName.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
 #include "making/CodePointRange.h"
 #include "making/FontFileWriter.h"
 #include "making/GlyphOverrides.h"
+#include "making/InstalledFaces.h"
 #include "making/MakeFont.h"
 #include "making/MakeReport.h"
 
@@ -30,19 +32,49 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array kOptions{
-    OptionId::Help,      OptionId::Face,       OptionId::FontFile,
-    OptionId::FaceIndex, OptionId::Size,       OptionId::Weight,
-    OptionId::Hangul,    OptionId::Ascii,      OptionId::ConvertRange,
-    OptionId::Directory, OptionId::FontOutput, OptionId::Jobs,
-    OptionId::Hinting,   OptionId::Threshold,  OptionId::NoEmbeddedBitmaps,
-    OptionId::PixelSize, OptionId::ShiftX,     OptionId::ShiftY,
-    OptionId::BaseFile,  OptionId::Widths,     OptionId::Missing,
-    OptionId::Override,  OptionId::Report,     OptionId::AllowSubstitute,
+    OptionId::Help,      OptionId::Face,        OptionId::FontFile,
+    OptionId::FaceIndex, OptionId::Size,        OptionId::Weight,
+    OptionId::Hangul,    OptionId::Ascii,       OptionId::ConvertRange,
+    OptionId::Directory, OptionId::FontOutput,  OptionId::Jobs,
+    OptionId::Hinting,   OptionId::Threshold,   OptionId::NoEmbeddedBitmaps,
+    OptionId::PixelSize, OptionId::ShiftX,      OptionId::ShiftY,
+    OptionId::BaseFile,  OptionId::Widths,      OptionId::Missing,
+    OptionId::Override,  OptionId::Report,      OptionId::AllowSubstitute,
+    OptionId::CharsFrom, OptionId::DigitsEqual, OptionId::FallbackFace,
 };
 constexpr int kMaxJobs = 256;
 
 // The description below names them.
 static_assert(kMaxShift == 8 && kGlyphSize == 24);
+
+struct WidthsChoice {
+    WidthsRule rule = WidthsRule::Measured;
+    int fixedWidth = 0;
+};
+
+// Reads the value of --widths: keep, fixed or fixed:N.
+Expected<WidthsChoice> ReadWidthsRule(const std::string& text) {
+    if (text == "keep") return WidthsChoice{WidthsRule::Keep, 0};
+    if (text == "fixed") return WidthsChoice{WidthsRule::Fixed, 0};
+    if (text.starts_with("fixed:")) {
+        auto width = ParseWholeNumber(text.substr(6), 1, kGlyphSize, "--widths fixed:N");
+        if (!width) return width.failure();
+        return WidthsChoice{WidthsRule::Fixed, *width};
+    }
+    return Failure{"--widths takes keep, fixed or fixed:N, not '" + text + "'"};
+}
+
+// Refuses a --fallback-face that no installed family is called, naming
+// similar ones: a substitute would quietly draw in another face.
+Expected<> CheckFallbackFaces(const std::vector<std::string>& faces) {
+    if (faces.empty()) return {};
+    const std::vector<std::string> installed = InstalledFaceNames();
+    for (const std::string& face : faces) {
+        if (std::find(installed.begin(), installed.end(), face) != installed.end()) continue;
+        return Failure{"--fallback-face: no installed face is called '" + face + "'; " + SimilarNamesHint(face)};
+    }
+    return {};
+}
 
 // Reads --range, --base, --widths and --missing into `request`; the --base
 // image, read whole, goes to `base`, which the request points at.
@@ -55,14 +87,21 @@ Expected<> ReadExtension(const ParsedArguments& arguments, MakeRequest& request,
         request.codePoints.ranges.push_back(*range);
     }
     if (const std::string* widths = arguments.Value(OptionId::Widths)) {
-        if (*widths != "keep") return Failure{"--widths takes keep, not '" + *widths + "'"};
-        request.widths = WidthsRule::Keep;
+        auto rule = ReadWidthsRule(*widths);
+        if (!rule) return rule.failure();
+        request.widths = rule->rule;
+        request.fixedWidth = rule->fixedWidth;
     }
+    request.digitsEqual = arguments.Has(OptionId::DigitsEqual);
     if (const std::string* missing = arguments.Value(OptionId::Missing)) {
         if (*missing != "base" && *missing != "fallback")
             return Failure{"--missing takes base or fallback, not '" + *missing + "'"};
         request.missing = *missing == "base" ? MissingRule::Base : MissingRule::Fallback;
     }
+    request.fallbackFaces = arguments.Values(OptionId::FallbackFace);
+    if (!request.fallbackFaces.empty() && request.missing != MissingRule::Fallback)
+        return Failure{"--fallback-face chooses the faces of --missing fallback, which is not given"};
+    TYPORAN_TRY(CheckFallbackFaces(request.fallbackFaces));
     if (const std::string* file = arguments.Value(OptionId::BaseFile)) {
         if (file->empty()) return Failure{"--base needs a file name"};
         auto image = ReadFontImageFile(*file);
@@ -104,6 +143,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     request.workers = *jobs;
     std::unique_ptr<FontImage> base;
     if (auto read = ReadExtension(arguments, request, base); !read) return Report(err, read.failure());
+    if (auto read = ReadCharsFrom(arguments, request, err); !read) return Report(err, read.failure());
     // Neither range given means both, as the dialog starts; with --range,
     // only what is given.
     const bool anyRange =
@@ -180,19 +220,21 @@ const Command kMakeCommand{
     .name = "make",
     .synopsis =
         "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
-        "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [-C DIR | -o FILE.FNT]\n"
+        "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [--chars-from PATH ...] [-C DIR | -o FILE.FNT]\n"
         "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps] [--pixel-size N]\n"
-        "       [--shift-x N] [--shift-y N] [--base FILE.FNT] [--widths keep] [--missing base|fallback]\n"
-        "       [--override DIR] [--report FILE.json] [--jobs N] [--allow-substitute]",
+        "       [--shift-x N] [--shift-y N] [--base FILE.FNT] [--widths keep|fixed|fixed:N] [--digits-equal]\n"
+        "       [--missing base|fallback [--fallback-face NAME ...]] [--override DIR] [--report FILE.json]\n"
+        "       [--jobs N] [--allow-substitute]",
     .summary = "make a new font file from an installed font or a font file",
     .description =
         "Renders the 11,172 Hangul syllables and the 62 letters and digits in the\n"
         "installed font family NAME, as the dialog does, and writes the new font file\n"
         "\"KVFONT(NAME).FNT\" (or FILE.FNT): the base image with the selected ranges\n"
-        "replaced (both when neither --hangul nor --ascii nor --range is given). The\n"
-        "file is the same whatever --jobs is, and without the options below it is the\n"
-        "dialog's. A NAME that no installed family has is refused, with similar names;\n"
-        "--allow-substitute makes it in the desktop's substitute, as the dialog would.\n"
+        "replaced (both when none of --hangul, --ascii, --range and --chars-from is\n"
+        "given). The file is the same whatever --jobs is, and without the options\n"
+        "below it is the dialog's. A NAME that no installed family has is refused,\n"
+        "with similar names; --allow-substitute makes it in the desktop's substitute,\n"
+        "as the dialog would.\n"
         "\n"
         "Rendering: --hinting chooses the font's own hinting (native, the dialog's),\n"
         "FreeType's autohinter (auto), its light mode (light) or none. --threshold N\n"
@@ -208,11 +250,22 @@ const Command kMakeCommand{
         "TrueType, OpenType or collection file, --face-index choosing the face, or a\n"
         "BDF or PCF bitmap font, drawn from its strike unscaled; KS X 1001 fonts are\n"
         "read through that code), named after its family. --range converts any code\n"
-        "points too (repeatable). --base starts from a font file instead of the base\n"
-        "image (-o may name it: it is read whole first). --widths keep keeps the\n"
-        "starting widths. --missing base keeps the starting glyph of each character the\n"
-        "face lacks or draws without ink; --missing fallback draws the latter from a\n"
-        "fallback face.\n"
+        "points too (repeatable). --chars-from converts every character the player\n"
+        "shows from PATH (repeatable; read as 'kvfont check --text-from' reads it),\n"
+        "but no blank, control or format character. --base starts from a font file\n"
+        "instead of the base image (-o may name it: it is read whole first).\n"
+        "\n"
+        "Widths: --widths keep keeps the starting widths; --widths fixed:N gives every\n"
+        "converted glyph the width N (1 to 24), --widths fixed the widest of their\n"
+        "measured widths, for monowidth Hangul. --digits-equal gives the ten digits\n"
+        "one width, the widest of theirs.\n"
+        "\n"
+        "Missing characters: --missing base keeps the starting glyph of each character\n"
+        "the face lacks or draws without ink; --missing fallback draws the latter from\n"
+        "a fallback face: first from the --fallback-face families (repeatable, tried in\n"
+        "order, each an installed family), which draw the characters the face lacks\n"
+        "too, then from the desktop's own fallback. The report names the face each\n"
+        "character came from.\n"
         "\n"
         "Overrides: each file U+XXXX.png in the --override directory (a 24 x 24 image\n"
         "whose dark pixels are ink, as 'kvfont show --export' writes them) replaces the\n"

@@ -45,6 +45,12 @@ enum class OptionId {
     Missing,
     AllowSubstitute,
     EverySyllable,
+    TextFrom,
+    Bdf,
+    ExportRange,
+    CharsFrom,
+    DigitsEqual,
+    FallbackFace,
 };
 
 struct OptionSpec {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/TextCommands.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
@@ -19,14 +20,15 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help,  OptionId::Base,   OptionId::Text,  OptionId::Range,
-                              OptionId::Scale, OptionId::Output, OptionId::Export};
+constexpr std::array kOptions{OptionId::Help,  OptionId::Base,   OptionId::Text,   OptionId::Range,
+                              OptionId::Scale, OptionId::Output, OptionId::Export, OptionId::TextFrom};
 
 // The description below and the help of --scale name these.
 static_assert(kGlyphSize == 24 && kGridColumns == 16);
 static_assert(kMinScale == 1 && kMaxScale == 16);
 
 int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.Has(OptionId::TextFrom)) return RunShowText(arguments, out, err);
     // Everything the command line says is checked before the font is read.
     const bool base = arguments.Has(OptionId::Base);
     if (arguments.operands.size() > 1)
@@ -87,7 +89,9 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
 const Command kShowCommand{
     .name = "show",
-    .synopsis = "(FILE | --base) [--text TEXT | --range RANGE] [--scale N] [-o OUT.png] [--export DIR]",
+    .synopsis =
+        "(FILE | --base) [--text TEXT | --range RANGE | --text-from PATH ...] [--scale N] [-o OUT.png]\n"
+        "       [--export DIR]",
     .summary = "draw a font file into a PNG picture",
     .description =
         "Draws the font file FILE, or the base image, into the PNG file OUT.png and\n"
@@ -108,7 +112,15 @@ const Command kShowCommand{
         "PNG file DIR/U+XXXX.png, ink black on white, and prints DIR; DIR is made when\n"
         "it is missing. Edit a few in any image editor and give DIR to 'kvfont make\n"
         "--override': the edited glyphs come back exactly as drawn. -o may be given\n"
-        "too; one of the two is needed.\n",
+        "too; one of the two is needed.\n"
+        "\n"
+        "With --text-from (repeatable), reads the text the player would show from each\n"
+        "PATH, as 'kvfont check --text-from' does, and draws every text (a title, a\n"
+        "name, a line of lyrics) that holds a blank character or one beyond U+FFFF,\n"
+        "one a line, as the player draws it: a character beyond U+FFFF as its two\n"
+        "surrogate halves. Behind each such character its advance is tinted red, and a\n"
+        "red bar runs under it. Prints the path and how many texts it drew; when no\n"
+        "text fails, says so and writes nothing.\n",
     .options = kOptions,
     .run = RunShow,
 };

@@ -133,6 +133,49 @@ Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoi
     return canvas;
 }
 
+Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, std::span<const MarkedLine> lines, int scale) {
+    std::int64_t width = 1;
+    for (const MarkedLine& line : lines) {
+        std::int64_t pen = 0;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const CodePoint cp = line.text[i];
+            width = std::max(width, pen + font.Cell(cp).RightmostInkColumn() + 1);
+            if (line.marked[i]) width = std::max(width, pen + std::max<int>(font.Width(cp) - 1, kMinMarkWidth));
+            pen += font.Width(cp);
+            width = std::max(width, pen);
+        }
+    }
+    const std::int64_t height = std::max<std::int64_t>(1, std::int64_t(lines.size()) * kMarkedLineHeight);
+    TYPORAN_TRY(CheckCanvasSize(width, height, scale));
+
+    RgbCanvas canvas(int(width * scale), int(height * scale), kWhite);
+    Painter painter(canvas, scale);
+    int top = 0;
+    for (const MarkedLine& line : lines) {
+        int pen = 0;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const CodePoint cp = line.text[i];
+            const int advance = font.Width(cp);
+            if (line.marked[i]) {
+                painter.Fill(pen, top, advance, kGlyphSize, kMarkTint);
+                // One column short of the advance, so that marked neighbours
+                // show as two bars.
+                painter.Fill(pen, top + kGlyphSize + 1, std::max(advance - 1, kMinMarkWidth), kMarkBarHeight,
+                             kMarkColour);
+            }
+            pen += advance;
+        }
+        // The ink over every tint, as a neighbour's ink may reach into it.
+        pen = 0;
+        for (const CodePoint cp : line.text) {
+            painter.Glyph(font.Cell(cp), pen, top);
+            pen += font.Width(cp);
+        }
+        top += kMarkedLineHeight;
+    }
+    return canvas;
+}
+
 Expected<RgbCanvas> DrawComparisonSheet(const FontImage& labelFont, std::span<const CodePoint> title,
                                         std::span<const ComparisonRow> rows, std::span<const CodePoint> text,
                                         int scale) {

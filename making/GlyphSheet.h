@@ -56,6 +56,29 @@ inline constexpr std::int64_t kMaxCanvasPixels = 100'000'000;
 // the canvas would be too large.
 Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoint> text, int scale);
 
+// Lines of text with some characters marked: each line is drawn as
+// DrawTextSheet draws it, the lines kMarkedLineHeight font pixels apart;
+// behind a marked character its advance is tinted kMarkTint, and under
+// it, in the gap below the line, runs a bar in kMarkColour one pixel
+// shorter than its advance (at least kMinMarkWidth, so that a character of
+// width 0 shows), so that marked neighbours show as two bars.
+inline constexpr int kMarkedLineGap = 4;
+inline constexpr int kMarkedLineHeight = kGlyphSize + kMarkedLineGap;
+inline constexpr int kMarkBarHeight = 2;
+inline constexpr int kMinMarkWidth = 2;
+inline constexpr Rgb kMarkTint{250, 212, 212};
+inline constexpr Rgb kMarkColour{208, 32, 32};
+
+struct MarkedLine {
+    std::vector<CodePoint> text;  // one line: no U+000A
+    std::vector<bool> marked;     // as long as `text`
+};
+
+// Draws `lines` as above, one under another; the canvas is as wide as the
+// widest line (at least one pixel) and kMarkedLineHeight per line. `scale`
+// in kMinScale..kMaxScale. Fails when the canvas would be too large.
+Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, std::span<const MarkedLine> lines, int scale);
+
 // A comparison of renderings: a title, then rows one under another, each a
 // label over a sample drawn in the row's font. Sizes are canvas pixels.
 inline constexpr int kComparisonMargin = 8;    // around everything

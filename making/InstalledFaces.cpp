@@ -167,4 +167,13 @@ std::vector<std::string> SimilarNames(const std::string& name, const std::vector
     return similar;
 }
 
+std::string SimilarNamesHint(const std::string& name) {
+    const auto similar = SimilarNames(name, InstalledFamilies(), 3);
+    std::string hint = "'kvfont faces' lists them";
+    for (std::size_t i = 0; i < similar.size(); ++i)
+        hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
+    if (!similar.empty()) hint += "?";
+    return hint;
+}
+
 }  // namespace typoran

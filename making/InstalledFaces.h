@@ -33,4 +33,9 @@ std::vector<InstalledFamily> InstalledFamilies();
 std::vector<std::string> SimilarNames(const std::string& name, const std::vector<InstalledFamily>& families,
                                       std::size_t count);
 
+// What to tell of a name that no installed family has: "did you mean A, B
+// or C?" with up to three of the installed families like it, or "'kvfont
+// faces' lists them" when none is.
+std::string SimilarNamesHint(const std::string& name);
+
 }  // namespace typoran

@@ -8,8 +8,10 @@
 #include <type_traits>
 
 #include "generation/InklessCharacters.h"
+#include "making/FallbackFaces.h"
 #include "making/GdiHandles.h"
 #include "making/InstalledFaces.h"
+#include "making/WidthRules.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/kernel/CodePage.h"
 
@@ -66,12 +68,7 @@ std::optional<std::string> RefusedFace(const MakeRequest& request, const platfor
     // A typed name that no installed family has is a mistake more often
     // than a wish for the desktop's substitute.
     if (resolution.substitute && !request.allowSubstitute) {
-        const auto similar = SimilarNames(request.face, InstalledFamilies(), 3);
-        std::string hint = "'kvfont faces' lists them";
-        for (std::size_t i = 0; i < similar.size(); ++i)
-            hint = (i == 0 ? "did you mean " : hint + (i + 1 == similar.size() ? " or " : ", ")) + similar[i];
-        if (!similar.empty()) hint += "?";
-        return "no installed face is called '" + request.face + "'; " + hint +
+        return "no installed face is called '" + request.face + "'; " + SimilarNamesHint(request.face) +
                " (--allow-substitute makes it in the desktop's substitute)";
     }
     return std::nullopt;
@@ -104,7 +101,7 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
     const auto place = [&](CodePoint cp, const DrawnGlyph& glyph) {
         image.Cell(cp) = glyph.cell;
         int width = start.Width(cp);
-        if (request.widths == WidthsRule::Measured) {
+        if (request.widths != WidthsRule::Keep) {
             if (glyph.rightmostInkColumn >= 0)
                 width = WidthFromInk(glyph.rightmostInkColumn, cp);
             else if (request.codePoints.InDialogRanges(cp))
@@ -115,10 +112,20 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
 
     std::vector<CharacterToDraw> fallbacks;
     std::vector<std::string> fallbackFamilies;
+    const ChosenFallbackFaces chosen(style, request.fallbackFaces);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const CodePoint cp = characters[i].codePoint;
         const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
         if (empty) report.drawnEmpty.push_back(cp);
+        // The faces the user chose come first for a missing character.
+        if ((lacked[cp] || empty) && request.missing == MissingRule::Fallback)
+            if (auto choice = chosen.For(cp)) {
+                CharacterToDraw again = characters[i];
+                again.faceName = choice->faceName;
+                fallbacks.push_back(std::move(again));
+                fallbackFamilies.push_back(choice->family);
+                continue;
+            }
         // A character no installed face has would come out as the
         // missing-glyph box: under the fallback rule it keeps the start's.
         const bool noFace = lacked[cp] && drawnByNoFace[cp];
@@ -235,6 +242,7 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     const FontImage& start = StartOf(request);
     made.image = std::make_unique<FontImage>(start);
     PlaceGlyphs(request, style, font.get(), characters, drawn.glyphs, run, start, report, *made.image);
+    ApplyWidthRules(request, converted, report, *made.image);
     ApplyOverrides(*made.image, request.overrides);
     DescribeGlyphs(report, *made.image, converted, request.overrides);
     return made;

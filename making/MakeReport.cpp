@@ -86,6 +86,10 @@ std::string ReportText(const MakeReport& report) {
         text += "\n";
     }
     if (report.keepWidths) text += "widths: kept from the starting file\n";
+    if (report.fixedWidth > 0)
+        text += "widths: every converted glyph " + std::to_string(report.fixedWidth) + " pixels (--widths fixed)\n";
+    if (report.digitWidth > 0)
+        text += "digits: all ten " + std::to_string(report.digitWidth) + " pixels wide (--digits-equal)\n";
 
     int lacked = 0;
     for (const auto& [family, codePoints] : report.lacking) lacked += int(codePoints.size());
@@ -141,7 +145,9 @@ std::string ReportJson(const MakeReport& report) {
                                                                           {"ascent", resolution.strikeAscent}}
                                                  : nlohmann::ordered_json(nullptr);
     json["base"] = report.base.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.base.string());
-    json["widths"] = report.keepWidths ? "keep" : "measured";
+    json["widths"] = report.keepWidths ? "keep" : report.fixedWidth > 0 ? "fixed" : "measured";
+    json["fixedWidth"] = PositiveOrNull(report.fixedWidth);
+    json["digitWidth"] = PositiveOrNull(report.digitWidth);
     json["converted"] = report.converted;
     json["lacking"] = ByFamily(report.lacking, true);
     json["missing"] = {

@@ -45,6 +45,8 @@ struct MakeReport {
     std::vector<CodePointRange> ranges;  // --range, as given
     std::filesystem::path base;          // --base; empty: the built-in base image
     bool keepWidths = false;             // --widths keep
+    int fixedWidth = 0;                  // --widths fixed: every converted glyph's width; 0: not fixed
+    int digitWidth = 0;                  // --digits-equal: the ten digits' width; 0: not asked for
     std::string missingTreatment;        // --missing: "base", "fallback" or "" (as the dialog)
     // Converted characters the face draws without ink although they have
     // ink (not blanks, controls or format characters), in code-point order.

@@ -31,11 +31,12 @@ struct CodePointSelection {
     bool InDialogRanges(CodePoint cp) const;
 };
 
-// The width of a converted glyph: measured from its ink (Measured), or the
-// starting file's (Keep). Measured, a glyph without ink gets 0 in the
-// dialog's ranges, as the dialog's file has it, and keeps the starting
-// width elsewhere.
-enum class WidthsRule { Measured, Keep };
+// The width of a converted glyph: measured from its ink (Measured), the
+// starting file's (Keep), or one width for every converted glyph (Fixed,
+// MakeRequest::fixedWidth), for monowidth Hangul. Measured, a glyph without
+// ink gets 0 in the dialog's ranges, as the dialog's file has it, and
+// keeps the starting width elsewhere.
+enum class WidthsRule { Measured, Keep, Fixed };
 
 // What becomes of a character the face lacks or draws without ink: what
 // the face draws (the dialog's way: the fallback face's glyph or the
@@ -61,7 +62,17 @@ struct MakeRequest {
     const FontImage* base = nullptr;
     std::filesystem::path baseFile;  // where `base` was read, for the report
     WidthsRule widths = WidthsRule::Measured;
+    // WidthsRule::Fixed: the width in pixels, 1-24; 0: the widest measured
+    // width of the converted glyphs.
+    int fixedWidth = 0;
+    // The ten digits share one width: the widest of theirs, after the rule
+    // above.
+    bool digitsEqual = false;
     MissingRule missing = MissingRule::AsDrawn;
+    // MissingRule::Fallback: families (UTF-8) tried in order, before the
+    // desktop's own fallback, for each character the face lacks or draws
+    // without ink.
+    std::vector<std::string> fallbackFaces;
     std::vector<GlyphOverride> overrides;  // put in last, any code point
     // kvfont's checks before the drawing: a face without a font file, or
     // drawing none of the characters, is refused; so is a name that no

@@ -103,4 +103,26 @@ std::string ValidUtf8(std::string_view text) {
     return valid;
 }
 
+std::u32string Utf8Characters(std::string_view text) {
+    std::u32string characters;
+    characters.reserve(text.size());
+    while (!text.empty()) {
+        const Character c = ReadCharacter(text);
+        characters += c.problem == nullptr ? char32_t(c.value) : U'\uFFFD';
+        text.remove_prefix(c.problem == nullptr ? c.length : 1);
+    }
+    return characters;
+}
+
+std::string EncodeCharacter(char32_t character) {
+    if (character <= 0xFFFF) return EncodeUtf8(static_cast<CodePoint>(character));
+    if (character > 0x10FFFF) return EncodeUtf8(0xFFFD);
+    std::string bytes;
+    bytes += char(0xF0 | (character >> 18));
+    bytes += char(0x80 | ((character >> 12) & 0x3F));
+    bytes += char(0x80 | ((character >> 6) & 0x3F));
+    bytes += char(0x80 | (character & 0x3F));
+    return bytes;
+}
+
 }  // namespace typoran

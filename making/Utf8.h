@@ -25,4 +25,12 @@ std::string EncodeUtf8(CodePoint cp);
 // or a family name made fit for a JSON string.
 std::string ValidUtf8(std::string_view text);
 
+// Every character of `text` in order, up to U+10FFFF, each byte that is not
+// part of well-formed UTF-8 as U+FFFD: text from files, read as it comes.
+std::u32string Utf8Characters(std::string_view text);
+
+// Any character up to U+10FFFF in UTF-8 (EncodeUtf8 holds only code points
+// the font has cells for); a surrogate or a larger value becomes U+FFFD.
+std::string EncodeCharacter(char32_t character);
+
 }  // namespace typoran

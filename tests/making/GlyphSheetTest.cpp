@@ -32,6 +32,29 @@ Points BlocksOf(const RgbCanvas& canvas, int scale, Rgb colour) {
 
 std::unique_ptr<FontImage> EmptyFont() { return std::make_unique<FontImage>(); }
 
+TEST(DrawMarkedLines, TintsAndUnderlinesTheMarkedCharactersOfEachLine) {
+    auto font = EmptyFont();
+    font->Cell('a').SetPixel(0, 0, true);
+    font->SetWidth('a', 3);
+    font->SetWidth('x', 4);  // blank
+    font->SetWidth('z', 0);  // blank and of no width
+    const MarkedLine lines[] = {{{'a', 'x', 'a'}, {false, true, false}}, {{'z', 'a'}, {true, false}}};
+    const auto canvas = DrawMarkedLines(*font, lines, 2);
+    ASSERT_TRUE(canvas) << canvas.failure().message;
+    EXPECT_EQ(canvas->width(), 10 * 2);
+    EXPECT_EQ(canvas->height(), 2 * kMarkedLineHeight * 2);
+    EXPECT_EQ(BlocksOf(*canvas, 2, kBlack), (Points{{0, 0}, {7, 0}, {0, kMarkedLineHeight}}));
+    Points tint, bar;
+    for (int y = 0; y < kGlyphSize; ++y)
+        for (int x = 3; x < 7; ++x) tint.insert({x, y});
+    for (int y = kGlyphSize + 1; y < kGlyphSize + 1 + kMarkBarHeight; ++y) {
+        for (int x = 3; x < 6; ++x) bar.insert({x, y});
+        for (int x = 0; x < kMinMarkWidth; ++x) bar.insert({x, kMarkedLineHeight + y});
+    }
+    EXPECT_EQ(BlocksOf(*canvas, 2, kMarkTint), tint);
+    EXPECT_EQ(BlocksOf(*canvas, 2, kMarkColour), bar);
+}
+
 TEST(DrawTextSheet, MovesThePenByEachWidthAndStartsLinesAtNewlines) {
     auto font = EmptyFont();
     // 'a' is narrower than its ink, so 'b' is drawn over it; ink only, so

@@ -86,8 +86,8 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     const Json json = Json::parse(text);  // throws, failing the test, on a malformed document
 
     EXPECT_EQ(Keys(json), (Strings{"file", "face", "size", "weight", "ranges", "rendering", "strike", "base", "widths",
-                                   "converted", "lacking", "missing", "withoutInk", "inkInLastRow", "inkInLastColumn",
-                                   "widthBeyondCell", "overridden"}));
+                                   "fixedWidth", "digitWidth", "converted", "lacking", "missing", "withoutInk",
+                                   "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
     EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
 
     const Json& face = json["face"];

@@ -1,0 +1,98 @@
+// kvfont show FILE --text-from PATH... -o OUT.png: the texts of a music
+// library that the font cannot show whole, drawn as the player draws them.
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/TextCommands.h"
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontImageFile.h"
+#include "io/OutputFile.h"
+#include "io/PngImage.h"
+#include "making/GlyphSheet.h"
+#include "making/TextCheck.h"
+
+namespace typoran::cli {
+
+namespace {
+
+// `text` as the player reads it, in UTF-16 code units: a character above
+// U+FFFF is two surrogates, each drawn from its own (empty) cell. The
+// failing characters are marked, both halves of a pair.
+MarkedLine Marked(const FontImage& font, const std::u32string& text) {
+    MarkedLine line;
+    for (const char32_t c : text) {
+        const bool failing = IsFailing(SourceOf(font, c));
+        if (c > 0xFFFF) {
+            const char32_t offset = c - 0x10000;
+            line.text.push_back(static_cast<CodePoint>(0xD800 + (offset >> 10)));
+            line.text.push_back(static_cast<CodePoint>(0xDC00 + (offset & 0x3FF)));
+            line.marked.insert(line.marked.end(), 2, failing);
+        } else {
+            line.text.push_back(static_cast<CodePoint>(c));
+            line.marked.push_back(failing);
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    const bool base = arguments.Has(OptionId::Base);
+    if (arguments.operands.size() > 1)
+        return Report(err, "show takes one FILE, but was given '" + arguments.operands[1] + "' too");
+    if (base && !arguments.operands.empty()) return Report(err, "show takes a FILE or --base, not both");
+    if (!base && arguments.operands.empty()) return Report(err, "show needs a FILE or --base");
+    if (arguments.Has(OptionId::Text) || arguments.Has(OptionId::Range) || arguments.Has(OptionId::Export))
+        return Report(err, "show --text-from takes neither --text nor --range nor --export");
+    for (const std::string& path : arguments.Values(OptionId::TextFrom))
+        if (path.empty()) return Report(err, "--text-from needs a file or folder name");
+    const std::string* output = arguments.Value(OptionId::Output);
+    if (output == nullptr) return Report(err, "show --text-from needs -o OUT.png");
+    if (output->empty()) return Report(err, "-o needs a file name");
+    const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
+    if (!scale) return Report(err, scale.failure());
+    if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
+    std::vector<std::filesystem::path> inputs;
+    if (!base) inputs.emplace_back(arguments.operands.front());
+    if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
+        return Report(err, done.failure());
+
+    std::unique_ptr<FontImage> file;
+    if (!base) {
+        auto read = ReadFontImageFile(arguments.operands.front());
+        if (!read) return Report(err, read.failure());
+        file = std::move(*read);
+    }
+    const FontImage& font = base ? BaseFontImage() : *file;
+
+    const TextCollection collection = CollectTextFrom(arguments.Values(OptionId::TextFrom), err);
+    if (collection.files.empty() && !collection.problems.empty())
+        return Report(err, "none of the --text-from paths could be read");
+    // Each failing text once, in the order read.
+    std::vector<MarkedLine> lines;
+    std::set<std::u32string> drawn;
+    for (const ShownText& text : collection.texts) {
+        bool failing = false;
+        for (const char32_t c : text.characters) failing = failing || IsFailing(SourceOf(font, c));
+        if (failing && drawn.insert(text.characters).second) lines.push_back(Marked(font, text.characters));
+    }
+    std::ostream& told = IsStandardOutput(*output) ? err : out;
+    if (lines.empty()) {
+        told << "no text holds a blank or lacking character; nothing was drawn\n";
+        return kExitSuccess;
+    }
+    auto canvas = DrawMarkedLines(font, lines, *scale);
+    if (!canvas) return Report(err, canvas.failure());
+    if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
+    if (!IsStandardOutput(*output))
+        out << *output << ": " << lines.size() << (lines.size() == 1 ? " text\n" : " texts\n");
+    return kExitSuccess;
+}
+
+}  // namespace typoran::cli

@@ -1,0 +1,229 @@
+// kvfont check and show --text-from over a music library written with
+// TagLib, against a font with known blanks; kvfont export --bdf and its
+// way back through make.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fontimage/BaseFontImage.h"
+#include "making/GlyphSheet.h"
+#include "tests/cli/KvfontRunner.h"
+#include "tests/support/MusicLibrary.h"
+
+namespace typoran::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MusicLibrary;
+using testing_support::WriteWholeFile;
+
+void WriteFont(const fs::path& path, const FontImage& image) {
+    WriteWholeFile(path, std::vector<unsigned char>(image.Bytes().begin(), image.Bytes().end()));
+}
+
+// The base image with 뷁 and ó blank and 좋 narrower: one character of the
+// library converted, two blank.
+std::unique_ptr<FontImage> FontWithBlanks() {
+    auto font = std::make_unique<FontImage>(BaseFontImage());
+    font->Cell(0xBDC1) = GlyphCell();
+    font->Cell(0x00F3) = GlyphCell();
+    font->SetWidth(0xC88B, 20);
+    return font;
+}
+
+struct Library {
+    MusicLibrary music;
+    Library() {
+        WriteMusicLibrary(music);
+        WriteFont(music.directory / "blanks.FNT", *FontWithBlanks());
+        WriteFont(music.directory / "base.FNT", BaseFontImage());
+    }
+    const fs::path& directory() const { return music.directory.path(); }
+};
+
+TEST(KvfontCheckText, ListsEveryCharacterWithWhereItsGlyphComesFromAndFailsOnABlank) {
+    Library library;
+    const Outcome outcome =
+        Kvfont({"check", "blanks.FNT", "--text-from", "music", "--report", "check.json"}, library.directory());
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+
+    const auto report = nlohmann::json::parse(ReadText(library.directory() / "check.json"));
+    const struct {
+        const char* codePoint;
+        const char* from;
+        int uses;
+        std::vector<std::string> files;
+    } expected[] = {
+        {"U+BDC1", "blank", 1, {"music/가요/옛 노래.mp3"}},
+        {"U+00F3", "blank", 1, {"music/Café/Sigur Rós.ogg"}},
+        {"U+1F3B5", "beyond", 1, {"music/Café/Sigur Rós.ogg"}},
+        {"U+C88B", "converted", 7, {"music/list.m3u", "music/가요/아이유 - 좋은 날.mp3", "music/가요/옛 노래.mp3"}},
+        {"U+00E9", "base", 9, {"music/Café", "music/Café/Beyoncé - Déjà Vu.flac", "music/list.m3u"}},
+        {"U+0020", "base", 28, {"music/Café/Beyoncé - Déjà Vu.flac", "music/Café/Sigur Rós.ogg", "music/list.m3u"}},
+    };
+    for (const auto& want : expected) {
+        const auto& characters = report["characters"];
+        const auto found = std::find_if(characters.begin(), characters.end(),
+                                        [&](const auto& c) { return c["codePoint"] == want.codePoint; });
+        ASSERT_NE(found, characters.end()) << want.codePoint;
+        EXPECT_EQ((*found)["from"], want.from) << want.codePoint;
+        EXPECT_EQ((*found)["uses"], want.uses) << want.codePoint;
+        EXPECT_EQ((*found)["files"], want.files) << want.codePoint;
+    }
+    EXPECT_EQ(report["summary"]["blank"], 2);
+    EXPECT_EQ(report["summary"]["beyond"], 1);
+    EXPECT_EQ(report["summary"]["converted"], 1);
+    EXPECT_EQ(report["decodedFromCp949"],
+              nlohmann::json::parse(R"([{"file": "music/가요/옛 노래.mp3", "what": "ID3v1"}])"));
+
+    // The same for a person, a line per character.
+    EXPECT_NE(outcome.out.find("Decoded from code page 949: \"music/가요/옛 노래.mp3\" (ID3v1)\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\n  U\\+BDC1 +blank +1  뷁 +music/가요/옛 노래.mp3\n")))
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("(1 converted, "), std::string::npos) << outcome.out;
+
+    // Nothing blank in the base image: the character beyond U+FFFF is told,
+    // not failed on.
+    const Outcome base = Kvfont({"check", "base.FNT", "--text-from", "music"}, library.directory());
+    EXPECT_EQ(base.status, 0) << base.err;
+    EXPECT_NE(base.out.find(" 0 blank, 1 beyond U+FFFF)"), std::string::npos) << base.out;
+}
+
+TEST(KvfontCheckText, TellsEachBadInputInOneLineAndChecksTheRest) {
+    Library library;
+    const fs::path korean = library.music.root / "가요";
+    fs::create_directory_symlink("..", korean / "loop");
+    fs::create_symlink("gone.mp3", korean / "dangling.mp3");
+    WriteWholeFile(korean / "empty.mp3", {});
+    std::vector<unsigned char> cut{'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0};
+    cut.resize(110, 'T');
+    WriteWholeFile(korean / "cut.mp3", cut);
+
+    const Outcome outcome = Kvfont({"check", "blanks.FNT", "--text-from", "music"}, library.directory());
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    const std::vector<std::string> expected{
+        "kvfont: cannot read the tags of \"music/가요/cut.mp3\": its ID3v2 tag is cut short (4106 bytes in a file of "
+        "110); skipped",
+        "kvfont: Cannot read \"music/가요/dangling.mp3\": No such file or directory",
+        "kvfont: cannot read the tags of \"music/가요/empty.mp3\": the file is empty; skipped",
+        "kvfont: \"music/가요/loop\" leads back to a folder it is in (a directory loop); not followed",
+    };
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = outcome.err.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(outcome.err.substr(start, end - start));
+    EXPECT_EQ(lines, expected);
+    EXPECT_NE(outcome.out.find("4 audio files"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("; 4 skipped."), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("U+BDC1      blank"), std::string::npos) << outcome.out;
+}
+
+TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwn) {
+    Library library;
+    const Outcome outcome =
+        Kvfont({"show", "blanks.FNT", "--text-from", "music", "--scale", "1", "-o", "fails.png"}, library.directory());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    // 뷁 (the old MP3's artist), "Sigur Rós.ogg" and "Hoppípolla 🎵".
+    EXPECT_EQ(outcome.out, "fails.png: 3 texts\n");
+    const auto bytes = ReadWholeFile(library.directory() / "fails.png");
+    ASSERT_GE(bytes.size(), 24u);
+    const auto big = [&](std::size_t at) {
+        return int(bytes[at]) << 24 | int(bytes[at + 1]) << 16 | int(bytes[at + 2]) << 8 | int(bytes[at + 3]);
+    };
+    EXPECT_EQ(big(20), 3 * kMarkedLineHeight);
+
+    const Outcome none =
+        Kvfont({"show", "base.FNT", "--text-from", "music/가요", "-o", "none.png"}, library.directory());
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_FALSE(fs::exists(library.directory() / "none.png"));
+}
+
+// Exports `ranges` of `font` as BDF and makes them back on top of `font`:
+// the font file that comes back.
+std::vector<unsigned char> RoundTrip(const fs::path& directory, const std::string& font,
+                                     const std::vector<std::string>& ranges) {
+    std::vector<std::string> exportArgs{"export", font, "--bdf", "round.bdf"};
+    std::vector<std::string> makeArgs{"make", "--font-file", "round.bdf", "--base", font,      "--widths",
+                                      "keep", "--missing",   "base",      "-o",     "back.FNT"};
+    for (const std::string& range : ranges) {
+        exportArgs.insert(exportArgs.end(), {"--range", range});
+        makeArgs.insert(makeArgs.end(), {"--range", range});
+    }
+    const Outcome exported = Kvfont(exportArgs, directory);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    const Outcome made = Kvfont(makeArgs, directory);
+    EXPECT_EQ(made.status, 0) << made.err;
+    return ReadWholeFile(directory / "back.FNT");
+}
+
+TEST(KvfontExport, ComesBackThroughMakeByteForByte) {
+    TempDirectory directory;
+    // Blanks, a glyph in the cell's far corner, a width past the cell.
+    std::unique_ptr<FontImage> font = FontWithBlanks();
+    font->Cell(0x0041).SetPixel(23, 23, true);
+    font->Cell(0x3042).SetPixel(0, 0, true);
+    font->SetWidth(0x0041, 30);
+    WriteFont(directory / "edited.FNT", *font);
+    const auto original = ReadWholeFile(directory / "edited.FNT");
+
+    EXPECT_EQ(RoundTrip(directory.path(), "edited.FNT", {"U+AC00-U+D7A3"}), original) << "Hangul";
+    EXPECT_EQ(RoundTrip(directory.path(), "edited.FNT",
+                        {"U+0020-U+024F", "U+2010-U+2027", "U+3040-U+30FF", "U+4E00-U+4FFF", "U+AC00-U+ACFF"}),
+              original)
+        << "mixed";
+
+    // The advance is the glyph's DWIDTH, its code point the ENCODING.
+    const std::string bdf = ReadText(directory / "round.bdf");
+    EXPECT_NE(bdf.find("STARTCHAR uni0041\nENCODING 65\nSWIDTH 1250 0\nDWIDTH 30 0\nBBX 22 21 2 -3\n"),
+              std::string::npos);
+    EXPECT_EQ(bdf.find("ENCODING 32\n"), std::string::npos) << "the space has no ink";
+}
+
+// FontForge and bdftopcf read the export without a word, where installed.
+TEST(KvfontExport, OpensInFontForgeAndBdftopcfWithoutWarnings) {
+    TempDirectory directory;
+    WriteFont(directory / "blanks.FNT", *FontWithBlanks());
+    const Outcome exported =
+        Kvfont({"export", "blanks.FNT", "--bdf", "out.bdf", "--range", "U+0000-U+04FF", "--range", "U+AC00-U+AFFF"},
+               directory.path());
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "out.bdf: 2105 glyphs\n");
+    bool tried = false;
+    if (std::system("command -v bdftopcf >/dev/null") == 0) {
+        tried = true;
+        const Outcome pcf = RunCapturing("cd " + Quote(directory.path().string()) + " && bdftopcf -o out.pcf out.bdf",
+                                         directory.path());
+        EXPECT_EQ(pcf.status, 0);
+        EXPECT_EQ(pcf.err, "");
+    }
+    if (std::system("command -v fontforge >/dev/null") == 0) {
+        tried = true;
+        const Outcome forge =
+            RunCapturing("cd " + Quote(directory.path().string()) +
+                             " && fontforge -quiet -lang=ff -c 'Open($1); Print($familyname)' out.bdf",
+                         directory.path());
+        EXPECT_EQ(forge.status, 0);
+        EXPECT_EQ(forge.out, "blanks\n");
+        // Its banner aside, nothing.
+        std::string said;
+        for (std::size_t start = 0, end; (end = forge.err.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = forge.err.substr(start, end - start);
+            const bool banner =
+                line.starts_with(" ") || line.starts_with("Copyright") || line.starts_with("Program root");
+            if (!banner) said += line + "\n";
+        }
+        EXPECT_EQ(said, "");
+    }
+    if (!tried) GTEST_SKIP() << "neither bdftopcf nor fontforge is installed";
+}
+
+}  // namespace
+}  // namespace typoran::cli
