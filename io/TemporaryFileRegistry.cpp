@@ -17,7 +17,9 @@ namespace {
 // handler only while it is Active, so the handler never reads a path that
 // is being written. Everything the handler touches is a lock-free atomic
 // or a plain array, and it calls only unlink, sigaction and raise, which
-// are safe in a signal handler.
+// are safe in a signal handler. Paths are registered only inside a
+// SignalsDeferred step, so no slot is taken anew while the handler removes
+// them.
 enum SlotState : int { kFree, kClaimed, kActive };
 
 struct Slot {
@@ -29,7 +31,12 @@ constexpr int kSlotCount = 64;
 Slot slots[kSlotCount];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-std::atomic<int> deferring{0};      // SignalsDeferred objects alive
+// The SignalsDeferred objects alive, and kEnding once a handler has begun
+// to remove the temporary files: from then on no thread starts a deferred
+// step (which might name a new temporary file behind the handler's back),
+// so what the handler removes is all there is, however many threads run.
+constexpr int kEnding = 1 << 30;
+std::atomic<int> deferring{0};
 std::atomic<int> pendingSignal{0};  // a signal that arrived meanwhile
 
 // SIGPIPE too: a reader that goes away ends the program as usual, but
@@ -54,13 +61,19 @@ void EndBySignal(int signal) {
     // soon as the handler returns.
 }
 
+// Claims the end of the process for `signal` when no deferred step is in
+// progress and no other thread has claimed it already.
+bool ClaimTheEnd() {
+    int expected = 0;
+    return deferring.compare_exchange_strong(expected, kEnding);
+}
+
 void OnTerminatingSignal(int signal) {
     const int savedErrno = errno;
-    if (deferring.load() > 0) {
-        pendingSignal.store(signal);
-    } else {
-        EndBySignal(signal);
-    }
+    // Stored first: a deferred step that ends after the claim fails below
+    // finds it (all of these atomics are sequentially consistent).
+    pendingSignal.store(signal);
+    if (ClaimTheEnd()) EndBySignal(signal);
     errno = savedErrno;
 }
 
@@ -106,11 +119,24 @@ void ForgetTemporaryFile(int token) {
     if (token >= 0 && token < kSlotCount) slots[token].state.store(kFree);
 }
 
-SignalsDeferred::SignalsDeferred() { deferring.fetch_add(1); }
+SignalsDeferred::SignalsDeferred() {
+    int current = deferring.load();
+    for (;;) {
+        if ((current & kEnding) != 0) {
+            // The process is ending by a signal on another thread: this
+            // thread waits for that, starting nothing.
+            for (;;) ::pause();
+        }
+        if (deferring.compare_exchange_weak(current, current + 1)) return;
+    }
+}
 
 SignalsDeferred::~SignalsDeferred() {
     if (deferring.fetch_sub(1) != 1) return;
-    if (const int signal = pendingSignal.exchange(0); signal != 0) EndBySignal(signal);
+    // The last deferred step is over: a signal that waited for it ends the
+    // process now, unless another step has begun (its end does this) or
+    // another thread claimed the end first.
+    if (const int signal = pendingSignal.load(); signal != 0 && ClaimTheEnd()) EndBySignal(signal);
 }
 
 }  // namespace typoran
