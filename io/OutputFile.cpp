@@ -500,34 +500,34 @@ std::vector<FileIdentity> OutputIdentities(const fs::path& path) {
     auto target = Resolve(path);
     if (!target) return {Unresolvable(path)};
     switch (target->kind) {
-    case TargetKind::Descriptor: {
-        // The descriptor itself, and the file behind it: standard output
-        // and error sent to one file are one output too.
-        FileIdentity named;
-        named.kind = FileIdentity::Descriptor;
-        named.descriptor = target->descriptor;
-        std::vector<FileIdentity> identities{named};
-        struct stat status {};
-        if (::fstat(target->descriptor, &status) == 0)
-            if (auto file = ExistingFile(status)) identities.push_back(*file);
-        return identities;
-    }
-    case TargetKind::Stream: {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) return {Unresolvable(path)};
-        if (auto file = ExistingFile(status)) return {*file};
-        return {};
-    }
-    case TargetKind::Replace:
-        if (target->exists) return {*ExistingFile(target->status)};
-        struct stat directory {};
-        if (::stat(DirectoryOf(target->replaced).c_str(), &directory) != 0) return {Unresolvable(path)};
-        FileIdentity identity;
-        identity.kind = FileIdentity::NewName;
-        identity.device = directory.st_dev;
-        identity.inode = directory.st_ino;
-        identity.name = target->replaced.filename().string();
-        return {identity};
+        case TargetKind::Descriptor: {
+            // The descriptor itself, and the file behind it: standard output
+            // and error sent to one file are one output too.
+            FileIdentity named;
+            named.kind = FileIdentity::Descriptor;
+            named.descriptor = target->descriptor;
+            std::vector<FileIdentity> identities{named};
+            struct stat status {};
+            if (::fstat(target->descriptor, &status) == 0)
+                if (auto file = ExistingFile(status)) identities.push_back(*file);
+            return identities;
+        }
+        case TargetKind::Stream: {
+            struct stat status {};
+            if (::stat(path.c_str(), &status) != 0) return {Unresolvable(path)};
+            if (auto file = ExistingFile(status)) return {*file};
+            return {};
+        }
+        case TargetKind::Replace:
+            if (target->exists) return {*ExistingFile(target->status)};
+            struct stat directory {};
+            if (::stat(DirectoryOf(target->replaced).c_str(), &directory) != 0) return {Unresolvable(path)};
+            FileIdentity identity;
+            identity.kind = FileIdentity::NewName;
+            identity.device = directory.st_dev;
+            identity.inode = directory.st_ino;
+            identity.name = target->replaced.filename().string();
+            return {identity};
     }
     return {Unresolvable(path)};
 }

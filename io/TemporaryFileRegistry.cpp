@@ -31,13 +31,14 @@ constexpr int kSlotCount = 64;
 Slot slots[kSlotCount];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// The SignalsDeferred objects alive, and kEnding once a handler has begun
-// to remove the temporary files: from then on no thread starts a deferred
-// step (which might name a new temporary file behind the handler's back),
-// so what the handler removes is all there is, however many threads run.
+// The SignalsDeferred objects alive, and kEnding once the process has
+// begun to end by a signal: from then on no thread starts a deferred step
+// (which might name a new temporary file behind the back of the removal),
+// so what is removed is all there is, however many threads run.
 constexpr int kEnding = 1 << 30;
 std::atomic<int> deferring{0};
 std::atomic<int> pendingSignal{0};  // a signal that arrived meanwhile
+thread_local int stepsOfThisThread = 0;
 
 // SIGPIPE too: a reader that goes away ends the program as usual, but
 // without leaving the temporary files of its other outputs.
@@ -120,18 +121,25 @@ void ForgetTemporaryFile(int token) {
 }
 
 SignalsDeferred::SignalsDeferred() {
+    // A step inside a step of the same thread is part of it.
+    if (stepsOfThisThread++ > 0) {
+        deferring.fetch_add(1);
+        return;
+    }
     int current = deferring.load();
     for (;;) {
-        if ((current & kEnding) != 0) {
-            // The process is ending by a signal on another thread: this
-            // thread waits for that, starting nothing.
+        // Once a signal waits, no new step begins, so that the steps in
+        // progress end and the last one ends the process, however many
+        // threads keep starting them; once the process is ending, none
+        // may begin.
+        if ((current & kEnding) != 0 || pendingSignal.load() != 0)
             for (;;) ::pause();
-        }
         if (deferring.compare_exchange_weak(current, current + 1)) return;
     }
 }
 
 SignalsDeferred::~SignalsDeferred() {
+    --stepsOfThisThread;
     if (deferring.fetch_sub(1) != 1) return;
     // The last deferred step is over: a signal that waited for it ends the
     // process now, unless another step has begun (its end does this) or
