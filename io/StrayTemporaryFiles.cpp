@@ -14,7 +14,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace typoran {
 
@@ -61,12 +60,14 @@ void RemoveWhenUnheld(int directoryFd, const char* name) {
     ::close(fd);
 }
 
-// Whether `directory` is looked at for the first time in this process.
-bool FirstLookAt(const fs::path& directory, const struct stat& status) {
+// Whether `directory`, as the outputs name it, is looked at for the first
+// time in this process: an export of thousands of files into one directory
+// looks at it once, at the cost of a lookup for each of the others.
+bool FirstLookAt(const fs::path& directory) {
     static std::mutex mutex;
-    static std::set<std::tuple<dev_t, ino_t, std::string>> seen;
+    static std::set<std::string> seen;
     const std::lock_guard lock(mutex);
-    return seen.emplace(status.st_dev, status.st_ino, directory.string()).second;
+    return seen.insert(directory.string()).second;
 }
 
 }  // namespace
@@ -86,13 +87,9 @@ void HoldTemporaryFile(int fd) {
 }
 
 void RemoveStrayTemporaryFiles(const fs::path& directory) {
+    if (!FirstLookAt(directory)) return;
     const int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directoryFd < 0) return;
-    struct stat status {};
-    if (::fstat(directoryFd, &status) != 0 || !FirstLookAt(directory, status)) {
-        ::close(directoryFd);
-        return;
-    }
     DIR* entries = ::fdopendir(directoryFd);
     if (entries == nullptr) {
         ::close(directoryFd);
