@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <map>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -77,8 +76,8 @@ bool IsStreamNode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISS
 bool InProc(const fs::path& path) { return path.string().starts_with("/proc/"); }
 
 // A descriptor of this process as an output: refused when it is not open,
-// or when it was closed when the program started (it holds /dev/null since,
-// StandardDescriptors.h), as the shell would refuse `>&N` on it.
+// or when it was closed when the program started (a placeholder holds its
+// number since, StandardDescriptors.h), as the shell would refuse `>&N`.
 Expected<Target> DescriptorOutput(const fs::path& path, int descriptor) {
     if (WasClosedAtStart(descriptor) || ::fcntl(descriptor, F_GETFD) == -1) return FileFailure("write", path, EBADF);
     return DescriptorTarget(descriptor);

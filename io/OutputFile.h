@@ -142,7 +142,8 @@ Expected<> CommitTogether(std::span<OutputFile* const> outputs);
 Expected<> SyncDirectory(const std::filesystem::path& directory);
 
 // Whether `path` is standard output as an output: "-", /dev/stdout,
-// /dev/fd/1, /proc/self/fd/1. A program that writes a file there prints nothing else on it.
+// /dev/fd/1, /proc/self/fd/1. A program that writes a file there prints
+// nothing else on it.
 bool IsStandardOutput(const std::filesystem::path& path);
 
 // Refuses outputs that name one of the `inputs` or each other, by path or
