@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -289,6 +290,8 @@ TEST_P(OutputFileTest, ASignalAmidThreadsReplacingFilesLeavesNoTemporaryFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Gone with the test, should it end first.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             std::vector<std::thread> threads;
             for (int t = 0; t < kThreads; ++t)
                 threads.emplace_back([&, t] {
@@ -331,6 +334,7 @@ TEST_P(OutputFileTest, TheStrayOfAKilledWriterGoesWithTheNextWriteOnceTheWriterI
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never left stopped by a test that ended
         testing_hooks::OnTemporaryFileNamed([] { ::raise(SIGSTOP); });
         (void)WriteAndCommit(dir / "kept", "new");
         std::_Exit(12);
