@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "io/StandardDescriptors.h"
 #include "platform/framework/CommandLineAnswer.h"
 
 namespace typoran::platform::framework {
@@ -28,6 +29,10 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 std::optional<int> AnswerCommandLineWithoutDesktop(int argc, char** argv) {
+    // The first thing the program does, before the desktop opens a file: a
+    // closed standard output or error must not become the font's
+    // temporary file (the desktop's warnings would go into it).
+    OccupyClosedStandardDescriptors();
     if (argc < 2) return std::nullopt;
     const std::string_view first = argv[1];
     if (first == "--help")

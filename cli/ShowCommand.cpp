@@ -55,13 +55,20 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     const auto range = ParseCodePointRange(arguments.ValueOrDefault(OptionId::Range));
     if (!range) return Report(err, range.failure());
 
-    if (output != nullptr) {
+    if (output != nullptr)
         if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
-        std::vector<std::filesystem::path> inputs;
-        if (!base) inputs.emplace_back(arguments.operands.front());
-        if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
-            return Report(err, done.failure());
-    }
+    std::vector<std::filesystem::path> inputs;
+    if (!base) inputs.emplace_back(arguments.operands.front());
+    // Every file the export would write, when its directory is there: one
+    // of them may be the font being shown, or OUT.png (last, so that the
+    // message names it).
+    std::vector<std::filesystem::path> outputs;
+    if (exportDirectory != nullptr && std::filesystem::is_directory(*exportDirectory))
+        for (std::size_t i = 0; i < range->Count(); ++i)
+            outputs.push_back(std::filesystem::path(*exportDirectory) /
+                              GlyphFileName(static_cast<CodePoint>(range->first + i)));
+    if (output != nullptr) outputs.emplace_back(*output);
+    if (auto done = CheckDistinctFiles(inputs, outputs); !done) return Report(err, done.failure());
 
     std::unique_ptr<FontImage> file;
     if (!base) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "io/StandardDescriptors.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ void TuneTheAllocator() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, before any file is opened: a closed standard output
+    // must not become the font's temporary file.
+    typoran::OccupyClosedStandardDescriptors();
     TuneTheAllocator();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
     int status = RunCatchingExhaustion(args);

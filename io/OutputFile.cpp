@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "io/StandardDescriptors.h"
+#include "io/StrayTemporaryFiles.h"
 #include "io/TemporaryFileRegistry.h"
 
 namespace typoran {
@@ -44,13 +48,16 @@ Target DescriptorTarget(int descriptor) {
 }
 
 // The descriptor that a path of this process's own names: "-",
-// /proc/self/fd/N or /dev/fd/N (where /dev/stdout leads). Writing through a
-// copy of it keeps its position and its append mode, as the shell's
-// redirection set them. -1 for any other path.
+// /dev/fd/N (where /dev/stdout leads), /proc/self/fd/N or the same under
+// this process's id. Writing through a copy of it keeps its position and
+// its append mode, as the shell's redirection set them. -1 for any other
+// path.
 int OwnDescriptor(const fs::path& path) {
     if (path == kStandardOutputPath) return STDOUT_FILENO;
-    for (std::string_view prefix : {"/proc/self/fd/", "/dev/fd/"}) {
-        const std::string text = path.string();
+    const std::string text = path.string();
+    const std::string byId = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (std::string_view prefix : {std::string_view("/proc/self/fd/"), std::string_view("/dev/fd/"),
+                                    std::string_view("/proc/thread-self/fd/"), std::string_view(byId)}) {
         if (!text.starts_with(prefix)) continue;
         const std::string number = text.substr(prefix.size());
         if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
@@ -68,30 +75,37 @@ bool IsStreamNode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISS
 // through.
 bool InProc(const fs::path& path) { return path.string().starts_with("/proc/"); }
 
+// A descriptor of this process as an output: refused when it is not open,
+// or when it was closed when the program started (a placeholder holds its
+// number since, StandardDescriptors.h), as the shell would refuse `>&N`.
+Expected<Target> DescriptorOutput(const fs::path& path, int descriptor) {
+    if (WasClosedAtStart(descriptor) || ::fcntl(descriptor, F_GETFD) == -1) return FileFailure("write", path, EBADF);
+    return DescriptorTarget(descriptor);
+}
+
+// A file in /proc, reached by its own path: written through, as what the
+// system makes of it decides.
+Expected<Target> ProcOutput(const fs::path& path, const fs::path& current) {
+    struct stat status {};
+    if (::stat(current.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return FileFailure("write", path, EISDIR);
+        if (S_ISBLK(status.st_mode))
+            return Failure{"Cannot write \"" + path.string() + "\": it is a block device, not a file"};
+    }
+    return StreamTarget();
+}
+
 Expected<Target> Resolve(const fs::path& path) {
     if (path.empty()) return FileFailure("write", path, ENOENT);
-    if (const int descriptor = OwnDescriptor(path); descriptor >= 0) return DescriptorTarget(descriptor);
 
-    struct stat followed {};
-    if (::stat(path.c_str(), &followed) == 0) {
-        if (S_ISDIR(followed.st_mode)) return FileFailure("write", path, EISDIR);
-        if (S_ISBLK(followed.st_mode))
-            return Failure{"Cannot write \"" + path.string() + "\": it is a block device, not a file"};
-        if (IsStreamNode(followed.st_mode)) {
-            if (::access(path.c_str(), W_OK) != 0) return FileFailure("write", path, errno);
-            return StreamTarget();
-        }
-    } else if (errno != ENOENT) {
-        return FileFailure("write", path, errno);
-    }
-
-    // A regular file, a new name or a dangling symlink: follow the links by
-    // hand to the file that is to be replaced.
+    // Follow the links by hand: to a descriptor of this process
+    // (/dev/stdout), or to the file that is to be replaced, which may be a
+    // new name or the end of a dangling link.
     Target target;
     fs::path current = path;
     for (int hops = 0;; ++hops) {
-        if (const int descriptor = OwnDescriptor(current); descriptor >= 0) return DescriptorTarget(descriptor);
-        if (InProc(current)) return StreamTarget();
+        if (const int descriptor = OwnDescriptor(current); descriptor >= 0) return DescriptorOutput(path, descriptor);
+        if (InProc(current)) return ProcOutput(path, current);
         struct stat link {};
         if (::lstat(current.c_str(), &link) != 0) {
             if (errno != ENOENT) return FileFailure("write", path, errno);
@@ -111,8 +125,14 @@ Expected<Target> Resolve(const fs::path& path) {
     target.replaced = current;
 
     if (target.exists) {
-        if (S_ISDIR(target.status.st_mode)) return FileFailure("write", path, EISDIR);
-        if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        const mode_t mode = target.status.st_mode;
+        if (S_ISDIR(mode)) return FileFailure("write", path, EISDIR);
+        if (S_ISBLK(mode)) return Failure{"Cannot write \"" + path.string() + "\": it is a block device, not a file"};
+        if (IsStreamNode(mode)) {
+            if (::access(current.c_str(), W_OK) != 0) return FileFailure("write", path, errno);
+            return StreamTarget();
+        }
+        if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return Failure{"Cannot write \"" + path.string() + "\": the file is read-only"};
         if (::access(current.c_str(), W_OK) != 0) return FileFailure("write", path, errno);
     }
@@ -138,16 +158,14 @@ void TakeOverOwnership(int fd, const struct stat& older) {
     ::fchmod(fd, older.st_mode & 0777);
 }
 
-// A random name for a temporary file in `directory`: short, so that it
-// fits beside a target of any legal length.
-fs::path TemporaryName(const fs::path& directory) {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".typoran-%08x.tmp", static_cast<unsigned>(random()));
-    return directory / name;
-}
-
 bool namedTemporaryFilesOnly = false;
+void (*onTemporaryFileNamed)() = nullptr;
+
+// A temporary file has just been given its name (a test stops or kills
+// the process here).
+void TemporaryFileNamed() {
+    if (onTemporaryFileNamed != nullptr) onTemporaryFileNamed();
+}
 
 // Whether a file without a name (O_TMPFILE) can later be given one: that
 // goes through /proc/self/fd.
@@ -156,18 +174,22 @@ bool CanNameAnonymousFiles() {
     return available && !namedTemporaryFilesOnly;
 }
 
-// Opens a temporary file in `directory`. Where the file system can, the
-// file has no name at all until it is complete (O_TMPFILE): nothing is
-// left of it whatever ends the process, even SIGKILL or a power cut. Else
-// (FAT, as on the player's own storage, or NFS) it has a short random name
-// and is registered for removal on a signal, with signals held back in
-// between so that none can leave it behind. Gives the descriptor, and the
-// name and registration of a named file.
+// Opens a temporary file in `directory`, held (StrayTemporaryFiles.h).
+// Where the file system can, the file has no name at all until it is
+// complete (O_TMPFILE): until then nothing is left of it whatever ends the
+// process, even SIGKILL or a power cut. Else (FAT, as on the player's own
+// storage, or NFS) it has a short name and is registered for removal on a
+// signal, with signals held back in between so that none can leave it
+// behind. Gives the descriptor, and the name and registration of a named
+// file.
 int OpenTemporaryFile(const fs::path& directory, fs::path& named, int& registration, int& error) {
     if (CanNameAnonymousFiles()) {
         // 0666 under the user's umask, as any new file of theirs.
         const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
+        if (fd >= 0) {
+            HoldTemporaryFile(fd);
+            return fd;
+        }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             error = errno;
             return -1;
@@ -178,7 +200,9 @@ int OpenTemporaryFile(const fs::path& directory, fs::path& named, int& registrat
         SignalsDeferred deferred;
         const int fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            HoldTemporaryFile(fd);
             registration = RegisterTemporaryFile(named.c_str());
+            TemporaryFileNamed();
             return fd;
         }
         if (errno != EEXIST) {
@@ -219,6 +243,7 @@ std::FILE* StreamOver(int fd, const char* mode, int& error) {
 
 namespace testing_hooks {
 void UseNamedTemporaryFilesOnly(bool only) { namedTemporaryFilesOnly = only; }
+void OnTemporaryFileNamed(void (*hook)()) { onTemporaryFileNamed = hook; }
 }  // namespace testing_hooks
 
 bool IsStandardOutput(const fs::path& path) {
@@ -259,6 +284,7 @@ Expected<OutputFile> OutputFile::Create(const fs::path& path, Durability durabil
 
     OutputFile output(path, durability);
     output.replaced_ = target->replaced;
+    RemoveStrayTemporaryFiles(DirectoryOf(target->replaced));
     int error = 0;
     output.fd_ = OpenTemporaryFile(DirectoryOf(target->replaced), output.temporary_, output.registration_, error);
     if (output.fd_ < 0) return FileFailure("create", path, error);
@@ -368,14 +394,18 @@ Expected<> OutputFile::PutInPlace() {
     if (temporary_.empty()) {
         // A file without a name takes the target's name directly when it
         // is free; otherwise a short-lived name, renamed over the target.
+        // Signals are held back (CommitTogether), so none comes between the
+        // link and the registration.
         int error = replacesExisting_ ? EEXIST : LinkAnonymousFile(fd_, replaced_);
         if (error == EEXIST) {
             for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
                 temporary_ = TemporaryName(DirectoryOf(replaced_));
                 error = LinkAnonymousFile(fd_, temporary_);
             }
+            if (error != 0) temporary_.clear();  // no name of ours: nothing to remove
             if (error == 0) {
                 registration_ = RegisterTemporaryFile(temporary_.c_str());
+                TemporaryFileNamed();
                 if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) error = errno;
             }
         }
@@ -430,55 +460,105 @@ Expected<> SyncDirectory(const fs::path& directory) {
 
 namespace {
 
-// Who a path is: the file it names when it exists, else its absolute path
-// with the existing part's symlinks resolved.
+// What a path writes or reads, as far as two paths can be the same: an
+// existing file (device and inode), a new name (its directory's device and
+// inode, and the name: one directory reached by a symlink or a bind mount
+// is still one), a descriptor of this process (its number: two names of
+// standard output are one), or, where none of these can be told, the path
+// itself made absolute. A character device is a sink (/dev/null, a
+// terminal) that any number of outputs may share: it has no identity.
 struct FileIdentity {
-    bool exists = false;
+    enum Kind { File, NewName, Descriptor, Unresolved } kind = Unresolved;
     dev_t device = 0;
     ino_t inode = 0;
-    fs::path lexical;
+    std::string name;  // NewName: the name; Unresolved: the path
+    int descriptor = -1;
+
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
-FileIdentity IdentityOf(const fs::path& path) {
-    FileIdentity identity;
-    if (path == kStandardOutputPath) {
-        identity.lexical = path;
-        return identity;
-    }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-        identity.exists = true;
-        identity.device = status.st_dev;
-        identity.inode = status.st_ino;
-    }
+FileIdentity Unresolvable(const fs::path& path) {
     std::error_code error;
-    identity.lexical = fs::weakly_canonical(fs::absolute(path, error), error);
-    if (error) identity.lexical = fs::absolute(path, error).lexically_normal();
+    FileIdentity identity;
+    identity.name = fs::absolute(path, error).lexically_normal().string();
     return identity;
 }
 
-bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-    if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
-    return a.lexical == b.lexical;
+// The identity of a file as it is, or none for a sink.
+std::optional<FileIdentity> ExistingFile(const struct stat& status) {
+    if (S_ISCHR(status.st_mode)) return std::nullopt;
+    FileIdentity identity;
+    identity.kind = FileIdentity::File;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    return identity;
+}
+
+// Where an output to `path` writes, found as Create would find it.
+std::vector<FileIdentity> OutputIdentities(const fs::path& path) {
+    auto target = Resolve(path);
+    if (!target) return {Unresolvable(path)};
+    switch (target->kind) {
+        case TargetKind::Descriptor: {
+            // The descriptor itself, and the file behind it: standard output
+            // and error sent to one file are one output too.
+            FileIdentity named;
+            named.kind = FileIdentity::Descriptor;
+            named.descriptor = target->descriptor;
+            std::vector<FileIdentity> identities{named};
+            struct stat status {};
+            if (::fstat(target->descriptor, &status) == 0)
+                if (auto file = ExistingFile(status)) identities.push_back(*file);
+            return identities;
+        }
+        case TargetKind::Stream: {
+            struct stat status {};
+            if (::stat(path.c_str(), &status) != 0) return {Unresolvable(path)};
+            if (auto file = ExistingFile(status)) return {*file};
+            return {};
+        }
+        case TargetKind::Replace:
+            if (target->exists) return {*ExistingFile(target->status)};
+            struct stat directory {};
+            if (::stat(DirectoryOf(target->replaced).c_str(), &directory) != 0) return {Unresolvable(path)};
+            FileIdentity identity;
+            identity.kind = FileIdentity::NewName;
+            identity.device = directory.st_dev;
+            identity.inode = directory.st_ino;
+            identity.name = target->replaced.filename().string();
+            return {identity};
+    }
+    return {Unresolvable(path)};
+}
+
+// What reading `path` reads: the file its links lead to.
+std::vector<FileIdentity> InputIdentities(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {Unresolvable(path)};
+    if (auto file = ExistingFile(status)) return {*file};
+    return {};
 }
 
 }  // namespace
 
 Expected<> CheckDistinctFiles(std::span<const fs::path> inputs, std::span<const fs::path> outputs) {
-    std::vector<FileIdentity> inputIdentities;
-    for (const fs::path& input : inputs) inputIdentities.push_back(IdentityOf(input));
-    std::vector<FileIdentity> outputIdentities;
+    // By identity, so that thousands of outputs (an export) take no longer
+    // than looking each up once.
+    std::map<FileIdentity, std::size_t> inputOf;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        for (const FileIdentity& identity : InputIdentities(inputs[i])) inputOf.emplace(identity, i);
+    std::map<FileIdentity, std::size_t> outputOf;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const FileIdentity identity = IdentityOf(outputs[i]);
-        for (std::size_t j = 0; j < inputs.size(); ++j)
-            if (SameFile(identity, inputIdentities[j]))
-                return Failure{"Cannot write \"" + outputs[i].string() + "\": it is the input \"" + inputs[j].string() +
-                               "\", which would be lost"};
-        for (std::size_t j = 0; j < i; ++j)
-            if (SameFile(identity, outputIdentities[j]))
+        const std::vector<FileIdentity> identities = OutputIdentities(outputs[i]);
+        for (const FileIdentity& identity : identities) {
+            if (const auto input = inputOf.find(identity); input != inputOf.end())
+                return Failure{"Cannot write \"" + outputs[i].string() + "\": it is the input \"" +
+                               inputs[input->second].string() + "\", which would be lost"};
+            if (const auto other = outputOf.find(identity); other != outputOf.end() && other->second != i)
                 return Failure{"Cannot write \"" + outputs[i].string() + "\": it is also the output \"" +
-                               outputs[j].string() + "\"; give each output a file of its own"};
-        outputIdentities.push_back(identity);
+                               outputs[other->second].string() + "\"; give each output a file of its own"};
+        }
+        for (const FileIdentity& identity : identities) outputOf.emplace(identity, i);
     }
     return {};
 }

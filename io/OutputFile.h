@@ -13,17 +13,28 @@
 //                                  stays
 //   a character device, FIFO,      written straight through, never replaced
 //   socket or a file in /proc      (/dev/null, a pipe)
-//   "-", /dev/stdout, /dev/fd/N    that descriptor of the process, straight
-//                                  through at its position ("-" is standard
-//                                  output)
+//   "-", /dev/stdout, /dev/fd/N,   that descriptor of the process, straight
+//   /proc/self/fd/N                through at its position ("-" is standard
+//                                  output); refused ("Bad file descriptor")
+//                                  when it is closed, or was closed when the
+//                                  program started (StandardDescriptors.h)
 //   a directory, a read-only file  refused (a read-only file is the user's
 //                                  way of keeping it, even from root)
 //
 // Until an output is committed its target keeps what it held; an output
 // that is never committed removes its temporary file, and so do SIGINT,
-// SIGTERM and SIGHUP (TemporaryFileRegistry.h). Where the file system
-// allows it, the temporary file has no name at all until it is complete;
-// elsewhere its name is short, so every legal target name can be written.
+// SIGTERM, SIGHUP and SIGPIPE (TemporaryFileRegistry.h). Where the file
+// system allows it, the temporary file has no name at all until it is
+// complete, and a new file takes its target's name directly; one that
+// replaces an existing file is given a short temporary name for the moment
+// between being complete and being renamed over it. Elsewhere (FAT, NFS)
+// the temporary file is named from the start. A temporary name is
+// `.typoran-PID-XXXXXXXX.tmp`, short so that every legal target name can be
+// written. What no handler can clean up after, SIGKILL, a crash or a power
+// cut while a temporary file has a name, leaves that file behind, complete
+// or not, beside a target that is still whole; the first output of a later
+// process into that directory removes it once its writer is gone
+// (StrayTemporaryFiles.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -131,12 +142,17 @@ Expected<> CommitTogether(std::span<OutputFile* const> outputs);
 Expected<> SyncDirectory(const std::filesystem::path& directory);
 
 // Whether `path` is standard output as an output: "-", /dev/stdout,
-// /dev/fd/1. A program that writes a file there prints nothing else on it.
+// /dev/fd/1, /proc/self/fd/1. A program that writes a file there prints
+// nothing else on it.
 bool IsStandardOutput(const std::filesystem::path& path);
 
 // Refuses outputs that name one of the `inputs` or each other, by path or
-// as the same file (a hard link, a symlink): writing one would destroy the
-// other. Standard output ("-") twice is the same output too.
+// as the same file: a hard link, a symlink (dangling too: the file it would
+// make), a directory reached another way (a symlink, a bind mount), or one
+// descriptor named two ways ("-", /dev/stdout, /dev/fd/1, /proc/self/fd/1);
+// writing one would destroy the other. Character devices (/dev/null, a
+// terminal) are sinks any number of outputs may share. Fails with one line
+// naming both.
 Expected<> CheckDistinctFiles(std::span<const std::filesystem::path> inputs,
                               std::span<const std::filesystem::path> outputs);
 
@@ -144,6 +160,9 @@ namespace testing_hooks {
 // Makes every temporary file a named one, as on file systems that cannot
 // make files without a name, so that tests reach that path too.
 void UseNamedTemporaryFilesOnly(bool only);
+// Calls `hook` (nullptr: nothing) each time a temporary file has just been
+// given its name, so that a test can kill the process at that moment.
+void OnTemporaryFileNamed(void (*hook)());
 }  // namespace testing_hooks
 
 }  // namespace typoran

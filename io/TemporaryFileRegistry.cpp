@@ -17,7 +17,9 @@ namespace {
 // handler only while it is Active, so the handler never reads a path that
 // is being written. Everything the handler touches is a lock-free atomic
 // or a plain array, and it calls only unlink, sigaction and raise, which
-// are safe in a signal handler.
+// are safe in a signal handler. Paths are registered only inside a
+// SignalsDeferred step, so no slot is taken anew while the handler removes
+// them.
 enum SlotState : int { kFree, kClaimed, kActive };
 
 struct Slot {
@@ -29,8 +31,14 @@ constexpr int kSlotCount = 64;
 Slot slots[kSlotCount];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-std::atomic<int> deferring{0};      // SignalsDeferred objects alive
+// The SignalsDeferred objects alive, and kEnding once the process has
+// begun to end by a signal: from then on no thread starts a deferred step
+// (which might name a new temporary file behind the back of the removal),
+// so what is removed is all there is, however many threads run.
+constexpr int kEnding = 1 << 30;
+std::atomic<int> deferring{0};
 std::atomic<int> pendingSignal{0};  // a signal that arrived meanwhile
+thread_local int stepsOfThisThread = 0;
 
 // SIGPIPE too: a reader that goes away ends the program as usual, but
 // without leaving the temporary files of its other outputs.
@@ -54,13 +62,19 @@ void EndBySignal(int signal) {
     // soon as the handler returns.
 }
 
+// Claims the end of the process for `signal` when no deferred step is in
+// progress and no other thread has claimed it already.
+bool ClaimTheEnd() {
+    int expected = 0;
+    return deferring.compare_exchange_strong(expected, kEnding);
+}
+
 void OnTerminatingSignal(int signal) {
     const int savedErrno = errno;
-    if (deferring.load() > 0) {
-        pendingSignal.store(signal);
-    } else {
-        EndBySignal(signal);
-    }
+    // Stored first: a deferred step that ends after the claim fails below
+    // finds it (all of these atomics are sequentially consistent).
+    pendingSignal.store(signal);
+    if (ClaimTheEnd()) EndBySignal(signal);
     errno = savedErrno;
 }
 
@@ -106,11 +120,31 @@ void ForgetTemporaryFile(int token) {
     if (token >= 0 && token < kSlotCount) slots[token].state.store(kFree);
 }
 
-SignalsDeferred::SignalsDeferred() { deferring.fetch_add(1); }
+SignalsDeferred::SignalsDeferred() {
+    // A step inside a step of the same thread is part of it.
+    if (stepsOfThisThread++ > 0) {
+        deferring.fetch_add(1);
+        return;
+    }
+    int current = deferring.load();
+    for (;;) {
+        // Once a signal waits, no new step begins, so that the steps in
+        // progress end and the last one ends the process, however many
+        // threads keep starting them; once the process is ending, none
+        // may begin.
+        if ((current & kEnding) != 0 || pendingSignal.load() != 0)
+            for (;;) ::pause();
+        if (deferring.compare_exchange_weak(current, current + 1)) return;
+    }
+}
 
 SignalsDeferred::~SignalsDeferred() {
+    --stepsOfThisThread;
     if (deferring.fetch_sub(1) != 1) return;
-    if (const int signal = pendingSignal.exchange(0); signal != 0) EndBySignal(signal);
+    // The last deferred step is over: a signal that waited for it ends the
+    // process now, unless another step has begun (its end does this) or
+    // another thread claimed the end first.
+    if (const int signal = pendingSignal.load(); signal != 0 && ClaimTheEnd()) EndBySignal(signal);
 }
 
 }  // namespace typoran

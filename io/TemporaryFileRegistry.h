@@ -6,7 +6,9 @@
 // files. SIGXFSZ is ignored, so that a file-size limit makes a write fail
 // with its message instead of killing the process silently. The handlers
 // are installed with the first output, on any thread; a signal that the
-// process was started ignoring (as nohup does) stays ignored.
+// process was started ignoring (as nohup does) stays ignored. SIGKILL
+// cannot be handled: what it leaves, and who removes it, OutputFile.h
+// says.
 
 namespace typoran {
 
@@ -26,8 +28,13 @@ void ForgetTemporaryFile(int token);
 
 // While one of these lives, on any thread, a terminating signal waits: it
 // takes effect, with the usual removal of temporary files, when the last
-// one ends. Outputs that are put in place together hold one across their
-// renames, so a signal finds all of them in place or none.
+// one ends. Meanwhile no thread begins a new one (it waits for the end
+// instead), so every temporary file named in such a step is known to the
+// removal, and threads that keep writing cannot hold the signal off. One
+// inside another on the same thread is part of it. Outputs that are put in
+// place together hold one across their renames, so a signal finds all of
+// them in place or none; a temporary file is named and registered inside
+// one.
 class SignalsDeferred {
 public:
     SignalsDeferred();

@@ -20,6 +20,8 @@ Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex) {
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) return Failure{"cannot read " + named + ": No such file or directory"};
     if (fs::is_directory(status)) return Failure{"cannot read " + named + ": Is a directory"};
+    // A FIFO or a device would be waited on for ever, or read without end.
+    if (!fs::is_regular_file(status)) return Failure{"cannot read " + named + ": it is not a regular file"};
     if (std::ifstream probe(path, std::ios::binary); !probe)
         return Failure{"cannot read " + named + ": " + std::strerror(errno)};
     const auto narrow = platform::Utf8ToCp949(path);

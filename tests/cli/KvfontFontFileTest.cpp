@@ -4,6 +4,7 @@
 // and small fonts written by the tests.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -242,6 +243,7 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
     WriteText(dir / "notes.ttf", "not a font\n");
     WriteText(dir / "short.FNT", "not a font file either\n");
     WriteText(dir / "blank-b.bdf", BdfText(LettersWithBlankB()));
+    ASSERT_EQ(::mkfifo((dir / "fifo.ttf").c_str(), 0600), 0);  // no writer: opening it would wait for ever
     ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "start.FNT"}, dir.path()).status, 0);
     const std::vector<std::string> before = dir.Entries();
     const struct {
@@ -250,6 +252,8 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
     } cases[] = {
         {{"make", "--font-file", "missing.ttf"}, "No such file or directory"},
         {{"make", "--font-file", "."}, "Is a directory"},
+        {{"make", "--font-file", "fifo.ttf"}, "not a regular file"},
+        {{"make", "--font-file", "/dev/zero"}, "not a regular file"},
         {{"make", "--font-file", "notes.ttf"}, "is not a font kvfont can read"},
         {{"make", "--font-file", "blank-b.bdf", "--face-index", "1"}, "holds 1 face; --face-index takes 0, not 1"},
         {{"make", "--font-file", kNotoCjkBold, "--face-index", "10"}, "--face-index takes 0 to 9"},

@@ -169,6 +169,10 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
     ASSERT_EQ(base.status, 0);
     fs::rename(dir / "KVFONT(기본폰트).FNT", dir / "mine.FNT");
     fs::create_symlink("mine.FNT", dir / "link.FNT");
+    fs::create_symlink("made.FNT", dir / "dangling.FNT");
+    // A font file in an export directory, under a name the export writes.
+    fs::create_directory(dir / "e");
+    fs::copy_file(dir / "mine.FNT", dir / "e" / "U+0041.png");
     const auto before = dir.Entries();
     const auto mine = ReadWholeFile(dir / "mine.FNT");
     const struct {
@@ -180,6 +184,11 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
         {{"make", "--face", "NanumGothic", "-o", "-", "--report", "-"}, "also the output"},
         {{"show", "mine.FNT", "-o", "mine.FNT"}, "is the input"},
         {{"show", "mine.FNT", "-o", "link.FNT"}, "is the input"},
+        {{"make", "--face", "NanumGothic", "-o", "dangling.FNT", "--report", "made.FNT"}, "also the output"},
+        {{"make", "--face", "NanumGothic", "-o", "-", "--report", "/dev/stdout"}, "also the output"},
+        {{"make", "--face", "NanumGothic", "-o", "/proc/self/fd/1", "--report", "-"}, "also the output"},
+        {{"show", "e/U+0041.png", "--range", "U+0041", "--export", "e"}, "is the input"},
+        {{"show", "mine.FNT", "--range", "U+0040-U+0042", "-o", "e/U+0042.png", "--export", "e"}, "also the output"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Describe(c.args));
@@ -188,6 +197,35 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
         ExpectOneErrorLine(outcome, c.part);
         EXPECT_EQ(dir.Entries(), before);
         EXPECT_EQ(ReadWholeFile(dir / "mine.FNT"), mine);
+        EXPECT_EQ(ReadWholeFile(dir / "e" / "U+0041.png"), mine);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "e"), fs::directory_iterator()), 1);
+    }
+}
+
+// A standard descriptor closed when kvfont starts stays closed to every
+// output: "-" there is refused, and no file of kvfont's takes its number
+// (the report went into the font once).
+TEST(KvfontOutputs, AStandardDescriptorClosedAtStartIsNoOutput) {
+    TempDirectory dir;
+    const std::vector<std::string> make{"make", "--face", "NanumGothic", "--ascii", "-o", "side.FNT"};
+    const struct {
+        std::vector<std::string> more;
+        const char* redirections;
+    } cases[] = {
+        {{"--report", "-"}, ">&-"},
+        {{"--report", "/dev/stdout"}, ">&-"},
+        {{"--report", "/proc/self/fd/1"}, ">&-"},
+        {{"--report", "/dev/stderr"}, "2>&-"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = make;
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        SCOPED_TRACE(Describe(args) + " " + c.redirections);
+        const Outcome outcome = Kvfont(args, dir.path(), "", c.redirections);
+        EXPECT_EQ(outcome.status, 2);
+        // With standard error closed there is no line to read.
+        if (std::string_view(c.redirections) == ">&-") ExpectOneErrorLine(outcome, "Bad file descriptor");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << "the font waits for its report";
     }
 }
 
@@ -215,27 +253,35 @@ TEST(KvfontOutputs, AFileSizeLimitIsAWriteErrorWithItsMessage) {
 // kvfont make with its report going into a pipe that nobody reads: the
 // font is complete in its temporary file while the report waits to be
 // opened. A signal then leaves only what was there before.
+// Starts kvfont with `args`, with the three signals at their defaults, as
+// from a terminal, whatever the test runner inherited. Gives its process
+// id, or -1.
+pid_t SpawnKvfont(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(KVFONT_PROGRAM)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    if (::posix_spawn(&child, KVFONT_PROGRAM, nullptr, &attributes, argv.data(), environ) != 0) child = -1;
+    posix_spawnattr_destroy(&attributes);
+    return child;
+}
+
 TEST(KvfontOutputs, ASignalWhileWritingLeavesOnlyWhatWasThereBefore) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         TempDirectory dir;
         WriteWholeFile(dir / "font.FNT", Bytes("old"));
         ASSERT_EQ(::mkfifo((dir / "report").c_str(), 0600), 0);
-        const std::string font = (dir / "font.FNT").string(), report = (dir / "report").string();
-        const char* argv[] = {KVFONT_PROGRAM, "make",       "--face",   "NanumGothic",  "--ascii",
-                              "-o",           font.c_str(), "--report", report.c_str(), nullptr};
-        // The child starts with the three signals at their defaults, as
-        // from a terminal, whatever the test runner inherited.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        pid_t child = 0;
-        ASSERT_EQ(::posix_spawn(&child, KVFONT_PROGRAM, nullptr, &attributes, const_cast<char**>(argv), environ), 0);
-        posix_spawnattr_destroy(&attributes);
+        const pid_t child = SpawnKvfont({"make", "--face", "NanumGothic", "--ascii", "-o", (dir / "font.FNT").string(),
+                                         "--report", (dir / "report").string()});
+        ASSERT_GT(child, 0);
 
         // Writing: kvfont holds a file of the directory open, the font's
         // temporary file (which may have no name).
@@ -259,6 +305,36 @@ TEST(KvfontOutputs, ASignalWhileWritingLeavesOnlyWhatWasThereBefore) {
         EXPECT_EQ(WTERMSIG(status), signal) << "the shell sees 128 + the signal";
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"font.FNT", "report"}));
         EXPECT_EQ(ReadWholeFile(dir / "font.FNT"), Bytes("old"));
+    }
+}
+
+// An export over an earlier one replaces each picture through a
+// temporary name, on several threads: a signal at any moment of it leaves
+// every picture old or new and no temporary file.
+TEST(KvfontOutputs, AnExportInterruptedOverAnEarlierOneLeavesNoTemporaryFile) {
+    TempDirectory dir;
+    const std::vector<std::string> exportAll{"show",          "--base",   "--range",
+                                             "U+AC00-U+D7A3", "--export", (dir / "ex").string()};
+    ASSERT_EQ(Kvfont(exportAll, dir.path()).status, 0);
+    const auto pictures = std::distance(fs::directory_iterator(dir / "ex"), fs::directory_iterator());
+    for (int moment : {0, 50, 200, 500}) {
+        SCOPED_TRACE(testing::Message() << "SIGTERM after " << moment << " ms");
+        const pid_t child = SpawnKvfont(exportAll);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment));
+        ::kill(child, SIGTERM);
+        int status = 0;
+        if (!WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "kvfont did not end on the signal";
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGTERM : WEXITSTATUS(status) == 0) << status;
+        std::vector<std::string> strays;
+        for (const auto& entry : fs::directory_iterator(dir / "ex"))
+            if (!entry.path().filename().string().starts_with("U+")) strays.push_back(entry.path().filename());
+        EXPECT_EQ(strays, std::vector<std::string>{});
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ex"), fs::directory_iterator()), pictures);
     }
 }
 
@@ -297,10 +373,9 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
         WriteText(fonts / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" +
                                             (fonts / "cache").string() + "</cachedir>\n  <include>" +
                                             fontConfiguration + "</include>\n</fontconfig>\n");
-        const Outcome outcome =
-            Kvfont({"make", "--face", "NanumGothic"}, dir.path(),
-                   "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
-                       "; ulimit -v " + std::to_string(kilobytes) + ";");
+        const Outcome outcome = Kvfont({"make", "--face", "NanumGothic"}, dir.path(),
+                                       "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
+                                           "; ulimit -v " + std::to_string(kilobytes) + ";");
         if (outcome.status == 0) {
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(NanumGothic).FNT"});
             // At most a note that fewer threads could be started.

@@ -56,18 +56,19 @@ inline Outcome RunCapturing(const std::string& command, const std::filesystem::p
 }
 
 // Runs kvfont with `args` in `directory`. `shellSetup` runs first in the
-// same shell, to set limits for the program. A kvfont that has not ended
+// same shell, to set limits for the program; `redirections` (">&-") apply
+// to kvfont after the captures are set up. A kvfont that has not ended
 // after four times the tests' patience (a whole conversion under the
 // sanitizers on a loaded machine takes far less) is killed, so a hang is a
 // failure (status 124), never a stuck suite.
 inline Outcome Kvfont(const std::vector<std::string>& args, const std::filesystem::path& directory,
-                      const std::string& shellSetup = "") {
+                      const std::string& shellSetup = "", const std::string& redirections = "") {
     static TempDirectory captures;  // outside `directory`, so that it holds only what kvfont made
     const auto limit = std::chrono::duration_cast<std::chrono::seconds>(4 * testing_support::kPatience).count();
-    std::string command = "cd " + Quote(directory.string()) + " && " + shellSetup + " exec timeout -k 5 " +
+    std::string command = "cd " + Quote(directory.string()) + " && { " + shellSetup + " exec timeout -k 5 " +
                           std::to_string(limit) + " " + Quote(KVFONT_PROGRAM);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    return RunCapturing(command, captures.path());
+    return RunCapturing(command + " " + redirections + "; }", captures.path());
 }
 
 inline std::string Describe(const std::vector<std::string>& args) {

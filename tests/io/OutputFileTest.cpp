@@ -4,13 +4,19 @@
 
 #include "io/OutputFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "tests/support/TempDirectory.h"
@@ -117,37 +123,6 @@ TEST_P(OutputFileTest, AnOutputNeverCommittedLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadWholeFile(dir / "kept"), Bytes("old"));
 }
 
-TEST(CheckDistinctFiles, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
-    TempDirectory dir;
-    WriteWholeFile(dir / "a", Bytes("a"));
-    std::filesystem::create_symlink("a", dir / "link");
-    std::filesystem::create_hard_link(dir / "a", dir / "hard");
-    using Paths = std::vector<std::filesystem::path>;
-    const struct {
-        Paths inputs, outputs;
-        const char* refusal;  // nullptr: accepted
-    } cases[] = {
-        {{}, {dir / "a", dir / "b"}, nullptr},
-        {{}, {dir / "a", dir / "a"}, "also the output"},
-        {{}, {dir / "new", dir / "." / "new"}, "also the output"},
-        {{}, {dir / "a", dir / "link"}, "also the output"},
-        {{}, {dir / "a", dir / "hard"}, "also the output"},
-        {{}, {"-", "-"}, "also the output"},
-        {{dir / "a"}, {dir / "link"}, "is the input"},
-        {{dir / "a"}, {"-"}, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.outputs.back().string());
-        const auto checked = CheckDistinctFiles(c.inputs, c.outputs);
-        if (c.refusal == nullptr) {
-            EXPECT_TRUE(checked) << checked.failure().message;
-        } else {
-            ASSERT_FALSE(checked);
-            EXPECT_NE(checked.failure().message.find(c.refusal), std::string::npos) << checked.failure().message;
-        }
-    }
-}
-
 // Waits up to 30 seconds for `child` to end; a child that does not is
 // killed, so a failure never hangs the suite. Gives its wait status.
 int WaitWithDeadline(pid_t child) {
@@ -163,6 +138,85 @@ int WaitWithDeadline(pid_t child) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return status;
+}
+
+// Makes `bound` show what `directory` holds, in a mount namespace of this
+// process's own (it goes with the process). False where the process may not.
+bool BindMount(const std::filesystem::path& directory, const std::filesystem::path& bound) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(directory.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+TEST(CheckDistinctFiles, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
+    TempDirectory dir;
+    WriteWholeFile(dir / "a", Bytes("a"));
+    std::filesystem::create_symlink("a", dir / "link");
+    std::filesystem::create_hard_link(dir / "a", dir / "hard");
+    std::filesystem::create_symlink("made-by-the-link", dir / "dangling");
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_directory_symlink("sub", dir / "sublink");
+    std::filesystem::create_directory(dir / "bound");
+    const int onA = ::open((dir / "a").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(onA, 0);
+    const std::string descriptorOnA = "/dev/fd/" + std::to_string(onA);
+    using Paths = std::vector<std::filesystem::path>;
+    const struct {
+        Paths inputs, outputs;
+        const char* refusal;            // nullptr: accepted
+        bool throughBindMount = false;  // dir/bound shows dir/sub
+    } cases[] = {
+        {{}, {dir / "a", dir / "b"}, nullptr},
+        {{}, {dir / "a", dir / "a"}, "also the output"},
+        {{}, {dir / "new", dir / "." / "new"}, "also the output"},
+        {{}, {dir / "a", dir / "link"}, "also the output"},
+        {{}, {dir / "a", dir / "hard"}, "also the output"},
+        {{}, {dir / "dangling", dir / "made-by-the-link"}, "also the output"},
+        {{}, {dir / "sub" / "new", dir / "sublink" / "new"}, "also the output"},
+        {{}, {dir / "sub" / "new", dir / "bound" / "new"}, "also the output", true},
+        {{}, {dir / "sub" / "new", dir / "bound" / "other"}, nullptr, true},
+        {{}, {"-", "-"}, "also the output"},
+        {{}, {"-", "/dev/stdout"}, "also the output"},
+        {{}, {"/dev/fd/1", "-"}, "also the output"},
+        {{}, {"-", "/proc/self/fd/1"}, "also the output"},
+        {{}, {dir / "a", descriptorOnA}, "also the output"},
+        {{}, {"/dev/null", "/dev/null"}, nullptr},
+        {{dir / "a"}, {dir / "link"}, "is the input"},
+        {{dir / "a"}, {descriptorOnA}, "is the input"},
+        {{dir / "a"}, {"-"}, nullptr},
+        {{"/dev/null"}, {"/dev/null"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputs.front().string() + " " + c.outputs.back().string());
+        if (c.throughBindMount) {
+            // In a child of its own mount namespace; it tells by its status.
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (!BindMount(dir / "sub", dir / "bound")) std::_Exit(77);
+                const auto checked = CheckDistinctFiles(c.inputs, c.outputs);
+                const bool asWanted = c.refusal == nullptr
+                                          ? bool(checked)
+                                          : !checked && checked.failure().message.find(c.refusal) != std::string::npos;
+                std::_Exit(asWanted ? 0 : 1);
+            }
+            const int status = WaitWithDeadline(child);
+            ASSERT_TRUE(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 77) {
+                std::cout << "[ SKIPPED  ] a bind mount needs a process that may mount\n";
+                continue;
+            }
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            continue;
+        }
+        const auto checked = CheckDistinctFiles(c.inputs, c.outputs);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(checked) << checked.failure().message;
+        } else {
+            ASSERT_FALSE(checked);
+            EXPECT_NE(checked.failure().message.find(c.refusal), std::string::npos) << checked.failure().message;
+        }
+    }
+    ::close(onA);
 }
 
 // A child process that holds temporary files open, as a long write does,
@@ -201,6 +255,117 @@ TEST_P(OutputFileTest, ATerminatingSignalRemovesTheTemporaryFilesInProgress) {
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
         EXPECT_EQ(ReadWholeFile(dir / "kept"), Bytes("old"));
     }
+}
+
+// Waits up to 30 seconds for a byte on `fd`; false when none came.
+bool ReadyWithinDeadline(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&ready, 1, 30'000) == 1 && ::read(fd, &byte, 1) == 1;
+}
+
+std::vector<std::string> TemporaryFilesIn(const TempDirectory& dir) {
+    std::vector<std::string> found;
+    for (const std::string& name : dir.Entries())
+        if (name.starts_with(".typoran-")) found.push_back(name);
+    return found;
+}
+
+// Many threads replacing files at once, as an export over an earlier one
+// does, each file given a temporary name for a moment: a signal at any
+// moment leaves each file old or new and no temporary file, however the
+// moments of the threads and the signal's handler fall.
+TEST_P(OutputFileTest, ASignalAmidThreadsReplacingFilesLeavesNoTemporaryFile) {
+    constexpr int kThreads = 8;
+    for (int delay : {0, 1, 2, 5, 10, 20, 50}) {
+        SCOPED_TRACE(testing::Message() << delay << " ms");
+        TempDirectory dir;
+        std::vector<std::string> names;
+        for (int t = 0; t < kThreads; ++t) {
+            names.push_back("file" + std::to_string(t));
+            WriteWholeFile(dir / names.back(), Bytes("old"));
+        }
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Gone with the test, should it end first.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    // Until the signal ends the process.
+                    for (;;) {
+                        auto output = OutputFile::Create(dir / names[t], Durability::Deferred);
+                        if (!output || !output->Write(std::string_view("new")) || !output->Commit()) std::_Exit(10);
+                        if (t == 0 && ready[1] >= 0) {
+                            if (::write(ready[1], "r", 1) != 1) std::_Exit(11);
+                            ready[1] = -1;
+                        }
+                    }
+                });
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        const bool started = ReadyWithinDeadline(ready[0]);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        ASSERT_EQ(::kill(child, SIGTERM), 0);
+        const int status = WaitWithDeadline(child);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(TemporaryFilesIn(dir), std::vector<std::string>{});
+        for (const std::string& name : names) {
+            const auto bytes = ReadWholeFile(dir / name);
+            EXPECT_TRUE(bytes == Bytes("old") || bytes == Bytes("new")) << name;
+        }
+    }
+}
+
+// A writer killed outright (SIGKILL) while its temporary file has a name
+// leaves it; a later process's first write into that directory removes it
+// once that writer is gone, and not before.
+TEST_P(OutputFileTest, TheStrayOfAKilledWriterGoesWithTheNextWriteOnceTheWriterIsGone) {
+    TempDirectory dir;
+    WriteWholeFile(dir / "kept", Bytes("old"));
+    // A writer that stops for good the moment its temporary file is named.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never left stopped by a test that ended
+        testing_hooks::OnTemporaryFileNamed([] { ::raise(SIGSTOP); });
+        (void)WriteAndCommit(dir / "kept", "new");
+        std::_Exit(12);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(writer, &status, WNOHANG | WUNTRACED) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!WIFSTOPPED(status)) ::kill(writer, SIGKILL);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    const std::vector<std::string> stray = TemporaryFilesIn(dir);
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_NE(stray[0].find("-" + std::to_string(writer) + "-"), std::string::npos) << stray[0];
+
+    // Each later write in a process of its own, as each run of a program.
+    auto writeInAnotherProcess = [&](const char* name) {
+        const pid_t other = ::fork();
+        if (other == 0) std::_Exit(WriteAndCommit(dir / name, "other") ? 0 : 1);
+        const int otherStatus = WaitWithDeadline(other);
+        return WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0;
+    };
+    ASSERT_TRUE(writeInAnotherProcess("while-stopped"));
+    EXPECT_EQ(TemporaryFilesIn(dir), stray) << "its writer still lives";
+
+    ASSERT_EQ(::kill(writer, SIGKILL), 0);
+    const int killed = WaitWithDeadline(writer);
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+    EXPECT_EQ(TemporaryFilesIn(dir), stray) << "SIGKILL leaves it";
+    ASSERT_TRUE(writeInAnotherProcess("after"));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"after", "kept", "while-stopped"}));
+    EXPECT_EQ(ReadWholeFile(dir / "kept"), Bytes("old"));
 }
 
 }  // namespace
