@@ -34,6 +34,17 @@ FaceUnits ReadUnits(FT_Face face) {
         units.ascent = units.unitsPerEm * 4 / 5;
         units.descent = units.unitsPerEm - units.ascent;
     }
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->sTypoAscender - os2->sTypoDescender > 0) {
+        units.typoAscent = os2->sTypoAscender;
+        units.typoDescent = -os2->sTypoDescender;
+    } else if (hhea != nullptr && hhea->Ascender - hhea->Descender > 0) {
+        units.typoAscent = hhea->Ascender;
+        units.typoDescent = -hhea->Descender;
+    } else {
+        units.typoAscent = units.ascent;
+        units.typoDescent = units.descent;
+    }
     units.underlinePosition = face->underline_position;
     units.underlineThickness = face->underline_thickness;
     if (units.underlineThickness <= 0) {

@@ -20,8 +20,12 @@ namespace typoran::platform {
 // A face's vertical metrics in font units, read once when it is opened.
 struct FaceUnits {
     int unitsPerEm = 0;
-    int ascent = 0;             // OS/2 usWinAscent, else hhea ascender
-    int descent = 0;            // OS/2 usWinDescent, else minus the hhea descender; ascent + descent > 0
+    int ascent = 0;   // OS/2 usWinAscent, else hhea ascender
+    int descent = 0;  // OS/2 usWinDescent, else minus the hhea descender; ascent + descent > 0
+    // The typographic box: OS/2 sTypoAscender and minus sTypoDescender,
+    // else those of hhea, else ascent and descent; typoAscent + typoDescent > 0.
+    int typoAscent = 0;
+    int typoDescent = 0;
     int underlinePosition = 0;  // centre of the stroke, above the baseline (negative: below)
     int underlineThickness = 0;
     int strikeoutPosition = 0;  // top of the stroke, above the baseline
