@@ -1,7 +1,10 @@
 #include "platform/gdi/FontConfigHandles.h"
 
 #include <cstdlib>
+#include <new>
 #include <utility>
+
+#include "platform/gdi/FontConfigLoading.h"
 
 namespace typoran::platform {
 
@@ -17,6 +20,7 @@ std::mutex& FontConfigMutex() {
 struct FontConfigState {
     bool initialised = false;
     FcConfig* config = nullptr;  // null before, when it could not be loaded, and after the release
+    bool unreadable = false;     // the fonts could not all be read (FontConfigLoading.h)
 };
 
 FontConfigState& TheState() {
@@ -40,15 +44,19 @@ void ReleaseAtExit() {
     FcConfigDestroy(std::exchange(state.config, nullptr));
 }
 
-// Under the lock, once. The configuration is fontconfig's current one,
-// which it keeps for the whole run.
+// Under the lock, once: the run's own configuration, checked as it is
+// loaded (not fontconfig's current one, which a toolkit in the same
+// process may load its own way). A load that could not read every font
+// throws std::bad_alloc, then and at every later use.
 FcConfig* ConfigLocked() {
     FontConfigState& state = TheState();
-    if (!std::exchange(state.initialised, true) && FcInit()) {
-        FcConfigSetRescanInterval(nullptr, 0);
-        state.config = FcConfigGetCurrent();
-        std::atexit(ReleaseAtExit);
+    if (!std::exchange(state.initialised, true)) {
+        const LoadedFontConfig loaded = LoadFontConfig();
+        state.config = loaded.config;
+        state.unreadable = loaded.unreadable;
+        if (state.config != nullptr) std::atexit(ReleaseAtExit);
     }
+    if (state.unreadable) throw std::bad_alloc();
     return state.config;
 }
 
