@@ -2,7 +2,10 @@
 // what it draws of the characters kvfont make converts.
 
 #include <algorithm>
+#include <malloc.h>
+
 #include <array>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,7 +76,15 @@ int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
             for (int i = chunk->first; i < chunk->last; ++i)
                 coverages[std::size_t(i)] = CoverageOf(names[std::size_t(i)]);
     };
-    RunWorkers(cores, {}, int(names.size()), measure, {}, 1);
+    try {
+        RunWorkers(cores, {}, int(names.size()), measure, {}, 1);
+    } catch (const std::bad_alloc&) {
+        // Each worker keeps faces of its own open: under a limit of memory
+        // one alone may go where all of them could not, once the memory
+        // they freed (kept for the run, main.cpp) is given back.
+        ::malloc_trim(0);
+        RunWorkers(1, {}, int(names.size()), measure, {}, 1);
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const Coverage& coverage = coverages[i];

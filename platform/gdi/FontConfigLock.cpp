@@ -44,6 +44,18 @@ void ReleaseAtExit() {
     FcConfigDestroy(std::exchange(state.config, nullptr));
 }
 
+// fontconfig does not survive every allocation that fails: matching
+// (FcFontMatch, FcConfigSubstituteWithPat) has ended the process on one.
+// Each call is made only while the address space has this much room to
+// spare, far more than a match takes; else the lock throws std::bad_alloc.
+constexpr std::size_t kHeadroom = std::size_t(16) << 20;
+
+void EnsureHeadroom() {
+    void* probe = std::malloc(kHeadroom);
+    if (probe == nullptr) throw std::bad_alloc();
+    std::free(probe);
+}
+
 // Under the lock, once: the run's own configuration, checked as it is
 // loaded (not fontconfig's current one, which a toolkit in the same
 // process may load its own way). A load that could not read every font
@@ -57,6 +69,7 @@ FcConfig* ConfigLocked() {
         if (state.config != nullptr) std::atexit(ReleaseAtExit);
     }
     if (state.unreadable) throw std::bad_alloc();
+    if (state.config != nullptr) EnsureHeadroom();
     return state.config;
 }
 

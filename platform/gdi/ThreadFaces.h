@@ -77,6 +77,8 @@ void BeginDrawingOnThisThread();
 
 // The calling thread's face of `file`, opened on first use; nullptr when
 // the file cannot be read as a font (asked once per thread and file).
+// Throws std::bad_alloc when it could not be opened for want of memory: a
+// face that exists is never taken for one that draws nothing.
 ThreadFace* FaceOnThisThread(const FontFile& file);
 
 }  // namespace typoran::platform
