@@ -50,7 +50,9 @@ constexpr std::array kOptions{
                "convert the font file PATH (installed or not) instead of --face", ""},
     OptionSpec{OptionId::FaceIndex, '\0', "face-index", "N", "the face of a collection file to convert", "0"},
     OptionSpec{OptionId::PixelSize, '\0', "pixel-size", "N",
-               "scale an outline font to an em of N pixels, 8 to 32 (default: the cell height rule)", ""},
+               "scale an outline font to an em of N pixels, 8 to 32, centring its box in the cell "
+               "(default: the cell height rule)",
+               ""},
     OptionSpec{OptionId::ConvertRange, '\0', "range", "RANGE", "also convert U+XXXX-U+YYYY or U+XXXX (may be repeated)",
                "", true},
     OptionSpec{OptionId::Widths, '\0', "widths", "keep|fixed",

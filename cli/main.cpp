@@ -3,7 +3,9 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <limits>
@@ -104,6 +106,17 @@ void TuneTheAllocator() {
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 1);
 }
 
+// Whether the heap can grow by a little: under a limit of address space so
+// tight that it cannot, not even the exception that reports it could be
+// made, and the C++ runtime would end the process. What is freed stays
+// in the heap (TuneTheAllocator), for the first allocations to use.
+bool HeapCanGrow() {
+    constexpr std::size_t kStartingRoom = std::size_t(1) << 20;
+    void* probe = std::malloc(kStartingRoom);
+    std::free(probe);
+    return probe != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +124,12 @@ int main(int argc, char** argv) {
     // must not become the font's temporary file.
     typoran::OccupyClosedStandardDescriptors();
     TuneTheAllocator();
+    if (!HeapCanGrow()) {
+        // Written as it is, with nothing to allocate.
+        constexpr std::string_view kLine = "kvfont: out of memory\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
+        return kExitFailure;
+    }
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
     int status = RunCatchingExhaustion(args);
     // Output that never arrived (a full disk, a closed pipe) is a failure

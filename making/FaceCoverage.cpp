@@ -1,6 +1,9 @@
 #include "making/FaceCoverage.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <new>
 #include <thread>
 
 #include "generation/ConversionRepertoire.h"
@@ -40,7 +43,15 @@ std::vector<FaceCoverage> CoveragesOf(const std::vector<std::string>& families) 
             for (int i = chunk->first; i < chunk->last; ++i)
                 coverages[std::size_t(i)] = CoverageOf(families[std::size_t(i)]);
     };
-    RunWorkers(cores, {}, int(families.size()), measure, {}, 1);
+    try {
+        RunWorkers(cores, {}, int(families.size()), measure, {}, 1);
+    } catch (const std::bad_alloc&) {
+        // Each worker keeps faces of its own open: under a limit of memory
+        // one alone may go where all of them could not, once the memory
+        // they freed (which kvfont keeps for the run) is given back.
+        ::malloc_trim(0);
+        RunWorkers(1, {}, int(families.size()), measure, {}, 1);
+    }
     return coverages;
 }
 

@@ -21,7 +21,8 @@ FaceCoverage CoverageOf(const std::string& utf8);
 
 // The coverage of each of `families`, looked at on every core (a family's
 // 11,234 characters take tens of milliseconds, and a desktop has hundreds
-// of families); in the order given.
+// of families); in the order given. When the workers run out of memory,
+// one worker tries again alone; std::bad_alloc when that fails too.
 std::vector<FaceCoverage> CoveragesOf(const std::vector<std::string>& families);
 
 }  // namespace typoran

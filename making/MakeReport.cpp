@@ -1,6 +1,8 @@
 #include "making/MakeReport.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "making/CodePointRange.h"
 #include "making/RenderingChoiceNames.h"
@@ -61,6 +63,13 @@ nlohmann::ordered_json ByFamily(const std::map<std::string, std::vector<CodePoin
     return entries;
 }
 
+// Where --pixel-size put the face's typographic box; nothing without it or
+// for a face of bitmap strikes, which is never scaled.
+std::optional<platform::PixelSizePlacement> Placement(const MakeReport& report) {
+    if (report.rendering.pixelSize <= 0 || report.resolution.typographicBox.unitsPerEm <= 0) return std::nullopt;
+    return platform::PlaceAtPixelSize(report.resolution.typographicBox, report.size, report.rendering.pixelSize);
+}
+
 // `value`, or null when it is not positive (a choice left to the default).
 nlohmann::ordered_json PositiveOrNull(int value) { return value > 0 ? nlohmann::ordered_json(value) : nullptr; }
 
@@ -75,6 +84,16 @@ std::string ReportText(const MakeReport& report) {
     if (resolution.strikeHeight > 0)
         text += "bitmap strike: " + std::to_string(resolution.strikeHeight) + " pixels high, baseline " +
                 std::to_string(resolution.strikeAscent) + " below the cell's top, drawn unscaled\n";
+    if (const auto placement = Placement(report)) {
+        char box[16];
+        std::snprintf(box, sizeof box, "%.1f", placement->boxHeight);
+        text += "baseline: " + std::to_string(placement->baseline) +
+                " below the cell's top: the face's ascender-to-descender box, " + box + " pixels at --pixel-size " +
+                std::to_string(report.rendering.pixelSize) +
+                (placement->fits
+                     ? ", centred in the " + std::to_string(report.size) + "-row cell\n"
+                     : ", top-aligned in the " + std::to_string(report.size) + "-row cell, its descender cut\n");
+    }
     text += "rendering: " + RenderingOptionsText(report.rendering) + " --shift-x " + std::to_string(report.shiftX) +
             " --shift-y " + std::to_string(report.shiftY) + "\n";
     if (!report.base.empty()) text += "started from: " + report.base.string() + "\n";
@@ -144,6 +163,11 @@ std::string ReportJson(const MakeReport& report) {
     json["strike"] = resolution.strikeHeight > 0 ? nlohmann::ordered_json{{"height", resolution.strikeHeight},
                                                                           {"ascent", resolution.strikeAscent}}
                                                  : nlohmann::ordered_json(nullptr);
+    const auto placement = Placement(report);
+    json["baseline"] = placement ? nlohmann::ordered_json{{"row", placement->baseline},
+                                                          {"typographicBox", placement->boxHeight},
+                                                          {"centred", placement->fits}}
+                                 : nlohmann::ordered_json(nullptr);
     json["base"] = report.base.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.base.string());
     json["widths"] = report.keepWidths ? "keep" : report.fixedWidth > 0 ? "fixed" : "measured";
     json["fixedWidth"] = PositiveOrNull(report.fixedWidth);

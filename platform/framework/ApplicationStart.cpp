@@ -1,11 +1,14 @@
 #include "platform/framework/ApplicationStart.h"
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,12 +68,33 @@ void ShowHeldMessages(QtMessageHandler previous) {
     }
 }
 
+// Every event of the program passes here: what a handler throws stops here.
+class ProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            EndOutOfMemory();
+        }
+    }
+};
+
 }  // namespace
+
+void EndOutOfMemory() {
+    const std::string_view name = programName.empty() ? std::string_view("Typoran") : std::string_view(programName);
+    constexpr std::string_view kMessage = ": out of memory\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, name.data(), name.size());
+    written = ::write(STDERR_FILENO, kMessage.data(), kMessage.size());
+    std::_Exit(2);
+}
 
 std::unique_ptr<QApplication> MakeApplicationOrExit(int& argc, char** argv) {
     programName = argc > 0 && argv[0] != nullptr ? std::filesystem::path(argv[0]).filename().string() : "Typoran";
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-    auto application = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> application = std::make_unique<ProgramApplication>(argc, argv);
     qInstallMessageHandler(previous);
     ShowHeldMessages(previous);
     return application;

@@ -13,6 +13,13 @@ namespace typoran::platform::framework {
 // program under xvfb-run, or kvfont for work without a window) and ends the
 // process with exit code 2. Qt's messages while it starts are held back and
 // shown after, unchanged, when it has started.
+// An exception that would leave a handler of a window (std::bad_alloc,
+// when the memory runs out) ends the program as EndOutOfMemory says,
+// instead of unwinding through Qt, which does not allow it.
 std::unique_ptr<QApplication> MakeApplicationOrExit(int& argc, char** argv);
+
+// Writes "<program>: out of memory" on stderr without allocating and ends
+// the process with exit code 2.
+[[noreturn]] void EndOutOfMemory();
 
 }  // namespace typoran::platform::framework

@@ -23,6 +23,21 @@ std::optional<CellMetrics> SizeStrike(ThreadFace& face, int height) {
 
 }  // namespace
 
+PixelSizePlacement PlaceAtPixelSize(const TypographicBox& box, int cellHeight, int pixelSize) {
+    PixelSizePlacement placement;
+    if (box.unitsPerEm <= 0 || pixelSize <= 0) return placement;
+    const double pixelsPerUnit = double(pixelSize) / box.unitsPerEm;
+    placement.boxHeight = (box.ascent + box.descent) * pixelsPerUnit;
+    placement.fits = placement.boxHeight <= cellHeight;
+    const double top = placement.fits ? (cellHeight - placement.boxHeight) / 2 : 0.0;
+    placement.baseline = int(std::lround(top + box.ascent * pixelsPerUnit));
+    return placement;
+}
+
+TypographicBox TypographicBoxOf(const FaceUnits& units) {
+    return TypographicBox{units.unitsPerEm, units.typoAscent, units.typoDescent};
+}
+
 int StrikeFor(FT_Face face, int height) {
     if (height == 0) height = kDefaultFontHeight;
     const int wanted = std::abs(height);
@@ -58,7 +73,10 @@ std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height, int pixel
         metrics.pixelsPerUnit = emPixels / units.unitsPerEm;
         metrics.cellHeight = int(std::lround(cellUnits * metrics.pixelsPerUnit));
     }
-    metrics.ascent = int(std::lround(units.ascent * metrics.pixelsPerUnit));
+    if (pixelSize > 0)
+        metrics.ascent = PlaceAtPixelSize(TypographicBoxOf(units), metrics.cellHeight, pixelSize).baseline;
+    else
+        metrics.ascent = int(std::lround(units.ascent * metrics.pixelsPerUnit));
     // FreeType takes at least one pixel, and sizes below 2^15 pixels.
     const double em = std::clamp(emPixels, 1.0, 16384.0);
     if (!face.SetSize(FT_F26Dot6(std::lround(em * 64)))) return std::nullopt;

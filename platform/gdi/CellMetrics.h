@@ -32,7 +32,7 @@ struct CellMetrics {
 // Sets `face` to the size `height` asks for and gives its cell; nullopt
 // when FreeType refuses the size. `pixelSize` (kvfont's rendering choice),
 // when above 0, is the em of a scalable face in pixels instead, the
-// baseline at its ascent scaled to that em; the cell height stays `height`.
+// baseline where PlaceAtPixelSize puts it; the cell height stays `height`.
 // A face of bitmap strikes only is never scaled: it gets the strike
 // StrikeFor gives, whose ascent and descent make the cell.
 std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height, int pixelSize = 0);
@@ -42,5 +42,8 @@ std::optional<CellMetrics> SizeForHeight(ThreadFace& face, int height, int pixel
 // ascent plus descent) not above the cell height |height|, else the
 // smallest. 0 when the face has none.
 int StrikeFor(FT_Face face, int height);
+
+// The face's typographic box (FontResolution.h) from its metrics.
+TypographicBox TypographicBoxOf(const FaceUnits& units);
 
 }  // namespace typoran::platform

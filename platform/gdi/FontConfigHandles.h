@@ -31,9 +31,13 @@ struct FcCharSetRelease {
 };
 using FcCharSetHandle = std::unique_ptr<FcCharSet, FcCharSetRelease>;
 
-// Holds the fontconfig lock; the first one initialises fontconfig with its
-// configuration (FONTCONFIG_FILE and the rest of its environment) and turns
-// off rescanning, so the fonts seen stay the same for the whole run. Gives
+// Holds the fontconfig lock; the first one loads fontconfig's configuration
+// (FONTCONFIG_FILE and the rest of its environment) with rescanning turned
+// off, so the fonts seen stay the same for the whole run. Throws
+// std::bad_alloc when the fonts could not all be read for want of memory
+// (FontConfigLoading.h), so that such a run never passes for one that
+// could see every face, and when the address space has too little room
+// left for a call to fontconfig to be safe. Gives
 // nullptr from Config() when fontconfig could not load a configuration, and
 // at exit, once the configuration has been released: no fontconfig call
 // that takes a configuration may be made then (with a null one fontconfig

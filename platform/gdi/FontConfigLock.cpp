@@ -1,7 +1,10 @@
 #include "platform/gdi/FontConfigHandles.h"
 
 #include <cstdlib>
+#include <new>
 #include <utility>
+
+#include "platform/gdi/FontConfigLoading.h"
 
 namespace typoran::platform {
 
@@ -17,6 +20,7 @@ std::mutex& FontConfigMutex() {
 struct FontConfigState {
     bool initialised = false;
     FcConfig* config = nullptr;  // null before, when it could not be loaded, and after the release
+    bool unreadable = false;     // the fonts could not all be read (FontConfigLoading.h)
 };
 
 FontConfigState& TheState() {
@@ -40,15 +44,32 @@ void ReleaseAtExit() {
     FcConfigDestroy(std::exchange(state.config, nullptr));
 }
 
-// Under the lock, once. The configuration is fontconfig's current one,
-// which it keeps for the whole run.
+// fontconfig does not survive every allocation that fails: matching
+// (FcFontMatch, FcConfigSubstituteWithPat) has ended the process on one.
+// Each call is made only while the address space has this much room to
+// spare, far more than a match takes; else the lock throws std::bad_alloc.
+constexpr std::size_t kHeadroom = std::size_t(16) << 20;
+
+void EnsureHeadroom() {
+    void* probe = std::malloc(kHeadroom);
+    if (probe == nullptr) throw std::bad_alloc();
+    std::free(probe);
+}
+
+// Under the lock, once: the run's own configuration, checked as it is
+// loaded (not fontconfig's current one, which a toolkit in the same
+// process may load its own way). A load that could not read every font
+// throws std::bad_alloc, then and at every later use.
 FcConfig* ConfigLocked() {
     FontConfigState& state = TheState();
-    if (!std::exchange(state.initialised, true) && FcInit()) {
-        FcConfigSetRescanInterval(nullptr, 0);
-        state.config = FcConfigGetCurrent();
-        std::atexit(ReleaseAtExit);
+    if (!std::exchange(state.initialised, true)) {
+        const LoadedFontConfig loaded = LoadFontConfig();
+        state.config = loaded.config;
+        state.unreadable = loaded.unreadable;
+        if (state.config != nullptr) std::atexit(ReleaseAtExit);
     }
+    if (state.unreadable) throw std::bad_alloc();
+    if (state.config != nullptr) EnsureHeadroom();
     return state.config;
 }
 

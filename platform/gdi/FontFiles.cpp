@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <map>
+#include <new>
 #include <utility>
 
 namespace typoran::platform {
@@ -18,8 +20,12 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path) {
     void* data = MAP_FAILED;
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
         data = ::mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+    const int mappingError = errno;
     // The mapping keeps the file's pages; the descriptor is not needed.
     ::close(descriptor);
+    // No room in the address space for the file is a want of memory, not
+    // a file that cannot be read.
+    if (data == MAP_FAILED && mappingError == ENOMEM) throw std::bad_alloc();
     if (data == MAP_FAILED) return nullptr;
     return std::shared_ptr<const MappedFile>(
         new MappedFile(static_cast<const unsigned char*>(data), std::size_t(status.st_size)));

@@ -14,7 +14,8 @@ namespace typoran::platform {
 // The read-only contents of a font file, mapped into memory.
 class MappedFile {
 public:
-    // nullptr when the file cannot be opened or mapped.
+    // nullptr when the file cannot be opened or mapped; throws
+    // std::bad_alloc when the address space has no room for it.
     static std::shared_ptr<const MappedFile> Open(const std::string& path);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
@@ -42,7 +43,8 @@ public:
     std::size_t id() const { return id_; }
 
     // The file's contents, mapped on first use and kept while some face
-    // uses them; nullptr when the file cannot be read.
+    // uses them; nullptr when the file cannot be read. Throws
+    // std::bad_alloc for want of memory.
     std::shared_ptr<const MappedFile> Contents() const;
 
     FontFile(std::string path, long index, std::size_t id) : path_(std::move(path)), index_(index), id_(id) {}

@@ -11,6 +11,25 @@
 
 namespace typoran::platform {
 
+// A scalable face's typographic box, in font units: from the baseline up
+// to OS/2 sTypoAscender and down to sTypoDescender (hhea's when the face
+// has no OS/2 table). All 0 for a face of bitmap strikes.
+struct TypographicBox {
+    int unitsPerEm = 0;
+    int ascent = 0;   // above the baseline
+    int descent = 0;  // below the baseline, positive
+};
+
+// Where a face drawn at an em of `pixelSize` pixels (kvfont's --pixel-size)
+// sits in a cell `cellHeight` rows high: its typographic box centred when
+// it fits, else top-aligned so that only the descender is cut.
+struct PixelSizePlacement {
+    int baseline = 0;      // rows from the cell's top to the baseline
+    double boxHeight = 0;  // the box at that em, pixels
+    bool fits = true;      // the box fits in the cell (else it is top-aligned)
+};
+PixelSizePlacement PlaceAtPixelSize(const TypographicBox& box, int cellHeight, int pixelSize);
+
 // What a font handle resolved to.
 struct FontResolution {
     std::string requestedFamily;  // the face name asked for, UTF-8
@@ -24,6 +43,7 @@ struct FontResolution {
     // both 0 for an outline face.
     int strikeHeight = 0;
     int strikeAscent = 0;
+    TypographicBox typographicBox;  // of an outline face; what --pixel-size places
 };
 FontResolution ResolutionOf(HFONT font);
 

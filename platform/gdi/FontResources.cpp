@@ -2,6 +2,7 @@
 // process without installing them (PrivateFonts.h).
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -42,8 +43,14 @@ BOOL RemoveFontResourceExA(LPCSTR path, DWORD flags, void* reserved) {
     if (reserved != nullptr || (flags & FR_PRIVATE) == 0) return FALSE;
     const auto file = FilePath(path);
     if (!file) return FALSE;
-    const FontConfigLock lock;
-    return RemovePrivateFontFile(*file, lock) ? TRUE : FALSE;
+    // A clean-up call, made from destructors too: it never throws, even
+    // when the fonts could not be read (FontConfigLock).
+    try {
+        const FontConfigLock lock;
+        return RemovePrivateFontFile(*file, lock) ? TRUE : FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
 }
 
 namespace typoran::platform {

@@ -62,6 +62,8 @@ FontResolution ResolutionOf(HFONT font) {
             resolution.strikeHeight = cell->cellHeight;
             resolution.strikeAscent = cell->ascent;
         }
+    } else if (face != nullptr) {
+        resolution.typographicBox = TypographicBoxOf(face->units());
     }
     return resolution;
 }

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,17 @@ FaceUnits ReadUnits(FT_Face face) {
         units.ascent = units.unitsPerEm * 4 / 5;
         units.descent = units.unitsPerEm - units.ascent;
     }
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->sTypoAscender - os2->sTypoDescender > 0) {
+        units.typoAscent = os2->sTypoAscender;
+        units.typoDescent = -os2->sTypoDescender;
+    } else if (hhea != nullptr && hhea->Ascender - hhea->Descender > 0) {
+        units.typoAscent = hhea->Ascender;
+        units.typoDescent = -hhea->Descender;
+    } else {
+        units.typoAscent = units.ascent;
+        units.typoDescent = units.descent;
+    }
     units.underlinePosition = face->underline_position;
     units.underlineThickness = face->underline_thickness;
     if (units.underlineThickness <= 0) {
@@ -57,6 +69,17 @@ bool IsKsX1001BitmapFont(FT_Face face) {
     const char* registry = nullptr;
     if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr) return false;
     return strcasecmp(registry, "KSC5601.1987") == 0 && (encoding == nullptr || std::string_view(encoding) == "0");
+}
+
+// Whether FreeType could not open a face for want of memory. It reports an
+// allocation that failed inside a font driver as an unknown format, so an
+// OpenType or TrueType file (a collection too) it does not recognise is
+// taken as one it could not read.
+bool OutOfMemory(FT_Error error, const MappedFile& contents) {
+    if (error == FT_Err_Out_Of_Memory) return true;
+    if (error != FT_Err_Unknown_File_Format || contents.size() < 4) return false;
+    const std::string_view tag(reinterpret_cast<const char*>(contents.data()), 4);
+    return tag == "ttcf" || tag == "OTTO" || tag == "true" || tag == std::string_view("\0\1\0\0", 4);
 }
 
 struct ThreadState {
@@ -131,10 +154,14 @@ ThreadFace* FaceOnThisThread(const FontFile& file) {
     }
 
     state.MakeRoom();
+    if (!state.library) throw std::bad_alloc();
     auto contents = file.Contents();
     FT_Face raw = nullptr;
-    if (!state.library || !contents ||
-        FT_New_Memory_Face(state.library.get(), contents->data(), FT_Long(contents->size()), file.index(), &raw) != 0) {
+    const FT_Error error = contents ? FT_New_Memory_Face(state.library.get(), contents->data(),
+                                                         FT_Long(contents->size()), file.index(), &raw)
+                                    : FT_Err_Cannot_Open_Resource;
+    if (contents && OutOfMemory(error, *contents)) throw std::bad_alloc();
+    if (error != 0) {
         state.unreadable[id] = true;
         return nullptr;
     }

@@ -20,8 +20,12 @@ namespace typoran::platform {
 // A face's vertical metrics in font units, read once when it is opened.
 struct FaceUnits {
     int unitsPerEm = 0;
-    int ascent = 0;             // OS/2 usWinAscent, else hhea ascender
-    int descent = 0;            // OS/2 usWinDescent, else minus the hhea descender; ascent + descent > 0
+    int ascent = 0;   // OS/2 usWinAscent, else hhea ascender
+    int descent = 0;  // OS/2 usWinDescent, else minus the hhea descender; ascent + descent > 0
+    // The typographic box: OS/2 sTypoAscender and minus sTypoDescender,
+    // else those of hhea, else ascent and descent; typoAscent + typoDescent > 0.
+    int typoAscent = 0;
+    int typoDescent = 0;
     int underlinePosition = 0;  // centre of the stroke, above the baseline (negative: below)
     int underlineThickness = 0;
     int strikeoutPosition = 0;  // top of the stroke, above the baseline
@@ -73,6 +77,8 @@ void BeginDrawingOnThisThread();
 
 // The calling thread's face of `file`, opened on first use; nullptr when
 // the file cannot be read as a font (asked once per thread and file).
+// Throws std::bad_alloc when it could not be opened for want of memory: a
+// face that exists is never taken for one that draws nothing.
 ThreadFace* FaceOnThisThread(const FontFile& file);
 
 }  // namespace typoran::platform

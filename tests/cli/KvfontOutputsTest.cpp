@@ -355,36 +355,113 @@ TEST(KvfontOutputs, ADesktopWithoutAUsableFontIsAnErrorNamingTheFace) {
     }
 }
 
+// A fontconfig configuration of the tests' font directories whose only
+// cache directory is `directory`/cache, so that a run under a limit can
+// write nothing anywhere else (never the system's caches); with `warm`,
+// that directory starts as a copy of the cache directory `warm`.
+std::string FontConfigurationOfItsOwn(const fs::path& directory, const fs::path& warm = {}) {
+    const char* tests = std::getenv("FONTCONFIG_FILE");
+    EXPECT_NE(tests, nullptr);
+    std::string dirs;
+    if (tests != nullptr) {
+        const std::string text = ReadText(tests);
+        for (std::size_t at = text.find("<dir>"); at != std::string::npos; at = text.find("<dir>", at + 1))
+            dirs += "  " + text.substr(at, text.find("</dir>", at) + 6 - at) + "\n";
+    }
+    const fs::path cache = directory / "cache";
+    if (!warm.empty()) fs::copy(warm, cache, fs::copy_options::recursive);
+    const fs::path file = directory / "fonts.conf";
+    WriteText(file, "<?xml version=\"1.0\"?>\n<fontconfig>\n" + dirs + "  <cachedir>" + cache.string() +
+                        "</cachedir>\n</fontconfig>\n");
+    return "export FONTCONFIG_FILE=" + Quote(file.string()) + ";";
+}
+
+// kvfont faces with fontconfig's own cache in `fonts`, under a limit of
+// `kilobytes` of address space (none for 0).
+Outcome FacesWithCacheIn(const fs::path& fonts, const fs::path& dir, int kilobytes) {
+    std::string setup = "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) + ";";
+    if (kilobytes > 0) setup += " ulimit -v " + std::to_string(kilobytes) + ";";
+    return Kvfont({"faces"}, dir, setup);
+}
+
 TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of virtual memory";
 #endif
+    // The caches every limited run starts from, read whole once, and what
+    // faces lists with them.
+    TempDirectory warm, dir;
+    FontConfigurationOfItsOwn(warm.path());
+    const Outcome listed = FacesWithCacheIn(warm.path(), dir.path(), 0);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    ASSERT_NE(listed.out.find("Noto Sans CJK KR"), std::string::npos) << listed.out;
     // From far too little for the font image and the rendering buffers to
     // enough for one worker but not for many, then for some workers but not
-    // all; glibc's allocator used to end the process anywhere in between.
-    const char* fontConfiguration = std::getenv("FONTCONFIG_FILE");
-    ASSERT_NE(fontConfiguration, nullptr);
-    for (int kilobytes = 15'000; kilobytes <= 200'000; kilobytes += kilobytes < 40'000 ? 5'000 : 20'000) {
-        SCOPED_TRACE(kilobytes);
-        TempDirectory dir;
-        // fontconfig may write a cache of what it could read under the
-        // limit: into a directory of this run only.
-        TempDirectory fonts;
-        WriteText(fonts / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" +
-                                            (fonts / "cache").string() + "</cachedir>\n  <include>" +
-                                            fontConfiguration + "</include>\n</fontconfig>\n");
-        const Outcome outcome = Kvfont({"make", "--face", "NanumGothic"}, dir.path(),
-                                       "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
-                                           "; ulimit -v " + std::to_string(kilobytes) + ";");
-        if (outcome.status == 0) {
-            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(NanumGothic).FNT"});
-            // At most a note that fewer threads could be started.
-            if (!outcome.err.empty()) ExpectOneErrorLine(outcome, "could not start more threads");
-            continue;
+    // all; glibc's allocator, fontconfig's matching (FcFontMatch on a worker,
+    // FcConfigSubstituteWithPat) and the C++ runtime used to end the process
+    // anywhere in between. A list that comes out is the whole list.
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> made;  // what a run that succeeds leaves
+    } commands[] = {
+        {{"make", "--face", "NanumGothic"}, {"KVFONT(NanumGothic).FNT"}},
+        {{"faces"}, {}},
+        {{"compare", "--face", "NanumGothic", "-o", "c.png"}, {"c.png"}},
+    };
+    // Below about 17 MB the system's loader cannot map kvfont's libraries:
+    // it ends the process (127) before kvfont runs.
+    const int limits[] = {17'000, 20'000, 23'000,  25'000,  30'000,  35'000,
+                          40'000, 60'000, 100'000, 140'000, 200'000, 260'000};
+    for (const auto& command : commands) {
+        for (const int kilobytes : limits) {
+            SCOPED_TRACE(Describe(command.args) + " under " + std::to_string(kilobytes) + " kB");
+            TempDirectory run, fonts;
+            const Outcome outcome = Kvfont(command.args, run.path(),
+                                           FontConfigurationOfItsOwn(fonts.path(), warm / "cache") + " ulimit -v " +
+                                               std::to_string(kilobytes) + ";");
+            if (outcome.status == 0) {
+                EXPECT_EQ(run.Entries(), command.made);
+                if (command.args.front() == "faces") {
+                    EXPECT_EQ(outcome.out, listed.out);
+                }
+                // At most a note that fewer threads could be started.
+                if (!outcome.err.empty()) ExpectOneErrorLine(outcome, "could not start more threads");
+                continue;
+            }
+            EXPECT_EQ(outcome.status, 2) << outcome.err;
+            ExpectOneErrorLine(outcome, "");
+            EXPECT_EQ(run.Entries(), std::vector<std::string>{});
         }
-        EXPECT_EQ(outcome.status, 2) << outcome.err;
-        ExpectOneErrorLine(outcome, "");
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+    }
+}
+
+TEST(KvfontOutputs, AMemoryLimitNeverLeavesACacheThatLacksFonts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of virtual memory";
+#endif
+    // fontconfig scans the font directories of an empty cache and would keep
+    // what it found; short of memory it leaves out the fonts it could not
+    // read (the CJK collections), and every later run trusted that cache.
+    TempDirectory dir, reference;
+    FontConfigurationOfItsOwn(reference.path());
+    const Outcome listed = FacesWithCacheIn(reference.path(), dir.path(), 0);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    ASSERT_NE(listed.out.find("Noto Sans CJK KR"), std::string::npos) << listed.out;
+    for (const int kilobytes : {20'000, 30'720, 40'000, 60'000}) {
+        SCOPED_TRACE(kilobytes);
+        TempDirectory fonts;
+        FontConfigurationOfItsOwn(fonts.path());
+        const Outcome limited = FacesWithCacheIn(fonts.path(), dir.path(), kilobytes);
+        if (limited.status == 0) {
+            EXPECT_EQ(limited.out, listed.out);
+        } else {
+            EXPECT_EQ(limited.status, 2) << limited.err;
+            ExpectOneErrorLine(limited, "out of memory");
+        }
+        // What the limited run left is whole, or nothing.
+        const Outcome after = FacesWithCacheIn(fonts.path(), dir.path(), 0);
+        EXPECT_EQ(after.status, 0) << after.err;
+        EXPECT_EQ(after.out, listed.out);
     }
 }
 

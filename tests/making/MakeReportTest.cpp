@@ -15,7 +15,10 @@ namespace {
 MakeReport SmallReport() {
     MakeReport report;
     report.written = "out/KVFONT(Face).FNT";
-    report.resolution = {"Fäce \"1\"", "Fallback\\Sans", "/fonts/fallback.ttf", true};
+    report.resolution.requestedFamily = "Fäce \"1\"";
+    report.resolution.family = "Fallback\\Sans";
+    report.resolution.file = "/fonts/fallback.ttf";
+    report.resolution.substitute = true;
     report.size = 22;
     report.bold = false;
     report.hangul = false;
@@ -85,9 +88,11 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     ASSERT_TRUE(text.ends_with("}\n")) << text;
     const Json json = Json::parse(text);  // throws, failing the test, on a malformed document
 
-    EXPECT_EQ(Keys(json), (Strings{"file", "face", "size", "weight", "ranges", "rendering", "strike", "base", "widths",
-                                   "fixedWidth", "digitWidth", "converted", "lacking", "missing", "withoutInk",
-                                   "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
+    EXPECT_EQ(
+        Keys(json),
+        (Strings{"file",     "face",       "size",         "weight",          "ranges",          "rendering", "strike",
+                 "baseline", "base",       "widths",       "fixedWidth",      "digitWidth",      "converted", "lacking",
+                 "missing",  "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
     EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
 
     const Json& face = json["face"];
@@ -163,6 +168,40 @@ TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
     EXPECT_EQ(json["widths"], "measured");
     EXPECT_EQ(json["missing"], Json::parse(R"({"treatment": null, "drawnEmpty": [], "keptFromBase": [],
                                                 "drawnByFallback": []})"));
+}
+
+TEST(MakeReport, SaysWhereThePixelSizePutTheBaseline) {
+    // A CJK face whose typographic box is its em, 880 units up, 120 down.
+    const platform::TypographicBox em{1000, 880, 120};
+    const struct {
+        platform::TypographicBox box;
+        int pixelSize;
+        std::string line;  // "" for none
+        Json baseline;
+    } cases[] = {
+        {em, 21,
+         "baseline: 20 below the cell's top: the face's ascender-to-descender box, 21.0 pixels at "
+         "--pixel-size 21, centred in the 24-row cell\n",
+         Json::parse(R"({"row": 20, "typographicBox": 21.0, "centred": true})")},
+        {em, 28,
+         "baseline: 25 below the cell's top: the face's ascender-to-descender box, 28.0 pixels at "
+         "--pixel-size 28, top-aligned in the 24-row cell, its descender cut\n",
+         Json::parse(R"({"row": 25, "typographicBox": 28.0, "centred": false})")},
+        {em, 0, "", nullptr},                           // the cell-height rule: nothing to say
+        {platform::TypographicBox{}, 16, "", nullptr},  // a face of bitmap strikes is never scaled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixelSize);
+        MakeReport report;
+        report.resolution.typographicBox = c.box;
+        report.rendering.pixelSize = c.pixelSize;
+        const std::string text = ReportText(report);
+        if (c.line.empty())
+            EXPECT_EQ(text.find("baseline:"), std::string::npos) << text;
+        else
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        EXPECT_EQ(Json::parse(ReportJson(report))["baseline"], c.baseline);
+    }
 }
 
 TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEveryStrayByte) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -302,36 +303,62 @@ TEST(TextOutW, DrawsAsTextOutADoesAndBeyondCodePage949) {
     EXPECT_TRUE(TextOutW(dc, 0, 0, nullptr, 0));
 }
 
-TEST(PixelSize, GivesTheEmInPixelsAndTheBaselineAtItsAscent) {
-    // An em of 16 pixels in a cell of 24 draws the glyphs of an em height
-    // of 16 (a font height of -16), on the same baseline.
+TEST(PixelSize, GivesTheEmInPixelsAndCentresTheTypographicBoxInTheCell) {
+    // An em of 16 pixels draws the glyphs of an em height of 16 (a font
+    // height of -16), only moved down: the cell stays 24 rows and the
+    // face's ascender-to-descender box is centred in it.
     const std::string text = "가Agj";
-    std::vector<COLORREF> emHeight;
-    {
-        SurfaceContext dc(120, 40);
-        const Font font(FontArguments{"NanumGothic", -16});
-        ASSERT_TRUE(DrawText(dc, font.get(), 2, 3, text));
-        emHeight = Pixels(dc);
-    }
-    const Font cell(FontArguments{"NanumGothic", 24});
-    std::vector<COLORREF> cellRule;
-    {
-        SurfaceContext dc(120, 40);
-        ASSERT_TRUE(DrawText(dc, cell.get(), 2, 3, text));
-        cellRule = Pixels(dc);
-    }
-    platform::RenderingChoices choices;
-    choices.pixelSize = 16;
-    const platform::ScopedRenderingChoices scope(choices);
-    SurfaceContext dc(120, 40);
-    ASSERT_TRUE(DrawText(dc, cell.get(), 2, 3, text));
-    std::vector<COLORREF> pixels = Pixels(dc);
-    EXPECT_NE(pixels, cellRule);
-    // Only the background differs: the cell filled is 24 rows, not 18.
-    for (auto* image : {&pixels, &emHeight})
-        for (COLORREF& pixel : *image)
+    const Font emFont(FontArguments{"NanumGothic", -16});
+    const Font cellFont(FontArguments{"NanumGothic", 24});
+    const auto inkAt = [&](HFONT font, int y, const platform::RenderingChoices& choices) {
+        const platform::ScopedRenderingChoices scope(choices);
+        SurfaceContext dc(120, 60);
+        EXPECT_TRUE(DrawText(dc, font, 2, y, text));
+        std::vector<COLORREF> pixels = Pixels(dc);
+        for (COLORREF& pixel : pixels)
             if (pixel != kBlack) pixel = kWhite;
-    EXPECT_EQ(pixels, emHeight);
+        return pixels;
+    };
+    platform::RenderingChoices em16;
+    em16.pixelSize = 16;
+    const platform::TypographicBox box = platform::ResolutionOf(cellFont.get()).typographicBox;
+    ASSERT_GT(box.unitsPerEm, 0);
+    const platform::PixelSizePlacement placement = platform::PlaceAtPixelSize(box, 24, 16);
+    EXPECT_TRUE(placement.fits);
+    const std::vector<COLORREF> placed = inkAt(cellFont.get(), 20, em16);
+    int matches = 0;
+    for (int y = 0; y < 40; ++y) matches += inkAt(emFont.get(), y, {}) == placed;
+    EXPECT_EQ(matches, 1);
+}
+
+TEST(PixelSize, KeepsTheEmBoxOfACjkFaceInsideTheCell) {
+    // Noto Sans CJK KR's typographic box is its em: at every em up to the
+    // cell no ink of the syllables leaves the 24 rows (its usWinAscent
+    // put their bottom below the cell); above it the box is top-aligned,
+    // the top kept and the descender cut.
+    const Font font(FontArguments{"Noto Sans CJK KR", 24});
+    const platform::TypographicBox box = platform::ResolutionOf(font.get()).typographicBox;
+    EXPECT_EQ(box.ascent + box.descent, box.unitsPerEm);
+    for (const int pixelSize : {16, 21, 24, 28}) {
+        SCOPED_TRACE(pixelSize);
+        platform::RenderingChoices choices;
+        choices.pixelSize = pixelSize;
+        const platform::ScopedRenderingChoices scope(choices);
+        const platform::PixelSizePlacement placement = platform::PlaceAtPixelSize(box, 24, pixelSize);
+        EXPECT_EQ(placement.fits, pixelSize <= 24);
+        SurfaceContext dc(200, 60);
+        ASSERT_TRUE(DrawText(dc, font.get(), 2, 10, "뷁쀍똥휃읊"));
+        const auto ink = ExtentOf(dc, kBlack);
+        ASSERT_TRUE(ink);
+        EXPECT_GE(ink->top, 10);
+        if (placement.fits) {
+            EXPECT_LE(ink->bottom, 10 + 23);
+            // Centred: the margins above and below the ink differ by little.
+            EXPECT_LE(std::abs((ink->top - 10) - (10 + 23 - ink->bottom)), 2);
+        } else {
+            EXPECT_LE(ink->top - 10, 1) << "top-aligned";
+        }
+    }
 }
 
 }  // namespace
