@@ -61,6 +61,10 @@ constexpr std::array kOptions{
                "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face", ""},
     OptionSpec{OptionId::AllowSubstitute, '\0', "allow-substitute", "",
                "accept the desktop's substitute for a --face that names no installed family", ""},
+    OptionSpec{OptionId::Against, '\0', "against", "FONT_FILE",
+               "judge the glyphs against the font file FONT_FILE (installed or not) instead of --face", ""},
+    OptionSpec{OptionId::Legible, '\0', "legible", "",
+               "choose each glyph's one-bit cell to keep the outline's strokes apart and its counters open", ""},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

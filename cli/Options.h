@@ -44,6 +44,8 @@ enum class OptionId {
     BaseFile,
     Missing,
     AllowSubstitute,
+    Against,
+    Legible,
 };
 
 struct OptionSpec {
