@@ -57,6 +57,7 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         rendering.threshold = *value;
     }
     rendering.embeddedBitmaps = !arguments.Has(OptionId::NoEmbeddedBitmaps);
+    rendering.legible = arguments.Has(OptionId::Legible);
     if (const std::string* pixelSize = arguments.Value(OptionId::PixelSize)) {
         const auto value = ParseWholeNumber(*pixelSize, kMinPixelSize, kMaxPixelSize, "--pixel-size");
         if (!value) return value.failure();

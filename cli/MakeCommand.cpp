@@ -54,6 +54,7 @@ constexpr std::array kOptions{
     OptionId::PixelSize, OptionId::ShiftX,     OptionId::ShiftY,
     OptionId::BaseFile,  OptionId::Widths,     OptionId::Missing,
     OptionId::Override,  OptionId::Report,     OptionId::AllowSubstitute,
+    OptionId::Legible,
 };
 constexpr int kMaxJobs = 256;
 

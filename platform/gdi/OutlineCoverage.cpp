@@ -25,8 +25,7 @@ bool RenderOutlineCoverage(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyl
     FT_Outline_Transform(&slot->outline, &scaling);
     if (style.embolden) {
         // The growth GlyphRendering gives at the small size, scaled.
-        const FT_Pos growth = std::max<FT_Pos>(FT_MulFix(ft->units_per_EM, size.y_scale) / 24, 16);
-        FT_Outline_Embolden(&slot->outline, growth * scale);
+        FT_Outline_Embolden(&slot->outline, EmboldeningGrowth(ft) * scale);
     }
     if (style.slanted) FT_Outline_Transform(&slot->outline, &style.slant);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;

@@ -31,6 +31,12 @@ struct RenderingChoices {
     // on a pixel grid; the baseline lies at the cell's top plus its ascent
     // at that em. Bitmap fonts keep their strikes either way.
     int pixelSize = 0;
+    // true: each glyph of a scalable face is drawn as the one-bit cell,
+    // among several renderings (LegibleGlyph.h), that best keeps its
+    // outline's separate strokes and counters and its weight; the choices
+    // above give the first of them. Glyphs without an outline are drawn as
+    // the choices above say.
+    bool legible = false;
 
     friend bool operator==(const RenderingChoices&, const RenderingChoices&) = default;
 };
