@@ -34,8 +34,12 @@ void JudgeAgainstOutlines(const FontImage& image, HFONT font, const platform::Re
         CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
         const auto outline = platform::GetCellOutline(font, glyph.codePoint, kReferenceScale);
         if (!outline) return;
+        const ReferenceCell reference = PlaceOutlineInCell(*outline);
+        // An empty outline (a face that draws the character blank) has no
+        // structure to keep.
+        if (ReferenceArea(reference) <= 0) return;
         glyph.judged = true;
-        glyph.legibility = MeasureLegibility(image.Cell(glyph.codePoint), PlaceOutlineInCell(*outline));
+        glyph.legibility = MeasureLegibility(image.Cell(glyph.codePoint), reference);
     });
 }
 

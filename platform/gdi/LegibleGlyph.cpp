@@ -51,8 +51,10 @@ struct Reference {
     double area = 0;  // summed coverage
     PictureTopology topology;
 
-    float At(int column, int rowFromTop) const {
-        const int x = column - left, y = top - rowFromTop;
+    // The coverage of the pixel in `column` (from the pen) whose top edge
+    // lies `height` pixels above the baseline.
+    float At(int column, int height) const {
+        const int x = column - left, y = top - height;
         if (x < 0 || y < 0 || x >= width || y >= rows) return 0;
         return coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     }
@@ -95,31 +97,35 @@ bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style
 }
 
 // How a picture fares against the reference: the pieces and holes it
-// lost or gained, then the pixels it gets wrong, each weighed by how far
-// the outline's coverage of it is from the picture's ink there.
+// lost or gained, and the pixels it gets wrong, each weighed by how far
+// the outline's coverage of it is from the picture's ink there. A piece or
+// hole lost or gained weighs as much as kTopologyWeight pixels wholly
+// wrong: enough that strokes are thinned before they merge, not so much
+// that a thin stroke is cut into as many fragments as the outline has
+// strokes.
+constexpr double kTopologyWeight = 4;
+
 struct Verdict {
     int topology = std::numeric_limits<int>::max();
     double error = std::numeric_limits<double>::max();
-    bool operator<(const Verdict& other) const {
-        return topology != other.topology ? topology < other.topology : error < other.error;
-    }
+    double Cost() const { return topology * kTopologyWeight + error; }
 };
 
-Verdict Judge(const Picture& picture, const Reference& reference) {
+int TopologyMismatch(const Picture& picture, const Reference& reference) {
     thread_local std::vector<std::int32_t> scratch;
     const PictureTopology topology = CountTopology(picture.ink, picture.width, picture.rows, 1, scratch);
-    Verdict verdict;
-    verdict.topology =
-        std::abs(topology.pieces - reference.topology.pieces) + std::abs(topology.holes - reference.topology.holes);
-    // |ink - coverage| summed over every pixel: the coverage everywhere,
-    // less twice the coverage and plus one where the picture has ink.
+    return std::abs(topology.pieces - reference.topology.pieces) + std::abs(topology.holes - reference.topology.holes);
+}
+
+// |ink - coverage| summed over every pixel: the coverage everywhere, less
+// twice the coverage and plus one where the picture has ink.
+double WrongPixels(const Picture& picture, const Reference& reference) {
     double error = reference.area;
     for (int y = 0; y < picture.rows; ++y)
         for (int x = 0; x < picture.width; ++x)
             if (picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0)
-                error += 1.0 - 2.0 * reference.At(picture.left + x, y - picture.top);
-    verdict.error = error;
-    return verdict;
+                error += 1.0 - 2.0 * reference.At(picture.left + x, picture.top - y);
+    return error;
 }
 
 // The picture of a monochrome FreeType bitmap.
@@ -222,6 +228,13 @@ bool Simple(const Picture& picture, std::size_t at) {
     return number == 1;
 }
 
+int InkNeighbours(const Picture& picture, std::size_t at) {
+    const std::ptrdiff_t w = picture.width;
+    const std::uint8_t* p = picture.ink.data() + at;
+    return (p[1] != 0) + (p[-w + 1] != 0) + (p[-w] != 0) + (p[-w - 1] != 0) + (p[-1] != 0) + (p[w - 1] != 0) +
+           (p[w] != 0) + (p[w + 1] != 0);
+}
+
 // Brings the chosen picture's weight towards the outline's without
 // changing its topology: a picture lighter than the outline gains the
 // pixels the outline covers most, a heavier one loses those it covers
@@ -260,9 +273,59 @@ void TuneWeight(const Reference& reference, Picture& picture) {
             if (light ? ink >= goal : ink <= goal) return;
             const std::uint8_t wanted = light ? 1 : 0;
             if (picture.ink[change.at] == wanted || !Simple(picture, change.at)) continue;
+            // The end of a stroke is simple too, but taking it away would
+            // shorten the stroke pixel by pixel.
+            if (!light && InkNeighbours(picture, change.at) <= 1) continue;
             picture.ink[change.at] = wanted;
             ink += light ? 1 : -1;
         }
+    }
+}
+
+// Mends the topology of a picture that still has too few or too many
+// pieces or holes, one pixel at a time: of the pixels whose change alters
+// the topology (not simple) and that the outline covers only in part,
+// the change that brings the topology nearest the outline's, and of those
+// the one that costs the fewest wrong pixels, until it matches or no
+// change helps. This opens a counter that every rendering filled, and
+// parts strokes joined by a single pixel.
+void MendTopology(const Reference& reference, Picture& picture) {
+    constexpr int kMostChanges = 8;
+    constexpr float kLeast = 0.05f, kMost = 0.95f;
+    thread_local std::vector<std::int32_t> scratch;
+    Reframe(reference, picture);
+    const auto mismatch = [&] {
+        const PictureTopology topology = CountTopology(picture.ink, picture.width, picture.rows, 1, scratch);
+        return std::abs(topology.pieces - reference.topology.pieces) +
+               std::abs(topology.holes - reference.topology.holes);
+    };
+    int now = mismatch();
+    for (int change = 0; change < kMostChanges && now > 0; ++change) {
+        int bestMismatch = now;
+        double bestCost = std::numeric_limits<double>::max();
+        std::size_t bestAt = 0;
+        for (int y = 1; y + 1 < picture.rows; ++y) {
+            for (int x = 1; x + 1 < picture.width; ++x) {
+                const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
+                const float coverage = reference.At(picture.left + x, picture.top - y);
+                if (coverage < kLeast || coverage > kMost || Simple(picture, at)) continue;
+                const bool inked = picture.ink[at] != 0;
+                // Wrong pixels gained: ink where the outline covers little
+                // costs 1 - 2c, background where it covers much 2c - 1.
+                const double cost = inked ? 2.0 * coverage - 1.0 : 1.0 - 2.0 * coverage;
+                picture.ink[at] = inked ? 0 : 1;
+                const int after = mismatch();
+                picture.ink[at] = inked ? 1 : 0;
+                if (after < bestMismatch || (after == bestMismatch && after < now && cost < bestCost)) {
+                    bestMismatch = after;
+                    bestCost = cost;
+                    bestAt = at;
+                }
+            }
+        }
+        if (bestMismatch >= now) return;
+        picture.ink[bestAt] = picture.ink[bestAt] != 0 ? 0 : 1;
+        now = bestMismatch;
     }
 }
 
@@ -307,14 +370,26 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     if (!first) return std::nullopt;
     const int advance = first->advance;
     FromMonochrome(*first, best);
-    Verdict bestVerdict = Judge(best, reference);
+    Verdict bestVerdict;
+    bestVerdict.topology = TopologyMismatch(best, reference);
+    TuneWeight(reference, best);
+    bestVerdict.error = WrongPixels(best, reference);
 
     const auto tryCuts = [&](Hinting hinting, FT_Vector offset) {
         if (!RenderGrey(face, glyphIndex, style, hinting, grey, offset)) return;
         for (int threshold : kThresholds) {
             Cut(grey, threshold, candidate);
-            const Verdict verdict = Judge(candidate, reference);
-            if (verdict < bestVerdict) {
+            Verdict verdict;
+            verdict.topology = TopologyMismatch(candidate, reference);
+            // Tuning keeps the topology and no picture has fewer than no
+            // wrong pixels: a candidate that cannot win is not tuned.
+            if (verdict.topology * kTopologyWeight >= bestVerdict.Cost()) continue;
+            // Nor, to save time, one whose topology is further off than
+            // the best's: tuning would have to save kTopologyWeight pixels.
+            if (verdict.topology > bestVerdict.topology) continue;
+            TuneWeight(reference, candidate);
+            verdict.error = WrongPixels(candidate, reference);
+            if (verdict.Cost() < bestVerdict.Cost()) {
                 bestVerdict = verdict;
                 std::swap(best, candidate);
             }
@@ -327,7 +402,10 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
         if (bestVerdict.topology == 0) break;
         tryCuts(Hinting::None, offset);
     }
-    TuneWeight(reference, best);
+    if (bestVerdict.topology > 0) {
+        MendTopology(reference, best);
+        TuneWeight(reference, best);
+    }
     return RenderedGlyph{Pack(best), best.left, best.top, advance};
 }
 
