@@ -1,5 +1,6 @@
 #include "cli/ConversionOptions.h"
 
+#include "fontimage/GlyphCell.h"
 #include "generation/FontOptionMaps.h"
 #include "making/FontFileFace.h"
 #include "making/RenderingChoiceNames.h"
@@ -71,6 +72,8 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftY), -kMaxShift, kMaxShift, "--shift-y");
     if (!shiftY) return shiftY.failure();
     settings.conversion.glyphShift = POINT{*shiftX, *shiftY};
+    // The legible rendering judges each glyph by what its 24 x 24 cell keeps.
+    if (rendering.legible) rendering.kept = {-*shiftX, -*shiftY, kGlyphSize - *shiftX, kGlyphSize - *shiftY};
     return settings;
 }
 

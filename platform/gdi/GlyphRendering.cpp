@@ -73,9 +73,9 @@ FT_Pos EmboldeningGrowth(FT_Face face) {
 }
 
 std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                         const RenderingChoices& choices) {
+                                         const RenderingChoices& choices, int ascent) {
     if (choices.legible && face.scalable())
-        if (auto legible = RenderLegibleGlyph(face, glyphIndex, style, choices)) return legible;
+        if (auto legible = RenderLegibleGlyph(face, glyphIndex, style, choices, ascent)) return legible;
     FT_Face ft = face.face();
     if (!Load(ft, glyphIndex, style.embolden || style.slanted, face.scalable(), choices)) return std::nullopt;
     const FT_GlyphSlot slot = ft->glyph;

@@ -38,8 +38,9 @@ struct RenderedGlyph {
 
 // Renders glyph `glyphIndex` of `face` at the size it is set to, as
 // `choices` say (the defaults: as the desktop); nullopt when FreeType
-// cannot load or render it.
+// cannot load or render it. `ascent` is the pixels from the top of the
+// character's cell to its baseline, which places the choices' kept part.
 std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                         const RenderingChoices& choices = {});
+                                         const RenderingChoices& choices = {}, int ascent = 0);
 
 }  // namespace typoran::platform

@@ -60,14 +60,45 @@ struct Reference {
     }
 };
 
+// The part of the cell that is kept, in the glyph's own coordinates:
+// columns from the pen, and heights above the baseline of the rows' top
+// edges, [lowest, highest]. Everything when `all`.
+struct Window {
+    bool all = true;
+    int left = 0, right = 0;
+    int highest = 0, lowest = 0;
+
+    static Window Of(const RenderingChoices::KeptPart& kept, int ascent) {
+        Window window;
+        if (kept.Empty()) return window;
+        window.all = false;
+        window.left = kept.left;
+        window.right = kept.right;
+        window.highest = ascent - kept.top;
+        window.lowest = ascent - (kept.bottom - 1);
+        return window;
+    }
+    bool Keeps(int column, int height) const {
+        return all || (column >= left && column < right && height <= highest && height >= lowest);
+    }
+};
+
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The reference from the outline at kScale times.
-bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, Reference& reference) {
+bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, const Window& window,
+                   Reference& reference) {
     thread_local CoverageBitmap large;
     thread_local std::vector<std::uint8_t> ink;
     thread_local std::vector<std::int32_t> scratch;
     if (!RenderOutlineCoverage(face, glyphIndex, style, kScale, large)) return false;
+    if (!window.all) {
+        // What the cell cuts off is no part of the reference.
+        for (int y = 0; y < large.rows; ++y)
+            for (int x = 0; x < large.width; ++x)
+                if (!window.Keeps(FloorDiv(large.left + x, kScale), FloorDiv(large.top - y - 1, kScale) + 1))
+                    large.coverage[std::size_t(y) * std::size_t(large.width) + std::size_t(x)] = 0;
+    }
     ink.resize(large.coverage.size());
     for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = large.coverage[i] >= kInkCoverage;
     reference.topology = CountTopology(ink, large.width, large.rows, kSmallestPart, scratch);
@@ -111,9 +142,20 @@ struct Verdict {
     double Cost() const { return topology * kTopologyWeight + error; }
 };
 
-int TopologyMismatch(const Picture& picture, const Reference& reference) {
+int TopologyMismatch(const Picture& picture, const Reference& reference, const Window& window) {
     thread_local std::vector<std::int32_t> scratch;
-    const PictureTopology topology = CountTopology(picture.ink, picture.width, picture.rows, 1, scratch);
+    thread_local std::vector<std::uint8_t> kept;
+    const std::vector<std::uint8_t>* ink = &picture.ink;
+    if (!window.all) {
+        // Judged by what the cell keeps of it.
+        kept = picture.ink;
+        for (int y = 0; y < picture.rows; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (!window.Keeps(picture.left + x, picture.top - y))
+                    kept[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] = 0;
+        ink = &kept;
+    }
+    const PictureTopology topology = CountTopology(*ink, picture.width, picture.rows, 1, scratch);
     return std::abs(topology.pieces - reference.topology.pieces) + std::abs(topology.holes - reference.topology.holes);
 }
 
@@ -239,12 +281,12 @@ int InkNeighbours(const Picture& picture, std::size_t at) {
 // changing its topology: a picture lighter than the outline gains the
 // pixels the outline covers most, a heavier one loses those it covers
 // least, each only where that joins or splits nothing.
-void TuneWeight(const Reference& reference, Picture& picture) {
+void TuneWeight(const Reference& reference, double goal, Picture& picture) {
     constexpr double kLight = 0.9, kHeavy = 1.1;
     int ink = 0;
     for (std::uint8_t pixel : picture.ink) ink += pixel;
-    if (reference.area <= 0) return;
-    const bool light = ink<kLight * reference.area, heavy = ink> kHeavy * reference.area;
+    if (goal <= 0) return;
+    const bool light = ink<kLight * goal, heavy = ink> kHeavy * goal;
     if (!light && !heavy) return;
     Reframe(reference, picture);
     struct Change {
@@ -265,7 +307,6 @@ void TuneWeight(const Reference& reference, Picture& picture) {
     std::sort(changes.begin(), changes.end(), [light](const Change& a, const Change& b) {
         return light ? a.coverage > b.coverage : a.coverage < b.coverage;
     });
-    const double goal = reference.area;
     // A change that is not simple now may become simple once its
     // neighbours change: a second pass takes those.
     for (int pass = 0; pass < 2; ++pass) {
@@ -289,16 +330,12 @@ void TuneWeight(const Reference& reference, Picture& picture) {
 // the one that costs the fewest wrong pixels, until it matches or no
 // change helps. This opens a counter that every rendering filled, and
 // parts strokes joined by a single pixel.
-void MendTopology(const Reference& reference, Picture& picture) {
+void MendTopology(const Reference& reference, const Reference& guide, const Window& window, Picture& picture) {
     constexpr int kMostChanges = 8;
     constexpr float kLeast = 0.05f, kMost = 0.95f;
     thread_local std::vector<std::int32_t> scratch;
-    Reframe(reference, picture);
-    const auto mismatch = [&] {
-        const PictureTopology topology = CountTopology(picture.ink, picture.width, picture.rows, 1, scratch);
-        return std::abs(topology.pieces - reference.topology.pieces) +
-               std::abs(topology.holes - reference.topology.holes);
-    };
+    Reframe(guide, picture);
+    const auto mismatch = [&] { return TopologyMismatch(picture, reference, window); };
     int now = mismatch();
     for (int change = 0; change < kMostChanges && now > 0; ++change) {
         int bestMismatch = now;
@@ -307,7 +344,8 @@ void MendTopology(const Reference& reference, Picture& picture) {
         for (int y = 1; y + 1 < picture.rows; ++y) {
             for (int x = 1; x + 1 < picture.width; ++x) {
                 const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
-                const float coverage = reference.At(picture.left + x, picture.top - y);
+                if (!window.Keeps(picture.left + x, picture.top - y)) continue;
+                const float coverage = guide.At(picture.left + x, picture.top - y);
                 if (coverage < kLeast || coverage > kMost || Simple(picture, at)) continue;
                 const bool inked = picture.ink[at] != 0;
                 // Wrong pixels gained: ink where the outline covers little
@@ -354,14 +392,27 @@ const FT_Bitmap* Pack(const Picture& picture) {
     return &chosen.bitmap;
 }
 
+// The coverage of a rendering at the cell's size as the guide its cuts
+// are judged and tuned by: where its hinting put the strokes.
+void GuideOf(const CoverageBitmap& grey, Reference& guide) {
+    guide.left = grey.left;
+    guide.top = grey.top;
+    guide.width = grey.width;
+    guide.rows = grey.rows;
+    guide.coverage.resize(grey.coverage.size());
+    guide.area = 0;
+    for (std::size_t i = 0; i < grey.coverage.size(); ++i) guide.area += guide.coverage[i] = grey.coverage[i] / 255.0f;
+}
+
 }  // namespace
 
 std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                                const RenderingChoices& choices) {
-    thread_local Reference reference;
+                                                const RenderingChoices& choices, int ascent) {
+    thread_local Reference reference, guide, bestGuide;
     thread_local Picture best, candidate;
     thread_local CoverageBitmap grey;
-    if (!MakeReference(face, glyphIndex, style, reference)) return std::nullopt;
+    const Window window = Window::Of(choices.kept, ascent);
+    if (!MakeReference(face, glyphIndex, style, window, reference)) return std::nullopt;
 
     // The rendering asked for first.
     RenderingChoices asked = choices;
@@ -371,27 +422,31 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     const int advance = first->advance;
     FromMonochrome(*first, best);
     Verdict bestVerdict;
-    bestVerdict.topology = TopologyMismatch(best, reference);
-    TuneWeight(reference, best);
+    bestVerdict.topology = TopologyMismatch(best, reference, window);
+    TuneWeight(reference, reference.area, best);
     bestVerdict.error = WrongPixels(best, reference);
+    bestGuide = reference;
 
     const auto tryCuts = [&](Hinting hinting, FT_Vector offset) {
         if (!RenderGrey(face, glyphIndex, style, hinting, grey, offset)) return;
+        GuideOf(grey, guide);
+        const Reference& by = guide;
         for (int threshold : kThresholds) {
             Cut(grey, threshold, candidate);
             Verdict verdict;
-            verdict.topology = TopologyMismatch(candidate, reference);
+            verdict.topology = TopologyMismatch(candidate, reference, window);
             // Tuning keeps the topology and no picture has fewer than no
             // wrong pixels: a candidate that cannot win is not tuned.
             if (verdict.topology * kTopologyWeight >= bestVerdict.Cost()) continue;
             // Nor, to save time, one whose topology is further off than
             // the best's: tuning would have to save kTopologyWeight pixels.
             if (verdict.topology > bestVerdict.topology) continue;
-            TuneWeight(reference, candidate);
-            verdict.error = WrongPixels(candidate, reference);
+            TuneWeight(by, reference.area, candidate);
+            verdict.error = WrongPixels(candidate, by);
             if (verdict.Cost() < bestVerdict.Cost()) {
                 bestVerdict = verdict;
                 std::swap(best, candidate);
+                bestGuide = by;
             }
         }
     };
@@ -403,8 +458,8 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
         tryCuts(Hinting::None, offset);
     }
     if (bestVerdict.topology > 0) {
-        MendTopology(reference, best);
-        TuneWeight(reference, best);
+        MendTopology(reference, bestGuide, window, best);
+        TuneWeight(bestGuide, reference.area, best);
     }
     return RenderedGlyph{Pack(best), best.left, best.top, advance};
 }

@@ -24,10 +24,11 @@ namespace typoran::platform {
 
 // Renders glyph `glyphIndex` of `face` (scalable, at its cell's size) as
 // above, `choices` giving the first rendering (their `legible` is not
-// read). The bitmap is monochrome and belongs to the calling thread until
+// read) and the part of the cell judged, placed by `ascent` (pixels from
+// the cell's top to the baseline). The bitmap is monochrome and belongs to the calling thread until
 // it renders another legible glyph. nullopt when the face has no outline
 // for the glyph: the caller draws it as the choices say.
 std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                                const RenderingChoices& choices);
+                                                const RenderingChoices& choices, int ascent);
 
 }  // namespace typoran::platform
