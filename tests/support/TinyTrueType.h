@@ -44,6 +44,7 @@ public:
         std::map<std::string, Bytes> tables;
 
         Bytes glyf, loca;
+        std::vector<int> leftBearings;  // each glyph's xMin, as hmtx must have it
         int maxPoints = 0, maxContours = 0, maxAdvance = 0;
         loca.U32(0);
         loca.U32(0);
@@ -55,13 +56,14 @@ public:
                     xMax = std::max(xMax, p.x), yMax = std::max(yMax, p.y);
                     ++points;
                 }
+            leftBearings.push_back(xMin);
             maxPoints = std::max(maxPoints, points);
             maxContours = std::max(maxContours, int(glyph.contours.size()));
             maxAdvance = std::max(maxAdvance, glyph.advance);
             glyf.U16(glyph.contours.size()), glyf.U16(xMin), glyf.U16(yMin), glyf.U16(xMax), glyf.U16(yMax);
             int end = -1;
             for (const TinyContour& contour : glyph.contours) glyf.U16(end += int(contour.size()));
-            glyf.U16(0);                                // no instructions
+            glyf.U16(0);                                  // no instructions
             for (int i = 0; i < points; ++i) glyf.U8(1);  // on the curve, two-byte deltas
             for (int axis = 0; axis < 2; ++axis) {
                 int last = 0;
@@ -101,7 +103,7 @@ public:
 
         Bytes hmtx;
         hmtx.U16(maxAdvance), hmtx.U16(0);
-        for (const TinyGlyph& glyph : glyphs) hmtx.U16(glyph.advance), hmtx.U16(0);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) hmtx.U16(glyphs[i].advance), hmtx.U16(leftBearings[i]);
         tables["hmtx"] = hmtx;
 
         // cmap: one Windows Unicode subtable of format 4, a segment a glyph
@@ -154,7 +156,8 @@ public:
             font.U32(0), font.U32(offset), font.U32(table.bytes.size());
             offset += std::uint32_t(table.bytes.size());
         }
-        for (const auto& [tag, table] : tables) font.bytes.insert(font.bytes.end(), table.bytes.begin(), table.bytes.end());
+        for (const auto& [tag, table] : tables)
+            font.bytes.insert(font.bytes.end(), table.bytes.begin(), table.bytes.end());
         return font.bytes;
     }
 
