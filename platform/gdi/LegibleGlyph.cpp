@@ -346,8 +346,10 @@ void MendTopology(const Reference& reference, const Reference& guide, const Wind
                 const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
                 if (!window.Keeps(picture.left + x, picture.top - y)) continue;
                 const float coverage = guide.At(picture.left + x, picture.top - y);
-                if (coverage < kLeast || coverage > kMost || Simple(picture, at)) continue;
                 const bool inked = picture.ink[at] != 0;
+                // Ink is not taken where the outline all but covers the
+                // pixel, nor given where it all but misses it.
+                if ((inked ? coverage > kMost : coverage < kLeast) || Simple(picture, at)) continue;
                 // Wrong pixels gained: ink where the outline covers little
                 // costs 1 - 2c, background where it covers much 2c - 1.
                 const double cost = inked ? 2.0 * coverage - 1.0 : 1.0 - 2.0 * coverage;
@@ -458,7 +460,7 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
         tryCuts(Hinting::None, offset);
     }
     if (bestVerdict.topology > 0) {
-        MendTopology(reference, bestGuide, window, best);
+        MendTopology(reference, reference, window, best);
         TuneWeight(bestGuide, reference.area, best);
     }
     return RenderedGlyph{Pack(best), best.left, best.top, advance};
