@@ -195,6 +195,8 @@ TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
     BatchConversion conversion;
     conversion.faceName = "NanumGothic";
     conversion.sizeIndex = 0;
+    // A small em, so that the whole list is quick to draw twice.
+    conversion.rendering.pixelSize = 12;
     conversion.rendering.legible = true;
     conversion.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
     auto strings = std::make_unique<CharStringTable>();
