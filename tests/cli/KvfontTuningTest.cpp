@@ -332,7 +332,7 @@ TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
         for (int x = 0; x < rows.width && line; ++x) line = rows.At(x, y) == kGridBorderColour;
         if (line) starts.push_back(y);
     }
-    ASSERT_EQ(starts.size(), 9u) << "the base font and eight choices";
+    ASSERT_EQ(starts.size(), 8u) << "the base font and seven choices";
     const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
 
     // The base font's row and the native row are what show draws of the
@@ -369,9 +369,9 @@ TEST(KvfontCompare, TakesItsOwnTextAndScale) {
         Kvfont({"compare", "--face", "NanumGothic", "--text", "가A", "--scale", "1", "-o", "rows.png"}, dir.path());
     ASSERT_EQ(compared.status, 0) << compared.err;
     const Picture rows = ReadPicture(dir / "rows.png");
-    // The title, then nine rows of a label and one line at one pixel per font pixel.
+    // The title, then eight rows of a label and one line at one pixel per font pixel.
     const int row = kComparisonRowGap + 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap + kGlyphSize;
-    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 9 * row + kComparisonMargin);
+    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 8 * row + kComparisonMargin);
 }
 
 TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
