@@ -17,7 +17,6 @@
 #include "io/PngImage.h"
 #include "making/GdiHandles.h"
 #include "making/GlyphSheet.h"
-#include "making/LegibilityCheck.h"
 #include "making/RenderingChoiceNames.h"
 #include "making/Utf8.h"
 #include "platform/gdi/FontResolution.h"
@@ -51,7 +50,6 @@ constexpr std::array kChoices{
     platform::RenderingChoices{platform::Hinting::Native, 64},
     platform::RenderingChoices{platform::Hinting::Native, 128},
     platform::RenderingChoices{platform::Hinting::Native, 192},
-    platform::RenderingChoices{.legible = true},
 };
 
 std::vector<CodePoint> Decoded(std::string_view utf8) {
@@ -77,21 +75,11 @@ std::unique_ptr<FontImage> RenderedFont(const BatchConversion& conversion, const
 
 // What make's report would count for `conversion` over both ranges: the
 // glyphs without ink, with ink in the last row or column, wider than the
-// cell; then, judged against the outline as kvfont check judges, those
-// whose strokes merged and whose counters closed; as a label's tail.
+// cell; as a label's tail.
 std::string ReportCounts(const BatchConversion& conversion, const CharStringTable& strings) {
     auto glyphs = std::make_unique<GlyphBuffer>();
     auto widths = std::make_unique<RenderedWidths>();
     ConvertRepertoire(conversion, strings, *glyphs, *widths);
-    auto font = std::make_unique<FontImage>(BaseFontImage());
-    for (int k = 0; k < kConvertedEntryCount; ++k)
-        font->Cell(ConversionRepertoire(k).codePoint) = glyphs->slots[std::size_t(k)];
-    const LegibilityCheck check = CheckLegibility(*font, conversion, conversion.workers);
-    int merged = 0, closed = 0;
-    for (const CheckedGlyph& glyph : check.glyphs) {
-        merged += glyph.judged && glyph.legibility.StrokesMerged();
-        closed += glyph.judged && glyph.legibility.CountersClosed();
-    }
     int withoutInk = 0, lastRow = 0, lastColumn = 0, wider = 0;
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const GlyphCell& cell = glyphs->slots[std::size_t(k)];
@@ -101,8 +89,7 @@ std::string ReportCounts(const BatchConversion& conversion, const CharStringTabl
         wider += WidthDestination(*widths, k) > kGlyphSize;
     }
     return "   " + std::to_string(withoutInk) + " without ink, " + std::to_string(lastRow) + " ink in the last row, " +
-           std::to_string(lastColumn) + " in the last column, " + std::to_string(wider) + " wider than the cell; " +
-           std::to_string(merged) + " with strokes merged, " + std::to_string(closed) + " with counters closed";
+           std::to_string(lastColumn) + " in the last column, " + std::to_string(wider) + " wider than the cell";
 }
 
 int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -137,14 +124,9 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
         BatchConversion conversion = settings->conversion;
         conversion.rendering.hinting = choices.hinting;
         conversion.rendering.threshold = choices.threshold;
-        conversion.rendering.legible = choices.legible;
-        if (choices.legible)
-            conversion.rendering.kept = {-conversion.glyphShift.x, -conversion.glyphShift.y,
-                                         kGlyphSize - conversion.glyphShift.x, kGlyphSize - conversion.glyphShift.y};
         fonts.push_back(RenderedFont(conversion, *strings, entries));
         conversion.workers = int(std::max(1u, std::thread::hardware_concurrency()));
-        const std::string label = (choices.legible         ? std::string("--legible")
-                                   : choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
+        const std::string label = (choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
                                    : choices.hinting == platform::Hinting::Native
                                        ? "--hinting native (as the dialog)"
                                        : "--hinting " + std::string(HintingName(choices.hinting))) +
@@ -186,12 +168,10 @@ const Command kCompareCommand{
     .description =
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
         "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
-        "none, then --threshold 64, 128 and 192, then --legible, with a row of the base\n"
-        "font above them. Each row is labelled with the options that make it and with\n"
-        "what make's report would count for them over both ranges (glyphs without ink,\n"
-        "with ink in the last row or column, wider than the cell) and with the glyphs\n"
-        "whose strokes merged and whose counters closed against the outline, as 'kvfont\n"
-        "check' judges them, and drawn as the\n"
+        "none, then --threshold 64, 128 and 192, with a row of the base font above\n"
+        "them. Each row is labelled with the options that make it and with what make's\n"
+        "report would count for them over both ranges (glyphs without ink, with ink in\n"
+        "the last row or column, wider than the cell), and drawn as the\n"
         "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
         "on by its width, the characters that are not converted taken from the base\n"
         "font; every font pixel is drawn N x N. Pick the row that looks best and pass\n"
