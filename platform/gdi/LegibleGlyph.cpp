@@ -127,9 +127,10 @@ bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style
     return true;
 }
 
-// How a picture fares against the reference: the pieces and holes it
-// lost or gained, and the pixels it gets wrong, each weighed by how far
-// the outline's coverage of it is from the picture's ink there. A piece or
+// How a picture fares: the pieces and holes it lost or gained against the
+// outline, and the pixels it gets wrong, each weighed by how far the
+// coverage of its guide (its own rendering's, or the outline's for the
+// rendering asked for) is from the picture's ink there. A piece or
 // hole lost or gained weighs as much as kTopologyWeight pixels wholly
 // wrong: enough that strokes are thinned before they merge, not so much
 // that a thin stroke is cut into as many fragments as the outline has
@@ -432,7 +433,6 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     const auto tryCuts = [&](Hinting hinting, FT_Vector offset) {
         if (!RenderGrey(face, glyphIndex, style, hinting, grey, offset)) return;
         GuideOf(grey, guide);
-        const Reference& by = guide;
         for (int threshold : kThresholds) {
             Cut(grey, threshold, candidate);
             Verdict verdict;
@@ -443,12 +443,12 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
             // Nor, to save time, one whose topology is further off than
             // the best's: tuning would have to save kTopologyWeight pixels.
             if (verdict.topology > bestVerdict.topology) continue;
-            TuneWeight(by, reference.area, candidate);
-            verdict.error = WrongPixels(candidate, by);
+            TuneWeight(guide, reference.area, candidate);
+            verdict.error = WrongPixels(candidate, guide);
             if (verdict.Cost() < bestVerdict.Cost()) {
                 bestVerdict = verdict;
                 std::swap(best, candidate);
-                bestGuide = by;
+                bestGuide = guide;
             }
         }
     };
