@@ -189,6 +189,10 @@ int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std:
     }
     const OwnedFont font = ConversionFont(*reference);
     const platform::FontResolution resolution = platform::ResolutionOf(font.get());
+    // Judged against another family's outlines, every verdict would mislead.
+    if (resolution.substitute)
+        return Report(err, "no installed family is named \"" + resolution.requestedFamily +
+                               "\"; 'kvfont faces' lists the faces");
 
     const LegibilityCheck check = CheckLegibility(image, *reference, workers);
     std::array<RangeLegibility, 2> ranges;
