@@ -15,7 +15,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
-  fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk
+  fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk fonts-baekmuk
   librsvg2-bin gzip man-db bash-completion
   dpkg-dev file lintian desktop-file-utils appstream
   fontforge-nox xfonts-utils
@@ -92,6 +92,8 @@ case "$command" in
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
     "$ROOT/bench/WholeProcessBench.sh" "$ROOT/build"
+    # How legible the glyphs are, default and --legible, by kvfont check.
+    "$ROOT/bench/LegibilityBench.sh" "$ROOT/build"
     # The dialog program's start and its preview's repaint, on Qt's
     # offscreen platform, then under Xvfb with the xcb platform.
     QT_QPA_PLATFORM=offscreen "$ROOT/bench/StartBench.sh" "$ROOT/build"

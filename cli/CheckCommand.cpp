@@ -1,23 +1,42 @@
-// kvfont check: whether a file is a font file, and how it differs from the
-// base image.
+// kvfont check: whether a file is a font file, how it differs from the
+// base image, and, given a face, how legible its glyphs are against it.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/Commands.h"
 #include "cli/TextCommands.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
+#include "generation/ConversionRepertoire.h"
 #include "generation/ConvertedGlyphs.h"
+#include "generation/GlyphStyle.h"
+#include "io/OutputFile.h"
 #include "making/CodePointRange.h"
+#include "making/FontFileFace.h"
+#include "making/GdiHandles.h"
+#include "making/LegibilityCheck.h"
+#include "making/LegibilitySheet.h"
+#include "making/Utf8.h"
+#include "platform/gdi/FontResolution.h"
+#include "platform/kernel/CodePage.h"
 
 namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help, OptionId::TextFrom, OptionId::Report};
+constexpr std::array kOptions{OptionId::Help, OptionId::Against, OptionId::Face,     OptionId::Size,  OptionId::Weight,
+                              OptionId::Jobs, OptionId::Output,  OptionId::TextFrom, OptionId::Report};
+
+// check's verdict that some judged glyphs lost their outline's topology.
+constexpr int kExitTopologyLost = 3;
+// How many of the worst glyphs are named and drawn.
+constexpr std::size_t kWorstGlyphs = 16;
 
 // The description below names it.
 static_assert(kFontImageBytes == 4'784'128);
@@ -71,6 +90,176 @@ std::string Line(const char* name, const RangeDifferences& range) {
     return line;
 }
 
+// The face, size and weight that the glyphs are judged against, from
+// --against or --face, --size and --weight.
+Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments) {
+    const std::string* against = arguments.Value(OptionId::Against);
+    const std::string* face = arguments.Value(OptionId::Face);
+    if (against != nullptr && face != nullptr)
+        return Failure{"check takes --against FONT_FILE or --face NAME, not both"};
+    std::string family;
+    if (against != nullptr) {
+        if (against->empty()) return Failure{"--against needs a file name"};
+        auto added = AddFontFileFace(*against, 0);
+        if (!added) return added.failure();
+        family = *added;
+    } else {
+        if (face->empty()) return Failure{"--face needs a name; 'kvfont faces' lists the faces"};
+        family = *face;
+    }
+    GlyphStyle reference;
+    const auto faceName = platform::Utf8ToCp949(family);
+    if (!faceName) return Failure{"the face name '" + family + "' cannot be written in code page 949"};
+    reference.faceName = *faceName;
+    const auto size =
+        ParseWholeNumber(arguments.ValueOrDefault(OptionId::Size), kMinCellHeight, kMaxCellHeight, "--size");
+    if (!size) return size.failure();
+    reference.cellHeight = *size;
+    const std::string weight = arguments.ValueOrDefault(OptionId::Weight);
+    if (weight != "normal" && weight != "bold") return Failure{"--weight takes normal or bold, not '" + weight + "'"};
+    reference.weight = weight == "bold" ? kBoldWeight : kNormalWeight;
+    return reference;
+}
+
+// What a range's judged glyphs came to.
+struct RangeLegibility {
+    int judged = 0;
+    int kept = 0;
+    int merged = 0;
+    int closed = 0;
+    int belowHalf = 0;  // ink below half the reference's
+    std::vector<double> inks;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::string Percent(int part, int whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", whole == 0 ? 0.0 : 100.0 * part / whole);
+    return text;
+}
+
+std::string LegibilityLine(const char* name, const RangeLegibility& range) {
+    char line[192];
+    const double lowest = range.inks.empty() ? 0 : *std::min_element(range.inks.begin(), range.inks.end());
+    std::snprintf(line, sizeof line, "  %-20s %6d  %6d %8s  %7d  %7d   %5.2f  %5.2f  %5d\n", name, range.judged,
+                  range.kept, Percent(range.kept, range.judged).c_str(), range.merged, range.closed, Median(range.inks),
+                  lowest, range.belowHalf);
+    return line;
+}
+
+// How far a glyph is from its reference, the worst first: the pieces and
+// holes it lost or gained, then how far its ink is from the reference's.
+double Badness(const GlyphLegibility& legibility) {
+    const int topology = std::abs(legibility.cell.pieces - legibility.reference.pieces) +
+                         std::abs(legibility.cell.holes - legibility.reference.holes);
+    const double ink = legibility.inkRatio > 0 ? std::abs(std::log(legibility.inkRatio)) : 10;
+    return topology * 100 + ink;
+}
+
+std::string GlyphLine(const CheckedGlyph& glyph) {
+    const GlyphLegibility& l = glyph.legibility;
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-7s %s  pieces %2d of %2d  holes %2d of %2d  ink %.2f%s%s\n",
+                  CodePointName(glyph.codePoint).c_str(), EncodeUtf8(glyph.codePoint).c_str(), l.cell.pieces,
+                  l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio,
+                  l.StrokesMerged() ? "  strokes merged" : "", l.CountersClosed() ? "  counters closed" : "");
+    return line;
+}
+
+// Judges `image` against the reference the options name, prints the
+// verdict and draws the worst glyphs when -o asks; gives the exit status.
+int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    auto reference = ReadReference(arguments);
+    if (!reference) return Report(err, reference.failure());
+    int workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (const std::string* jobs = arguments.Value(OptionId::Jobs)) {
+        const auto value = ParseWholeNumber(*jobs, 1, 256, "--jobs");
+        if (!value) return Report(err, value.failure());
+        workers = *value;
+    }
+    const std::string* output = arguments.Value(OptionId::Output);
+    if (output != nullptr) {
+        if (output->empty()) return Report(err, "-o needs a file name");
+        if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
+    }
+    const OwnedFont font = StyleFont(*reference);
+    const platform::FontResolution resolution = platform::ResolutionOf(font.get());
+    // Judged against another family's outlines, every verdict would mislead.
+    if (resolution.substitute)
+        return Report(err, "no installed family is named \"" + resolution.requestedFamily +
+                               "\"; 'kvfont faces' lists the faces");
+
+    const LegibilityCheck check = CheckLegibility(image, *reference, workers);
+    std::array<RangeLegibility, 2> ranges;
+    std::vector<const CheckedGlyph*> lost;
+    for (int k = 0; k < kConvertedEntryCount; ++k) {
+        const CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
+        if (!glyph.judged) continue;
+        RangeLegibility& range = ranges[ConversionRepertoire(k).range == ConvertedRange::Hangul ? 0 : 1];
+        const GlyphLegibility& l = glyph.legibility;
+        ++range.judged;
+        range.kept += l.TopologyKept();
+        range.merged += l.StrokesMerged();
+        range.closed += l.CountersClosed();
+        range.belowHalf += l.inkRatio < 0.5;
+        range.inks.push_back(l.inkRatio);
+        if (!l.TopologyKept() || l.inkRatio < 0.5) lost.push_back(&glyph);
+    }
+    std::stable_sort(lost.begin(), lost.end(), [](const CheckedGlyph* a, const CheckedGlyph* b) {
+        return Badness(a->legibility) > Badness(b->legibility);
+    });
+    if (lost.size() > kWorstGlyphs) lost.resize(kWorstGlyphs);
+
+    const std::string weight = reference->weight >= kBoldWeight ? "bold" : "normal";
+    out << "Judged against " << (check.againstBitmaps ? "the bitmaps" : "the outlines") << " of " << resolution.family
+        << " (" << resolution.file << ") at --size " << reference->cellHeight << " --weight " << weight << ":\n";
+    out << "  range                judged    topology kept   strokes  counters  ink ratio      ink\n";
+    out << "                                                  merged    closed  median lowest  < 0.5\n";
+    out << LegibilityLine("Hangul syllables", ranges[0]);
+    out << LegibilityLine("letters and digits", ranges[1]);
+    if (check.againstBitmaps) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "  wrong pixels: %.1f %% of the bitmaps' ink (%lld of %lld), cells moved %d, %d\n",
+                      100 * check.agreement.WrongShare(), static_cast<long long>(check.agreement.wrongPixels),
+                      static_cast<long long>(check.agreement.referenceInk), check.agreement.shiftX,
+                      check.agreement.shiftY);
+        out << line;
+    }
+    if (!lost.empty()) {
+        out << "The glyphs furthest from " << (check.againstBitmaps ? "the bitmaps" : "their outlines")
+            << " (the cell's pieces and holes, then the reference's):\n";
+        for (const CheckedGlyph* glyph : lost) out << GlyphLine(*glyph);
+    }
+
+    if (output != nullptr) {
+        std::vector<LegibilityExhibit> exhibits;
+        for (const CheckedGlyph* glyph : lost) {
+            LegibilityExhibit exhibit;
+            const GlyphLegibility& l = glyph->legibility;
+            char label[64];
+            std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f", CodePointName(glyph->codePoint).c_str(),
+                          l.cell.pieces, l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio);
+            exhibit.label = label;
+            exhibit.cell = image.Cell(glyph->codePoint);
+            if (auto outline = OutlineReferenceOf(*reference, glyph->codePoint))
+                exhibit.reference = std::move(*outline);
+            exhibits.push_back(std::move(exhibit));
+        }
+        auto canvas = DrawLegibilitySheet(BaseFontImage(), exhibits);
+        if (!canvas) return Report(err, canvas.failure());
+        if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
+    }
+    const bool allKept = ranges[0].kept == ranges[0].judged && ranges[1].kept == ranges[1].judged;
+    return allKept ? kExitSuccess : kExitTopologyLost;
+}
+
 int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.Has(OptionId::TextFrom)) return RunCheckText(arguments, out, err);
     if (arguments.Has(OptionId::Report)) return Report(err, "check writes a --report only with --text-from");
@@ -96,6 +285,10 @@ int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
         if (unlisted > 0) out << " and " << unlisted << " more";
         out << '\n';
     }
+    if (arguments.Has(OptionId::Against) || arguments.Has(OptionId::Face))
+        return RunLegibility(**image, arguments, out, err);
+    for (OptionId judging : {OptionId::Size, OptionId::Weight, OptionId::Jobs, OptionId::Output})
+        if (arguments.Has(judging)) return Report(err, "check judges legibility only with --against or --face");
     return kExitSuccess;
 }
 
@@ -103,16 +296,41 @@ int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
 
 const Command kCheckCommand{
     .name = "check",
-    .synopsis = "FILE [--text-from PATH ... [--report FILE.json]]",
-    .summary = "say whether a file is a font file and how it differs from the base image",
+    .synopsis =
+        "FILE [--against FONT_FILE | --face NAME] [--size 21..27] [--weight normal|bold]\n"
+        "       [--jobs N] [-o OUT.png]\n"
+        "       FILE --text-from PATH ... [--report FILE.json]",
+    .summary = "say whether a file is a font file, how it differs from the base image, how legible it is",
     .description =
         "Says whether FILE is a font file (one of exactly 4,784,128 bytes) and, when it\n"
         "is, how many glyph cells and widths differ from the base image built into\n"
         "kvfont: in the Hangul syllables, in the letters and digits, and everywhere\n"
         "else, naming the first code points that differ there.\n"
         "\n"
-        "Exit status: 0 for a font file, whatever differs; 1 when FILE is not a font\n"
-        "file or cannot be read, with the reason on standard error; 2 for misuse.\n"
+        "With --against FONT_FILE (a font file, installed or not) or --face NAME (an\n"
+        "installed family), it also judges how legible the Hangul syllables and the\n"
+        "letters and digits are against that face at --size and --weight: each cell\n"
+        "against the same character's outline at 8 times the cell's scale, unhinted,\n"
+        "anti-aliased, ink where the coverage is at least half. It counts the cell's\n"
+        "separate pieces of ink (joined at sides or corners) and its holes (background\n"
+        "joined at sides that does not reach the cell's edge) against the outline's,\n"
+        "leaving out the outline's pieces and holes smaller than half a cell pixel:\n"
+        "fewer pieces means strokes ran together, fewer holes a counter filled in; and\n"
+        "the ink ratio, the cell's ink pixels over the outline's area in cell pixels.\n"
+        "Per range it prints the glyphs judged, those whose topology was kept, those\n"
+        "with strokes merged or counters closed, the median and lowest ink ratio and\n"
+        "the glyphs with less than half the outline's ink; then the 16 glyphs furthest\n"
+        "from their outline, which -o draws into the PNG file OUT.png, each cell\n"
+        "enlarged beside its outline. A face of bitmap strikes only (a hand-drawn\n"
+        "bitmap font) is judged by its own cells instead, at the one shift of every\n"
+        "cell that fits best: the characters it draws, their topology against its\n"
+        "cells', and the pixels that differ as a share of its ink. --jobs N judges on\n"
+        "N threads (default: one per core).\n"
+        "\n"
+        "Exit status: 0 for a font file, whatever differs, and with a face when every\n"
+        "judged glyph kept its topology; 3 with a face when some did not; 1 when FILE\n"
+        "is not a font file or cannot be read, with the reason on standard error; 2\n"
+        "for misuse or a face that cannot be read.\n"
         "\n"
         "With --text-from, checks FILE against the text the player would show from\n"
         "each PATH (a file or a folder, read recursively, symlinks followed): the\n"

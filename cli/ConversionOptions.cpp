@@ -1,5 +1,6 @@
 #include "cli/ConversionOptions.h"
 
+#include "fontimage/GlyphCell.h"
 #include "making/FontFileFace.h"
 #include "making/RenderingChoiceNames.h"
 #include "platform/kernel/CodePage.h"
@@ -55,6 +56,7 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         rendering.threshold = *value;
     }
     rendering.embeddedBitmaps = !arguments.Has(OptionId::NoEmbeddedBitmaps);
+    rendering.legible = arguments.Has(OptionId::Legible);
     if (const std::string* pixelSize = arguments.Value(OptionId::PixelSize)) {
         const auto value = ParseWholeNumber(*pixelSize, kMinPixelSize, kMaxPixelSize, "--pixel-size");
         if (!value) return value.failure();
@@ -68,6 +70,8 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         ParseWholeNumber(arguments.ValueOrDefault(OptionId::ShiftY), -kMaxShift, kMaxShift, "--shift-y");
     if (!shiftY) return shiftY.failure();
     request.shift = POINT{*shiftX, *shiftY};
+    // The legible rendering judges each glyph by what its 24 x 24 cell keeps.
+    if (rendering.legible) rendering.kept = {-*shiftX, -*shiftY, kGlyphSize - *shiftX, kGlyphSize - *shiftY};
     return settings;
 }
 

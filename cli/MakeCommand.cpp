@@ -41,6 +41,7 @@ constexpr std::array kOptions{
     OptionId::BaseFile,  OptionId::Widths,      OptionId::Missing,
     OptionId::Override,  OptionId::Report,      OptionId::AllowSubstitute,
     OptionId::CharsFrom, OptionId::DigitsEqual, OptionId::FallbackFace,
+    OptionId::Legible,
 };
 constexpr int kMaxJobs = 256;
 
@@ -222,7 +223,8 @@ const Command kMakeCommand{
         "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
         "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [--chars-from PATH ...] [-C DIR | -o FILE.FNT]\n"
         "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps] [--pixel-size N]\n"
-        "       [--shift-x N] [--shift-y N] [--base FILE.FNT] [--widths keep|fixed|fixed:N] [--digits-equal]\n"
+        "       [--legible] [--shift-x N] [--shift-y N]\n"
+        "       [--base FILE.FNT] [--widths keep|fixed|fixed:N] [--digits-equal]\n"
         "       [--missing base|fallback [--fallback-face NAME ...]] [--override DIR] [--report FILE.json]\n"
         "       [--jobs N] [--allow-substitute]",
     .summary = "make a new font file from an installed font or a font file",
@@ -241,7 +243,13 @@ const Command kMakeCommand{
         "renders anti-aliased and counts a pixel as ink when its coverage reaches N of\n"
         "255; without it the rendering is monochrome. --no-embedded-bitmaps ignores\n"
         "bitmap strikes inside the font. --pixel-size N scales an outline font to an em\n"
-        "of N pixels instead of the cell height rule. --shift-x and --shift-y (-8 to 8)\n"
+        "of N pixels instead of the cell height rule. --legible draws each glyph as the\n"
+        "one-bit cell that best keeps its outline: among the rendering the other options\n"
+        "ask for and the outline anti-aliased (native, light, unhinted) and cut at\n"
+        "several coverages, the one whose separate strokes and counters match the\n"
+        "outline's (as 'kvfont check' counts them), nearest its coverage, its weight\n"
+        "then brought to the outline's without joining or splitting strokes; strokes\n"
+        "are thinned before they merge. --shift-x and --shift-y (-8 to 8)\n"
         "move every converted glyph inside its 24 x 24 cell, right and down (negative:\n"
         "left and up), before it is sampled, to line it up with the base font; the width\n"
         "is measured on the moved glyph. 'kvfont compare' shows the choices side by side.\n"

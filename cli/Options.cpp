@@ -77,6 +77,10 @@ constexpr std::array kOptions{
                "also convert every character the player shows from PATH (may be repeated)", "", true},
     OptionSpec{OptionId::ExportRange, '\0', "range", "RANGE", "export only U+XXXX-U+YYYY or U+XXXX (may be repeated)",
                "", true},
+    OptionSpec{OptionId::Against, '\0', "against", "FONT_FILE",
+               "judge the glyphs against the font file FONT_FILE (installed or not) instead of --face", ""},
+    OptionSpec{OptionId::Legible, '\0', "legible", "",
+               "choose each glyph's one-bit cell to keep the outline's strokes apart and its counters open", ""},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

@@ -51,6 +51,8 @@ enum class OptionId {
     CharsFrom,
     DigitsEqual,
     FallbackFace,
+    Against,
+    Legible,
 };
 
 struct OptionSpec {

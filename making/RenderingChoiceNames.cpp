@@ -24,6 +24,7 @@ std::string RenderingOptionsText(const platform::RenderingChoices& choices) {
     if (choices.threshold > 0) text += " --threshold " + std::to_string(choices.threshold);
     if (!choices.embeddedBitmaps) text += " --no-embedded-bitmaps";
     if (choices.pixelSize > 0) text += " --pixel-size " + std::to_string(choices.pixelSize);
+    if (choices.legible) text += " --legible";
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/LegibleGlyph.h"
 #include "platform/gdi/MonochromeBitmap.h"
 
 namespace typoran::platform {
@@ -65,8 +66,16 @@ ThresholdedGlyph& ThresholdedOnThisThread() {
 
 }  // namespace
 
+FT_Pos EmboldeningGrowth(FT_Face face) {
+    // As thick as a regular stem grows in a bold face; at least a quarter
+    // of a pixel so that small sizes show it.
+    return std::max<FT_Pos>(FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24, 16);
+}
+
 std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                         const RenderingChoices& choices) {
+                                         const RenderingChoices& choices, int ascent) {
+    if (choices.legible && face.scalable())
+        if (auto legible = RenderLegibleGlyph(face, glyphIndex, style, choices, ascent)) return legible;
     FT_Face ft = face.face();
     if (!Load(ft, glyphIndex, style.embolden || style.slanted, face.scalable(), choices)) return std::nullopt;
     const FT_GlyphSlot slot = ft->glyph;
@@ -74,9 +83,7 @@ std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, c
     FT_Pos growth = 0;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (style.embolden) {
-            // A 24th of the em, as thick as a regular stem grows in a bold
-            // face; at least a quarter of a pixel so that small sizes show it.
-            growth = std::max<FT_Pos>(FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24, 16);
+            growth = EmboldeningGrowth(ft);
             FT_Outline_Embolden(&slot->outline, growth);
         }
         if (style.slanted) FT_Outline_Transform(&slot->outline, &style.slant);

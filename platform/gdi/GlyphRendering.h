@@ -20,6 +20,10 @@ struct GlyphStyle {
     FT_Matrix slant{0x10000, 0, 0, 0x10000};
 };
 
+// How far synthetic bold grows an outline of `face` at its current size,
+// in 26.6 pixels: a 24th of the em, at least a quarter of a pixel.
+FT_Pos EmboldeningGrowth(FT_Face face);
+
 // A rendered glyph. The bitmap is one bit a pixel (FT_PIXEL_MODE_MONO) and
 // belongs to the face's glyph slot, or with a threshold to the calling
 // thread: it is valid until the face loads its next glyph or the thread
@@ -34,8 +38,9 @@ struct RenderedGlyph {
 
 // Renders glyph `glyphIndex` of `face` at the size it is set to, as
 // `choices` say (the defaults: as the desktop); nullopt when FreeType
-// cannot load or render it.
+// cannot load or render it. `ascent` is the pixels from the top of the
+// character's cell to its baseline, which places the choices' kept part.
 std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                         const RenderingChoices& choices = {});
+                                         const RenderingChoices& choices = {}, int ascent = 0);
 
 }  // namespace typoran::platform

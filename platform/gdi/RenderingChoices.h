@@ -31,6 +31,21 @@ struct RenderingChoices {
     // on a pixel grid; the baseline lies at the cell's top plus its ascent
     // at that em. Bitmap fonts keep their strikes either way.
     int pixelSize = 0;
+    // true: each glyph of a scalable face is drawn as the one-bit cell,
+    // among several renderings (LegibleGlyph.h), that best keeps its
+    // outline's separate strokes and counters and its weight; the choices
+    // above give the first of them. Glyphs without an outline are drawn as
+    // the choices above say.
+    bool legible = false;
+    // With `legible`: the part of each character's cell that the caller
+    // keeps, in pixels from the cell's top-left corner (the pen at the
+    // cell's top), [left, right) x [top, bottom); the glyph and its outline
+    // are judged by what lies inside. Empty (the default): all of it.
+    struct KeptPart {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool Empty() const { return right <= left || bottom <= top; }
+        friend bool operator==(const KeptPart&, const KeptPart&) = default;
+    } kept{};
 
     friend bool operator==(const RenderingChoices&, const RenderingChoices&) = default;
 };

@@ -130,7 +130,7 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
         if (face->face != primary && !SizeForHeight(*face->face, logicalFont.lfHeight, choices.pixelSize)) continue;
         PlacedGlyph& placed = glyphs.Add();
         placed.pen = pen;
-        if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style, choices)) {
+        if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style, choices, cell->ascent)) {
             placed.Keep(*glyph);
             pen += glyph->advance;
         }

@@ -124,6 +124,41 @@ TEST(KvfontCheck, CountsWhatDiffersFromTheBaseImageByRange) {
         << differs.out;
 }
 
+// The strokes-merged count on the line of check's table that starts with `range`; -1 when there is none.
+int TableFigure(const std::string& out, const std::string& range) {
+    std::smatch match;
+    if (!std::regex_search(out, match, std::regex("  " + range + " +([0-9]+) +([0-9]+) +[0-9.]+ % +([0-9]+)")))
+        return -1;
+    return std::stoi(match[3]);  // strokes merged
+}
+
+TEST(KvfontCheck, JudgesLegibilityAgainstTheOutlineAndSaysStatusThreeWhenStrokesMerged) {
+    TempDirectory dir;
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "-o", "plain.FNT"}, dir.path()).status, 0);
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--legible", "-o", "legible.FNT"}, dir.path()).status, 0);
+
+    const Outcome plain = Kvfont({"check", "plain.FNT", "--face", "NanumGothic", "-o", "worst.png"}, dir.path());
+    EXPECT_EQ(plain.status, 3) << plain.err;
+    EXPECT_NE(plain.out.find("Judged against the outlines of NanumGothic"), std::string::npos) << plain.out;
+    EXPECT_TRUE(std::regex_search(plain.out, std::regex("Hangul syllables +11172 "))) << plain.out;
+    EXPECT_TRUE(
+        std::regex_search(plain.out, std::regex("U\\+[0-9A-F]{4} +\\S+ +pieces +[0-9]+ of +[0-9]+ .*strokes merged")))
+        << plain.out;
+    EXPECT_GT(ReadWholeFile(dir / "worst.png").size(), 0u);
+
+    // The default merges strokes in thousands of syllables, --legible in few.
+    const Outcome legible = Kvfont({"check", "legible.FNT", "--face", "NanumGothic"}, dir.path());
+    const int merged = TableFigure(plain.out, "Hangul syllables");
+    const int mergedLegibly = TableFigure(legible.out, "Hangul syllables");
+    EXPECT_GT(merged, 1000) << plain.out;
+    EXPECT_GE(mergedLegibly, 0) << legible.out;
+    EXPECT_LT(mergedLegibly * 20, merged) << legible.out;
+
+    const Outcome misuse = Kvfont({"check", "plain.FNT", "--size", "24"}, dir.path());
+    EXPECT_EQ(misuse.status, 2);
+    ExpectOneErrorLine(misuse, "--against or --face");
+}
+
 TEST(KvfontCheck, RefusesWhatIsNotAFontFileWithStatusOne) {
     TempDirectory dir;
     WriteWholeFile(dir / "empty.FNT", {});

@@ -1,0 +1,99 @@
+#include "making/LegibilityCheck.h"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "generation/CharacterConversion.h"
+#include "generation/ConversionRepertoire.h"
+#include "making/GdiHandles.h"
+#include "platform/gdi/FontResolution.h"
+
+namespace typoran {
+
+namespace {
+
+// Runs `work(index)` for every index below `count` on `workers` threads.
+template <typename Work>
+void Share(int count, int workers, const Work& work) {
+    workers = std::clamp(workers, 1, std::max(1, count));
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            for (int i = w; i < count; i += workers) work(i);
+        });
+    for (int i = 0; i < count; i += workers) work(i);
+    for (std::thread& thread : threads) thread.join();
+}
+
+void JudgeAgainstOutlines(const FontImage& image, HFONT font, const platform::RenderingChoices& rendering, int workers,
+                          LegibilityCheck& check) {
+    Share(kConvertedEntryCount, workers, [&](int k) {
+        // The em the choices give, on whichever thread judges the glyph.
+        const platform::ScopedRenderingChoices choices(rendering);
+        CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
+        const auto outline = platform::GetCellOutline(font, glyph.codePoint, kReferenceScale);
+        if (!outline) return;
+        const ReferenceCell reference = PlaceOutlineInCell(*outline);
+        // An empty outline (a face that draws the character blank) has no
+        // structure to keep.
+        if (ReferenceArea(reference) <= 0) return;
+        glyph.judged = true;
+        glyph.legibility = MeasureLegibility(image.Cell(glyph.codePoint), reference);
+    });
+}
+
+void JudgeAgainstBitmaps(const FontImage& image, const GlyphStyle& reference, HFONT font, LegibilityCheck& check) {
+    std::vector<int> entries;
+    for (int k = 0; k < kConvertedEntryCount; ++k)
+        if (platform::MatchedFaceDrawsInk(font, check.glyphs[std::size_t(k)].codePoint)) entries.push_back(k);
+    std::vector<CharacterToDraw> characters;
+    for (int k : entries) characters.push_back(CharacterOf(check.glyphs[std::size_t(k)].codePoint));
+    const DrawnCharacters drawnCells = ConvertCharacters(reference, characters, ConversionRun{});
+
+    std::vector<GlyphCell> made, drawn;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        CheckedGlyph& glyph = check.glyphs[std::size_t(entries[i])];
+        const GlyphCell& bitmap = drawnCells.glyphs[i].cell;
+        made.push_back(image.Cell(glyph.codePoint));
+        drawn.push_back(bitmap);
+        glyph.judged = true;
+    }
+    check.agreement = CompareWithBitmapFont(made, drawn);
+    // Topology and ink at the shift that fits, as the pixels are judged.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        GlyphLegibility& legibility = check.glyphs[std::size_t(entries[i])].legibility;
+        const GlyphCell moved = ShiftedCell(made[i], check.agreement.shiftX, check.agreement.shiftY);
+        legibility.cell = CellTopology(moved);
+        legibility.reference = CellTopology(drawn[i]);
+        const int ink = drawn[i].InkPixelCount();
+        legibility.inkRatio = ink > 0 ? double(moved.InkPixelCount()) / ink : 0;
+    }
+}
+
+}  // namespace
+
+LegibilityCheck CheckLegibility(const FontImage& image, const GlyphStyle& reference, int workers) {
+    LegibilityCheck check;
+    check.glyphs.resize(kConvertedEntryCount);
+    for (int k = 0; k < kConvertedEntryCount; ++k)
+        check.glyphs[std::size_t(k)].codePoint = ConversionRepertoire(k).codePoint;
+    const platform::ScopedRenderingChoices choices(reference.rendering);
+    const OwnedFont font = StyleFont(reference);
+    check.againstBitmaps = platform::ResolutionOf(font.get()).strikeHeight > 0;
+    if (check.againstBitmaps)
+        JudgeAgainstBitmaps(image, reference, font.get(), check);
+    else
+        JudgeAgainstOutlines(image, font.get(), reference.rendering, workers, check);
+    return check;
+}
+
+std::optional<ReferenceCell> OutlineReferenceOf(const GlyphStyle& reference, CodePoint codePoint) {
+    const platform::ScopedRenderingChoices choices(reference.rendering);
+    const OwnedFont font = StyleFont(reference);
+    const auto outline = platform::GetCellOutline(font.get(), codePoint, kReferenceScale);
+    if (!outline) return std::nullopt;
+    return PlaceOutlineInCell(*outline);
+}
+
+}  // namespace typoran

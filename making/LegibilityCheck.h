@@ -1,0 +1,41 @@
+#pragma once
+// Every converted glyph of a font image judged by the legibility measure
+// (Legibility.h): against the outline of a face, or, for a face of bitmap
+// strikes (a hand-drawn bitmap font), against its own cells.
+
+#include <optional>
+#include <vector>
+
+#include "fontimage/FontImage.h"
+#include "generation/GlyphStyle.h"
+#include "making/Legibility.h"
+
+namespace typoran {
+
+struct CheckedGlyph {
+    CodePoint codePoint = 0;
+    // Whether the face has the character, so that it was judged.
+    bool judged = false;
+    // Against a bitmap font, `reference` is its cell's topology and
+    // `inkRatio` the cell's ink over the bitmap font's.
+    GlyphLegibility legibility;
+};
+
+struct LegibilityCheck {
+    bool againstBitmaps = false;       // the face draws from bitmap strikes
+    std::vector<CheckedGlyph> glyphs;  // one a conversion entry, in its order
+    BitmapAgreement agreement;         // the judged cells against the bitmap font's; against bitmaps only
+};
+
+// Judges the cells that `image` has for the characters of the conversion
+// list against the face, size and weight of `reference` (its rendering
+// choices apply to a bitmap font's cells and to the em; an outline is
+// always unhinted). Works on `workers` threads (at least 1). Against a
+// bitmap font, only the characters it draws itself are judged.
+LegibilityCheck CheckLegibility(const FontImage& image, const GlyphStyle& reference, int workers);
+
+// The outline reference of `codePoint` for the face, size and weight of
+// `reference`; nullopt when the face has no outline for it.
+std::optional<ReferenceCell> OutlineReferenceOf(const GlyphStyle& reference, CodePoint codePoint);
+
+}  // namespace typoran

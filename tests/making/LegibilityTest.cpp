@@ -1,0 +1,214 @@
+#include "making/Legibility.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fontimage/FontImage.h"
+#include "generation/CharStringTable.h"
+#include "generation/CharacterConversion.h"
+#include "generation/ConversionRepertoire.h"
+#include "making/FontFileFace.h"
+#include "making/LegibilityCheck.h"
+#include "platform/kernel/CodePage.h"
+#include "tests/support/Patience.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TinyTrueType.h"
+
+namespace typoran {
+namespace {
+
+using testing_support::TinyGlyph;
+using testing_support::TinyRectangle;
+using testing_support::TinyTrueType;
+
+// A cell drawn from rows of text, '#' for ink, its top-left corner at
+// (left, top) of the cell.
+GlyphCell CellOf(const std::vector<std::string>& rows, int left = 2, int top = 2) {
+    GlyphCell cell;
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#') cell.SetPixel(left + int(x), top + int(y), true);
+    return cell;
+}
+
+struct TopologyCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int left, top;  // where the picture lies in the cell
+    int pieces, holes;
+};
+
+TEST(CellTopology, CountsPiecesJoinedAtCornersAndHolesThatDoNotReachTheBorder) {
+    const TopologyCase cases[] = {
+        {"a bar", {"#####"}, 2, 2, 1, 0},
+        {"two bars a pixel apart", {"##.##", "##.##"}, 2, 2, 2, 0},
+        {"pixels touching at a corner are one piece", {"#..", ".#.", "..#"}, 2, 2, 1, 0},
+        {"a ring", {"###", "#.#", "###"}, 2, 2, 1, 1},
+        // Background joins at sides only: a gap at a corner keeps the hole.
+        {"a ring broken at its corners", {".##", "#.#", "##."}, 2, 2, 1, 1},
+        {"a ring with a gap at a side", {"##.#", "#..#", "####"}, 2, 2, 1, 0},
+        {"two rings", {"###.###", "#.#.#.#", "###.###"}, 2, 2, 2, 2},
+        {"a figure eight", {"###", "#.#", "###", "#.#", "###"}, 2, 2, 1, 2},
+        // Background that ink closes off against the cell's edge is no hole.
+        {"a cup against the top edge", {"#.#", "#.#", "###"}, 5, 0, 1, 0},
+        {"a cup against the left edge", {"###", "..#", "###"}, 0, 5, 1, 0},
+        {"nothing", {}, 0, 0, 0, 0},
+    };
+    for (const TopologyCase& c : cases) {
+        const platform::PictureTopology topology = CellTopology(CellOf(c.rows, c.left, c.top));
+        EXPECT_EQ(topology.pieces, c.pieces) << c.name;
+        EXPECT_EQ(topology.holes, c.holes) << c.name;
+    }
+}
+
+// A reference with ink (full coverage) on the 8-times pixels of the
+// rectangles given, [x0, x1) x [y0, y1).
+struct Box {
+    int x0, y0, x1, y1;
+    std::uint8_t coverage = 255;
+};
+ReferenceCell ReferenceOf(const std::vector<Box>& boxes) {
+    ReferenceCell reference;
+    reference.coverage.assign(std::size_t(kReferenceSide) * kReferenceSide, 0);
+    for (const Box& box : boxes)
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x)
+                reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = box.coverage;
+    return reference;
+}
+
+TEST(ReferenceTopology, LeavesOutPiecesAndHolesSmallerThanHalfACellPixel) {
+    // A block with a hole of 36 pixels and one of 25, a speck of 25 pixels
+    // and one of 36, and a block of coverage just under half.
+    ReferenceCell reference =
+        ReferenceOf({{40, 40, 120, 120}, {140, 20, 145, 25}, {140, 40, 146, 46}, {150, 150, 180, 180, 127}});
+    for (const Box& hole : {Box{50, 50, 56, 56}, Box{80, 80, 85, 85}})
+        for (int y = hole.y0; y < hole.y1; ++y)
+            for (int x = hole.x0; x < hole.x1; ++x)
+                reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 0;
+    const platform::PictureTopology topology = ReferenceTopology(reference);
+    EXPECT_EQ(topology.pieces, 2);
+    EXPECT_EQ(topology.holes, 1);
+}
+
+TEST(MeasureLegibility, TellsMergedStrokesClosedCountersAndTheInkRatio) {
+    // Two strokes of two cell pixels by eight, one cell pixel apart, and a
+    // ring of a cell pixel's counter.
+    const ReferenceCell strokes = ReferenceOf({{16, 16, 32, 80}, {40, 16, 56, 80}});
+    const GlyphCell apart = CellOf({"##.##", "##.##", "##.##", "##.##", "##.##", "##.##", "##.##", "##.##"});
+    const GlyphCell merged = CellOf({"#####", "#####", "#####", "#####", "#####", "#####", "#####", "#####"});
+    const GlyphLegibility kept = MeasureLegibility(apart, strokes);
+    EXPECT_TRUE(kept.TopologyKept());
+    EXPECT_DOUBLE_EQ(kept.inkRatio, 1.0);
+    const GlyphLegibility lost = MeasureLegibility(merged, strokes);
+    EXPECT_TRUE(lost.StrokesMerged());
+    EXPECT_FALSE(lost.CountersClosed());
+    EXPECT_DOUBLE_EQ(lost.inkRatio, 40.0 / 32.0);
+
+    ReferenceCell ring = ReferenceOf({{16, 16, 40, 40}});
+    for (int y = 24; y < 32; ++y)
+        for (int x = 24; x < 32; ++x) ring.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 0;
+    const GlyphLegibility filled = MeasureLegibility(CellOf({"###", "###", "###"}), ring);
+    EXPECT_TRUE(filled.CountersClosed());
+    EXPECT_FALSE(filled.StrokesMerged());
+    EXPECT_TRUE(MeasureLegibility(CellOf({"###", "#.#", "###"}), ring).TopologyKept());
+}
+
+TEST(CompareWithBitmapFont, FindsTheOneShiftThatFitsEveryCellBest) {
+    const std::vector<GlyphCell> made{CellOf({"###", "#.#"}), CellOf({"#", "#", "#"}, 10, 10)};
+    std::vector<GlyphCell> drawn;
+    for (const GlyphCell& cell : made) drawn.push_back(ShiftedCell(cell, 1, -2));
+    drawn[1].SetPixel(20, 20, true);  // one pixel the bitmap font has beside
+    const BitmapAgreement agreement = CompareWithBitmapFont(made, drawn);
+    EXPECT_EQ(agreement.shiftX, 1);
+    EXPECT_EQ(agreement.shiftY, -2);
+    EXPECT_EQ(agreement.wrongPixels, 1);
+    EXPECT_EQ(agreement.referenceInk, 5 + 3 + 1);
+}
+
+// A font made here: 'A' two bars 0.6 pixels apart, 'B' a ring whose
+// counter is 0.6 pixels wide, at a 24-pixel cell a hundred units a pixel;
+// the gaps lie between pixel centres, so monochrome rendering closes them.
+class LegibleRendering : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        directory_ = std::make_unique<testing_support::TempDirectory>();
+        const auto font = TinyTrueType::Make(
+            "TyporanGaps", 2400, 1900, 500,
+            {TinyGlyph{'A', {TinyRectangle(560, 200, 860, 1600), TinyRectangle(920, 200, 1220, 1600)}, 1400},
+             TinyGlyph{'B', {TinyRectangle(400, 200, 1600, 1600), TinyRectangle(960, 500, 1020, 1300, true)}, 1800}});
+        testing_support::WriteWholeFile(*directory_ / "gaps.ttf", std::vector<unsigned char>(font.begin(), font.end()));
+        auto family = AddFontFileFace((*directory_ / "gaps.ttf").string(), 0);
+        ASSERT_TRUE(family) << family.failure().message;
+        family_ = *family;
+    }
+    static void TearDownTestSuite() { directory_.reset(); }
+
+    static GlyphStyle Conversion(bool legible) {
+        GlyphStyle style;
+        style.faceName = *platform::Utf8ToCp949(family_);
+        style.weight = kNormalWeight;
+        style.rendering.legible = legible;
+        if (legible) style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
+        return style;
+    }
+
+    // The glyph of `cp` made as `conversion` says, judged against its outline.
+    static GlyphLegibility Judged(const GlyphStyle& style, CodePoint cp) {
+        const CharacterToDraw character = CharacterOf(cp);
+        const DrawnCharacters drawn = ConvertCharacters(style, std::span(&character, 1), ConversionRun{});
+        const auto reference = OutlineReferenceOf(style, cp);
+        EXPECT_TRUE(reference);
+        return reference ? MeasureLegibility(drawn.glyphs.front().cell, *reference) : GlyphLegibility{};
+    }
+
+    static inline std::unique_ptr<testing_support::TempDirectory> directory_;
+    static inline std::string family_;
+};
+
+TEST_F(LegibleRendering, KeepsApartTheBarsThatTheDefaultMerges) {
+    const GlyphLegibility byDefault = Judged(Conversion(false), 'A');
+    EXPECT_EQ(byDefault.reference.pieces, 2);
+    EXPECT_TRUE(byDefault.StrokesMerged());
+    const GlyphLegibility legible = Judged(Conversion(true), 'A');
+    EXPECT_TRUE(legible.TopologyKept()) << legible.cell.pieces;
+    EXPECT_GT(legible.inkRatio, 0.8);
+}
+
+TEST_F(LegibleRendering, OpensTheThinCounterThatTheDefaultCloses) {
+    const GlyphLegibility byDefault = Judged(Conversion(false), 'B');
+    EXPECT_EQ(byDefault.reference.holes, 1);
+    EXPECT_TRUE(byDefault.CountersClosed());
+    const GlyphLegibility legible = Judged(Conversion(true), 'B');
+    EXPECT_TRUE(legible.TopologyKept()) << legible.cell.holes;
+    EXPECT_GT(legible.inkRatio, 0.8);
+}
+
+TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
+    GlyphStyle style;
+    style.faceName = "NanumGothic";
+    style.cellHeight = kMinCellHeight;
+    // A small em, so that the whole list is quick to draw twice.
+    style.rendering.pixelSize = 12;
+    style.rendering.legible = true;
+    style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
+    auto strings = std::make_unique<CharStringTable>();
+    BuildCharStringTable(*strings);
+    const std::vector<CharacterToDraw> characters = RepertoireCharacters(*strings);
+    std::vector<DrawnCharacters> drawn;
+    for (int workers : {1, 4}) {
+        ConversionRun run;
+        run.workers = workers;
+        drawn.push_back(ConvertCharacters(style, characters, run));
+    }
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        ASSERT_TRUE(drawn[0].glyphs[i].cell == drawn[1].glyphs[i].cell) << i;
+        ASSERT_EQ(drawn[0].glyphs[i].rightmostInkColumn, drawn[1].glyphs[i].rightmostInkColumn) << i;
+    }
+}
+
+}  // namespace
+}  // namespace typoran
