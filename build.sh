@@ -11,7 +11,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # runs in ./build.sh test, so its tools are here too.
 PACKAGES=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
+  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
   fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk

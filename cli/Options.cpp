@@ -61,6 +61,16 @@ constexpr std::array kOptions{
                "a character the face lacks or draws empty: keep the start's, or draw it from a fallback face", ""},
     OptionSpec{OptionId::AllowSubstitute, '\0', "allow-substitute", "",
                "accept the desktop's substitute for a --face that names no installed family", ""},
+    OptionSpec{OptionId::HangulShiftX, '\0', "hangul-shift-x", "N",
+               "move the Hangul syllables N pixels right instead (default: --shift-x)", ""},
+    OptionSpec{OptionId::HangulShiftY, '\0', "hangul-shift-y", "N",
+               "move the Hangul syllables N pixels down instead (default: --shift-y)", ""},
+    OptionSpec{OptionId::AsciiShiftX, '\0', "ascii-shift-x", "N",
+               "move the letters and digits N pixels right instead (default: --shift-x)", ""},
+    OptionSpec{OptionId::AsciiShiftY, '\0', "ascii-shift-y", "N",
+               "move the letters and digits N pixels down instead (default: --shift-y)", ""},
+    OptionSpec{OptionId::RangeShift, '\0', "range-shift", "RANGE:DX,DY",
+               "move the characters of U+XXXX-U+YYYY by DX right, DY down instead (may be repeated)", "", true},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

@@ -44,6 +44,11 @@ enum class OptionId {
     BaseFile,
     Missing,
     AllowSubstitute,
+    HangulShiftX,
+    HangulShiftY,
+    AsciiShiftX,
+    AsciiShiftY,
+    RangeShift,
 };
 
 struct OptionSpec {

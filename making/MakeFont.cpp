@@ -10,6 +10,7 @@
 #include "generation/InklessCharacters.h"
 #include "making/GdiHandles.h"
 #include "making/InstalledFaces.h"
+#include "making/UndrawnCodePoints.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/kernel/CodePage.h"
 
@@ -38,6 +39,7 @@ MakeReport ReportOf(const MakeRequest& request, int converted) {
     report.rendering = request.rendering;
     report.shiftX = request.shift.x;
     report.shiftY = request.shift.y;
+    report.rangeShifts = request.rangeShifts;
     report.converted = converted;
     report.ranges = request.codePoints.ranges;
     report.base = request.baseFile;
@@ -93,6 +95,8 @@ std::map<std::string, std::vector<CodePoint>> LackingCharacters(const GlyphStyle
 // Puts the drawn glyphs into `image`, a copy of `start`, deciding for each
 // missing character what the missing rule says, and records it in
 // `report`; characters drawn again by a fallback face are drawn with `run`.
+// A code point that no face should draw and the face lacks keeps the
+// start's glyph whatever the rule.
 void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font,
                  std::span<const CharacterToDraw> characters, const std::vector<DrawnGlyph>& drawn,
                  const ConversionRun& run, const FontImage& start, MakeReport& report, FontImage& image) {
@@ -113,10 +117,20 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
         image.SetWidth(cp, std::uint8_t(width));
     };
 
+    // Without the lookup of every character, these few are looked up here.
+    const auto faceLacks = [&](CodePoint cp) {
+        return request.findLacking ? lacked[cp] : platform::FamilyDrawing(font, cp) != report.resolution.family;
+    };
+    std::vector<bool> skipped(kCodePointCount, false);
     std::vector<CharacterToDraw> fallbacks;
     std::vector<std::string> fallbackFamilies;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const CodePoint cp = characters[i].codePoint;
+        if (NoFaceShouldDraw(cp) && faceLacks(cp)) {
+            report.skipped.push_back(cp);
+            skipped[cp] = true;
+            continue;
+        }
         const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
         if (empty) report.drawnEmpty.push_back(cp);
         // A character no installed face has would come out as the
@@ -130,7 +144,7 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
         if (empty && request.missing == MissingRule::Fallback) {
             const std::string family = platform::FallbackFamilyFor(font, cp);
             const auto name = platform::Utf8ToCp949(family);
-            if (family.empty() || !name) {
+            if (family.empty() || !name || NoFaceShouldDraw(cp)) {
                 report.keptFromBase.push_back(cp);  // no other face has it: no blank either
                 continue;
             }
@@ -143,6 +157,12 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
         place(cp, drawn[i]);
     }
     std::sort(report.drawnEmpty.begin(), report.drawnEmpty.end());
+    std::sort(report.skipped.begin(), report.skipped.end());
+    // What was skipped was drawn by no face.
+    for (auto entry = report.lacking.begin(); entry != report.lacking.end();) {
+        std::erase_if(entry->second, [&](CodePoint cp) { return skipped[cp]; });
+        entry = entry->second.empty() ? report.lacking.erase(entry) : std::next(entry);
+    }
 
     ConversionRun again = run;
     again.progress = {};
@@ -189,9 +209,14 @@ int CharacterCount(const MakeRequest& request) {
 
 Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
     const GlyphStyle style = StyleOf(request);
-    const std::vector<CharacterToDraw> listed =
+    std::vector<CharacterToDraw> listed =
         request.characters.empty() ? CharactersOf(request.codePoints.CodePoints()) : std::vector<CharacterToDraw>{};
-    const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
+    if (!request.rangeShifts.empty()) {
+        if (listed.empty()) listed = request.characters;
+        for (CharacterToDraw& character : listed)
+            character.shift = ShiftFor(character.codePoint, request.shift, request.rangeShifts);
+    }
+    const std::span<const CharacterToDraw> characters = listed.empty() ? request.characters : listed;
     std::vector<CodePoint> converted;
     converted.reserve(characters.size());
     for (const CharacterToDraw& character : characters) converted.push_back(character.codePoint);

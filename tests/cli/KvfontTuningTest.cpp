@@ -266,7 +266,8 @@ TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) 
     EXPECT_EQ(json["file"], "./KVFONT(DejaVu Sans).FNT");
     EXPECT_EQ(json["face"]["family"], "DejaVu Sans");
     EXPECT_EQ(json["rendering"], nlohmann::json::parse(R"({"hinting": "native", "threshold": null,
-                                 "embeddedBitmaps": true, "pixelSize": null, "shiftX": 4, "shiftY": 3})"));
+                                 "embeddedBitmaps": true, "pixelSize": null, "shiftX": 4, "shiftY": 3,
+                                 "rangeShifts": []})"));
     EXPECT_EQ(json["converted"], 11234);
     ASSERT_FALSE(json["lacking"].empty());
     const auto& lacked = json["lacking"][0]["codePoints"];
