@@ -5,12 +5,19 @@
 // digits, a control picture wider than the cell) or as its own
 // missing-glyph box, and neither is a character of the font.
 
+#include <array>
+#include <cstdint>
+
 #include "fontimage/FontImageLayout.h"
 
 namespace typoran {
 
-// Whether `cp` is unassigned, a control (Cc) or a noncharacter, by the
-// system's Unicode character database (ICU). A surrogate is none of these.
-bool NoFaceShouldDraw(CodePoint cp);
+// The table, one bit per code point (bit cp % 64 of word cp / 64), written
+// at build time from the system's Unicode character database (ICU).
+extern const std::array<std::uint64_t, 1024> kUndrawnCodePointWords;
+
+// Whether `cp` is unassigned, a control (Cc) or a noncharacter. A
+// surrogate is none of these.
+inline bool NoFaceShouldDraw(CodePoint cp) { return (kUndrawnCodePointWords[cp / 64] >> (cp % 64)) & 1u; }
 
 }  // namespace typoran
