@@ -76,10 +76,11 @@ std::string BlankGlyphsMessage(const BlankGlyphs& blank, const std::string& comm
                        : count + " of " + of + " " + list.english + " came out blank (" + shown +
                              "): this face does not draw them.\n";
     }
-    text += korean ? "\n그 자리에 기본 글꼴의 글자를 넣어 만들려면:\n    " + commandUtf8 +
-                         " --missing base\n다른 글꼴의 글자로 채우려면:\n    " + commandUtf8 + " --missing fallback"
-                   : "\nTo make the font with the base font's glyphs in their place:\n    " + commandUtf8 +
-                         " --missing base\nTo fill them from another face:\n    " + commandUtf8 + " --missing fallback";
+    // One command, so that it stays on a line of its own in the box.
+    text += korean ? "\n빈 글자를 기본 글꼴의 글자로 채우려면:\n" + commandUtf8 +
+                         " --missing base\n(다른 글꼴의 글자로는 --missing fallback)"
+                   : "\nTo fill them with the base font's glyphs:\n" + commandUtf8 +
+                         " --missing base\n(or --missing fallback: from another face)";
     return platform::Narrow(text);
 }
 

@@ -25,18 +25,16 @@ TEST(BlankGlyphsMessage, CountsEachRangeShowsTheFirstFewAndNamesTheRemedy) {
         {"en_US.UTF-8", syllables,
          "6 of 11,172 Hangul syllables came out blank (갂 갃 갅 갆 갋 …): this face does not draw them.\n"
          "\n"
-         "To make the font with the base font's glyphs in their place:\n"
-         "    kvfont make --face 'NanumSquare' --missing base\n"
-         "To fill them from another face:\n"
-         "    kvfont make --face 'NanumSquare' --missing fallback"},
+         "To fill them with the base font's glyphs:\n"
+         "kvfont make --face 'NanumSquare' --missing base\n"
+         "(or --missing fallback: from another face)"},
         {"ko_KR.UTF-8", both,
          "한글 11,172자 중 2자가 빈 글자로 나왔습니다 (갂 갃). 이 글꼴에는 그 글자가 없습니다.\n"
          "영숫자 62자 중 1자가 빈 글자로 나왔습니다 (B). 이 글꼴에는 그 글자가 없습니다.\n"
          "\n"
-         "그 자리에 기본 글꼴의 글자를 넣어 만들려면:\n"
-         "    kvfont make --face 'NanumSquare' --missing base\n"
-         "다른 글꼴의 글자로 채우려면:\n"
-         "    kvfont make --face 'NanumSquare' --missing fallback"},
+         "빈 글자를 기본 글꼴의 글자로 채우려면:\n"
+         "kvfont make --face 'NanumSquare' --missing base\n"
+         "(다른 글꼴의 글자로는 --missing fallback)"},
         {"en_US.UTF-8", BlankGlyphs{}, ""},
         {"ko_KR.UTF-8", BlankGlyphs{}, ""},
     };
