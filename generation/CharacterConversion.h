@@ -53,8 +53,8 @@ struct DrawnCharacters {
     bool cancelled = false;  // the run was stopped; the glyphs are not all drawn
 };
 
-// Draws every character of `characters` in `style` (its face unless the
-// character names another) and reads each back (ReadCharacter). With
+// Draws every character of `characters` in `style` (its face and its shift
+// unless the character has its own) and reads each back (ReadCharacter). With
 // workers, a thread that cannot be started leaves its share to the others,
 // and an exception thrown while drawing (std::bad_alloc) is rethrown here
 // once every worker has stopped. Returns when every character is done or
