@@ -22,7 +22,7 @@ Expected<RangeShift> ParseRangeShift(const std::string& text) {
     const std::size_t comma = text.find(',', colon == std::string::npos ? 0 : colon);
     if (colon == std::string::npos || comma == std::string::npos) return refused;
     auto range = ParseCodePointRange(std::string_view(text).substr(0, colon));
-    if (!range) return range.failure();
+    if (!range) return Failure{"--range-shift '" + text + "': " + range.failure().message};
     const auto dx = ParseWholeNumber(text.substr(colon + 1, comma - colon - 1), -kMaxShift, kMaxShift, "");
     const auto dy = ParseWholeNumber(text.substr(comma + 1), -kMaxShift, kMaxShift, "");
     if (!dx || !dy) return refused;
