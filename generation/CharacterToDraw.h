@@ -1,18 +1,15 @@
 #pragma once
 // One character of a conversion as the text output draws it: its code
 // page 949 bytes where the code page has it (padded with zero bytes, which
-// draw nothing), else its UTF-16 unit; the face it is drawn with, and the
-// shift it is drawn with when it has one of its own.
+// draw nothing), else its UTF-16 unit; and the face it is drawn with.
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "fontimage/FontImageLayout.h"
 #include "generation/CharStringTable.h"
-#include "platform/gdi/Gdi.h"
 
 namespace typoran {
 
@@ -21,8 +18,6 @@ struct CharacterToDraw {
     bool inCodePage = false;         // drawn from `codePage`, else as UTF-16
     std::array<char, 3> codePage{};  // the bytes, then zeros
     std::string faceName;            // code page 949; empty: the conversion's face
-    // Pixels right and down, as GlyphStyle::shift; empty: the style's.
-    std::optional<POINT> shift;
 };
 
 // `cp` with its code page 949 bytes, drawn with the conversion's face.

@@ -123,6 +123,7 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
     };
     std::vector<bool> skipped(kCodePointCount, false);
     std::vector<CharacterToDraw> fallbacks;
+    std::vector<POINT> fallbackShifts;  // as `run.shifts`
     std::vector<std::string> fallbackFamilies;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const CodePoint cp = characters[i].codePoint;
@@ -151,6 +152,7 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
             CharacterToDraw again = characters[i];
             again.faceName = *name;
             fallbacks.push_back(std::move(again));
+            if (!run.shifts.empty()) fallbackShifts.push_back(run.shifts[i]);
             fallbackFamilies.push_back(family);
             continue;
         }
@@ -166,6 +168,7 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
 
     ConversionRun again = run;
     again.progress = {};
+    again.shifts = fallbackShifts;
     const std::vector<DrawnGlyph> redrawn = ConvertCharacters(style, fallbacks, again).glyphs;
     for (std::size_t i = 0; i < fallbacks.size(); ++i) {
         const CodePoint cp = fallbacks[i].codePoint;
@@ -209,14 +212,9 @@ int CharacterCount(const MakeRequest& request) {
 
 Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
     const GlyphStyle style = StyleOf(request);
-    std::vector<CharacterToDraw> listed =
+    const std::vector<CharacterToDraw> listed =
         request.characters.empty() ? CharactersOf(request.codePoints.CodePoints()) : std::vector<CharacterToDraw>{};
-    if (!request.rangeShifts.empty()) {
-        if (listed.empty()) listed = request.characters;
-        for (CharacterToDraw& character : listed)
-            character.shift = ShiftFor(character.codePoint, request.shift, request.rangeShifts);
-    }
-    const std::span<const CharacterToDraw> characters = listed.empty() ? request.characters : listed;
+    const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
     std::vector<CodePoint> converted;
     converted.reserve(characters.size());
     for (const CharacterToDraw& character : characters) converted.push_back(character.codePoint);
@@ -245,6 +243,12 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     run.startWorker = request.startWorker;
     run.cancelled = hooks.cancelled;
     run.window = hooks.window;
+    // Only per-range shifts give each character a shift of its own.
+    std::vector<POINT> shifts;
+    if (!request.rangeShifts.empty())
+        for (const CharacterToDraw& character : characters)
+            shifts.push_back(ShiftFor(character.codePoint, request.shift, request.rangeShifts));
+    run.shifts = shifts;
     if (hooks.progress) run.progress = [&hooks, total](int done) { hooks.progress(done, total); };
     const DrawnCharacters drawn = ConvertCharacters(style, characters, run);
     if (lacking.valid()) report.lacking = lacking.get();

@@ -182,6 +182,30 @@ TEST(KvfontMakeChoices, EachRangeMovesByItsOwnShiftAsTheOneShiftWouldMoveIt) {
                                         {"range": "U+AC00-U+D7A3", "shiftX": 0, "shiftY": 0}])"));
 }
 
+TEST(KvfontMakeChoices, ARangeShiftMovesTheGlyphsAFallbackFaceDrawsToo) {
+    // NanumSquare draws most syllables blank, and a fallback face draws
+    // them again: each with the shift of its own range.
+    TempDirectory dir;
+    const auto makeWith = [&](std::vector<std::string> shift, const char* file) {
+        std::vector<std::string> args{"make", "--face", "NanumSquare", "--hangul", "--missing", "fallback", "-o", file};
+        args.insert(args.end(), shift.begin(), shift.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome made = Kvfont(args, dir.path());
+        EXPECT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("drawn empty, drawn by "), std::string::npos) << made.out;
+        return ReadFont(dir / file);
+    };
+    const auto down = makeWith({"--shift-y", "1"}, "down.FNT"), up = makeWith({"--shift-y", "-1"}, "up.FNT");
+    const auto both =
+        makeWith({"--range-shift", "U+AC00-U+C5FF:0,1", "--range-shift", "U+C600-U+D7A3:0,-1"}, "both.FNT");
+    int differing = 0;
+    for (CodePoint cp = 0xAC00; cp <= 0xD7A3; ++cp) {
+        const FontImage& expected = cp < 0xC600 ? *down : *up;
+        differing += both->Cell(cp) != expected.Cell(cp) || both->Width(cp) != expected.Width(cp);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // The cell a glyph image file holds.
 GlyphCell GlyphOfFile(const fs::path& path) {
     const auto cell = GlyphFromPng(ReadWholeFile(path));
