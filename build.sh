@@ -12,7 +12,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # and bdftopcf, which the tests of kvfont export open its BDF fonts with.
 PACKAGES=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libtag1-dev
+  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libtag1-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb xauth
   fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk fonts-baekmuk

@@ -44,6 +44,20 @@ POINT CanvasOrigin(const GenerationOrder& order) {
     return origin;
 }
 
+// Of the glyphs `report` found without ink, those of the ranges `options`
+// selects: the blanks the new file has.
+BlankGlyphs BlanksInSelectedRanges(const MakeReport& report, const FontOptions& options) {
+    BlankGlyphs blank;
+    for (const CodePoint cp : report.withoutInk) {
+        if (IsHangulSyllable(cp)) {
+            if (options.HangulRange != 0) blank.hangul.push_back(cp);
+        } else if (options.AsciiRange != 0) {
+            blank.lettersAndDigits.push_back(cp);
+        }
+    }
+    return blank;
+}
+
 }  // namespace
 
 std::unique_ptr<GenerationOrder> OrderFor(HWND dialog, const FontOptions& options, std::shared_ptr<JobState> state) {
@@ -83,10 +97,12 @@ DWORD GenerationJob(void* argument) {
     hooks.cancelled = abandoned;
     const MakeRequest request = DialogRequest(order->options, ProgramCharStringTable());
     std::unique_ptr<FontImage> image;
+    BlankGlyphs blank;
     const auto finish = [&]() -> Expected<FinishedFont> {
         auto made = MakeFont(request, hooks);
         if (!made) return made.failure();
         image = DialogFontImage(*made->image, order->options, ProgramRenderedWidths());
+        blank = BlanksInSelectedRanges(made->report, order->options);
         return FinishedFont{image.get(), {}};
     };
     // A file finished after the dialog has gone is discarded, not kept.
@@ -97,6 +113,10 @@ DWORD GenerationJob(void* argument) {
 
     if (!abandoned()) {
         SetWindowPos(order->dialog, HWND_NOTOPMOST, 0, 0, 0, 0, kTopmostFlags);
+        // A file with blank glyphs is told before it is called done.
+        if (const std::string blanks = BlankGlyphsMessage(blank, KvfontMakeCommand(order->options));
+            written && !blanks.empty())
+            AfxMessageBox(blanks.c_str(), MB_ICONEXCLAMATION);
         AfxMessageBox(written ? CompletionMessage().c_str() : WriteFailedMessage(written.failure().message).c_str());
         EnableJobControls(*order, TRUE);
     }

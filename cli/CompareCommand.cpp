@@ -2,6 +2,7 @@
 // under row, so that a person can pick the best by looking.
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fontimage/BaseFontImage.h"
 #include "io/OutputFile.h"
 #include "io/PngImage.h"
+#include "making/CodePointRange.h"
 #include "making/GdiHandles.h"
 #include "making/GlyphSheet.h"
 #include "making/MakeFont.h"
@@ -23,9 +25,14 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help,  OptionId::Face,   OptionId::Size,   OptionId::Weight,
-                              OptionId::Text,  OptionId::ShiftX, OptionId::ShiftY, OptionId::NoEmbeddedBitmaps,
-                              OptionId::Scale, OptionId::Output};
+constexpr std::array kOptions{
+    OptionId::Help,         OptionId::Face,         OptionId::FontFile,
+    OptionId::FaceIndex,    OptionId::Size,         OptionId::Weight,
+    OptionId::Text,         OptionId::ShiftX,       OptionId::ShiftY,
+    OptionId::HangulShiftX, OptionId::HangulShiftY, OptionId::AsciiShiftX,
+    OptionId::AsciiShiftY,  OptionId::RangeShift,   OptionId::NoEmbeddedBitmaps,
+    OptionId::PixelSize,    OptionId::Scale,        OptionId::Output,
+};
 
 // The dialog's preview lines: its Hangul row (타 and 파 in the dialog's
 // order), its capitals, the slogan with the player's brand and model in
@@ -45,7 +52,9 @@ constexpr std::array kChoices{
     platform::RenderingChoices{platform::Hinting::Light, 0},
     platform::RenderingChoices{platform::Hinting::None, 0},
     platform::RenderingChoices{platform::Hinting::Native, 64},
+    platform::RenderingChoices{platform::Hinting::Native, 96},
     platform::RenderingChoices{platform::Hinting::Native, 128},
+    platform::RenderingChoices{platform::Hinting::Native, 160},
     platform::RenderingChoices{platform::Hinting::Native, 192},
 };
 
@@ -85,6 +94,12 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (output == nullptr) return Report(err, "compare needs -o OUT.png");
     if (output->empty()) return Report(err, "-o needs a file name");
     if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
+    // The converted font file is an input the picture may not replace.
+    if (!settings->fontFile.empty())
+        if (auto done = CheckDistinctFiles(std::vector<std::filesystem::path>{settings->fontFile},
+                                           std::vector<std::filesystem::path>{*output});
+            !done)
+            return Report(err, done.failure());
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
     const std::string* textOption = arguments.Value(OptionId::Text);
@@ -117,7 +132,11 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
                         (request.weight >= kBoldWeight ? "bold" : "normal");
     if (request.shift.x != 0) title += " --shift-x " + std::to_string(request.shift.x);
     if (request.shift.y != 0) title += " --shift-y " + std::to_string(request.shift.y);
+    for (const RangeShift& given : request.rangeShifts)
+        title += " --range-shift " + CodePointName(given.range.first) + "-" + CodePointName(given.range.last) + ":" +
+                 std::to_string(given.shift.x) + "," + std::to_string(given.shift.y);
     if (!request.rendering.embeddedBitmaps) title += " --no-embedded-bitmaps";
+    if (request.rendering.pixelSize > 0) title += " --pixel-size " + std::to_string(request.rendering.pixelSize);
 
     auto canvas = DrawComparisonSheet(BaseFontImage(), Decoded(title), rows, *text, *scale);
     if (!canvas) return Report(err, canvas.failure());
@@ -136,21 +155,24 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
 const Command kCompareCommand{
     .name = "compare",
     .synopsis =
-        "--face NAME [--size 21..27] [--weight normal|bold] [--text TEXT] [--scale N]\n"
-        "       [--shift-x N] [--shift-y N] [--no-embedded-bitmaps] -o OUT.png",
+        "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
+        "       [--text TEXT] [--scale N] [--shift-x N] [--shift-y N] [--hangul-shift-x N]\n"
+        "       [--hangul-shift-y N] [--ascii-shift-x N] [--ascii-shift-y N]\n"
+        "       [--range-shift U+XXXX-U+YYYY:DX,DY ...] [--no-embedded-bitmaps] [--pixel-size N] -o OUT.png",
     .summary = "draw a sample in every rendering choice of make, to pick one",
     .description =
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
         "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
-        "none, then --threshold 64, 128 and 192, with a row of the base font above\n"
-        "them. Each row is labelled with the options that make it and with what make's\n"
-        "report would count for them over both ranges (glyphs without ink, with ink in\n"
-        "the last row or column, wider than the cell), and drawn as the\n"
-        "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
-        "on by its width, the characters that are not converted taken from the base\n"
-        "font; every font pixel is drawn N x N. Pick the row that looks best and pass\n"
-        "its options to 'kvfont make'. --shift-x, --shift-y and --no-embedded-bitmaps\n"
-        "apply to every converted row.\n"
+        "none, then --threshold 64, 96, 128, 160 and 192, with a row of the base font\n"
+        "above them. Each row is labelled with the options that make it and with what\n"
+        "make's report would count for them over both ranges (glyphs without ink, with\n"
+        "ink in the last row or column, wider than the cell), and drawn as the player\n"
+        "shows it: 24 x 24 cells, each character at the pen and the pen moving on by\n"
+        "its width, the characters that are not converted taken from the base font;\n"
+        "every font pixel is drawn N x N. Pick the row that looks best and pass its\n"
+        "options to 'kvfont make'. The face is chosen as make chooses it (--face, or\n"
+        "--font-file with --face-index), and the shifts, --no-embedded-bitmaps and\n"
+        "--pixel-size apply to every converted row as they do to make's file.\n"
         "\n"
         "The sample is TEXT (UTF-8, a new line at each line break) or, by default, the\n"
         "dialog's preview lines and the digits.\n",

@@ -1,11 +1,72 @@
 #include "cli/ConversionOptions.h"
 
 #include "fontimage/GlyphCell.h"
+#include "generation/ConvertedGlyphs.h"
 #include "making/FontFileFace.h"
 #include "making/RenderingChoiceNames.h"
 #include "platform/kernel/CodePage.h"
 
 namespace typoran::cli {
+
+namespace {
+
+Expected<int> ReadShift(const ParsedArguments& arguments, OptionId id, int byDefault, std::string_view what) {
+    const std::string* given = arguments.Value(id);
+    return given != nullptr ? ParseWholeNumber(*given, -kMaxShift, kMaxShift, what) : Expected<int>(byDefault);
+}
+
+// "U+XXXX-U+YYYY:DX,DY" (or "U+XXXX:DX,DY"), each shift from -8 to 8.
+Expected<RangeShift> ParseRangeShift(const std::string& text) {
+    const Failure refused{"--range-shift takes U+XXXX-U+YYYY:DX,DY with DX and DY from " + std::to_string(-kMaxShift) +
+                          " to " + std::to_string(kMaxShift) + ", not '" + text + "'"};
+    const std::size_t colon = text.find(':');
+    const std::size_t comma = text.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos) return refused;
+    auto range = ParseCodePointRange(std::string_view(text).substr(0, colon));
+    if (!range) return Failure{"--range-shift '" + text + "': " + range.failure().message};
+    const auto dx = ParseWholeNumber(text.substr(colon + 1, comma - colon - 1), -kMaxShift, kMaxShift, "");
+    const auto dy = ParseWholeNumber(text.substr(comma + 1), -kMaxShift, kMaxShift, "");
+    if (!dx || !dy) return refused;
+    return RangeShift{*range, POINT{*dx, *dy}};
+}
+
+// The shifts of their own of --hangul-shift-x/-y, --ascii-shift-x/-y (each
+// axis not given taking `shift`'s) and then every --range-shift in order.
+Expected<std::vector<RangeShift>> ReadRangeShifts(const ParsedArguments& arguments, POINT shift) {
+    std::vector<RangeShift> shifts;
+    const struct {
+        OptionId x, y;
+        std::string_view xName, yName;
+        std::vector<CodePointRange> ranges;
+    } kinds[] = {
+        {OptionId::HangulShiftX,
+         OptionId::HangulShiftY,
+         "--hangul-shift-x",
+         "--hangul-shift-y",
+         {{kFirstHangulSyllable, kFirstHangulSyllable + kHangulSyllableCount - 1}}},
+        {OptionId::AsciiShiftX,
+         OptionId::AsciiShiftY,
+         "--ascii-shift-x",
+         "--ascii-shift-y",
+         {{'0', '9'}, {'A', 'Z'}, {'a', 'z'}}},
+    };
+    for (const auto& kind : kinds) {
+        if (!arguments.Has(kind.x) && !arguments.Has(kind.y)) continue;
+        const auto x = ReadShift(arguments, kind.x, shift.x, kind.xName);
+        if (!x) return x.failure();
+        const auto y = ReadShift(arguments, kind.y, shift.y, kind.yName);
+        if (!y) return y.failure();
+        for (const CodePointRange& range : kind.ranges) shifts.push_back({range, POINT{*x, *y}});
+    }
+    for (const std::string& text : arguments.Values(OptionId::RangeShift)) {
+        auto given = ParseRangeShift(text);
+        if (!given) return given.failure();
+        shifts.push_back(*given);
+    }
+    return shifts;
+}
+
+}  // namespace
 
 Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& arguments, std::string_view command) {
     ConversionSettings settings;
@@ -72,6 +133,9 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     request.shift = POINT{*shiftX, *shiftY};
     // The legible rendering judges each glyph by what its 24 x 24 cell keeps.
     if (rendering.legible) rendering.kept = {-*shiftX, -*shiftY, kGlyphSize - *shiftX, kGlyphSize - *shiftY};
+    auto rangeShifts = ReadRangeShifts(arguments, request.shift);
+    if (!rangeShifts) return rangeShifts.failure();
+    request.rangeShifts = std::move(*rangeShifts);
     return settings;
 }
 

@@ -32,16 +32,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array kOptions{
-    OptionId::Help,      OptionId::Face,        OptionId::FontFile,
-    OptionId::FaceIndex, OptionId::Size,        OptionId::Weight,
-    OptionId::Hangul,    OptionId::Ascii,       OptionId::ConvertRange,
-    OptionId::Directory, OptionId::FontOutput,  OptionId::Jobs,
-    OptionId::Hinting,   OptionId::Threshold,   OptionId::NoEmbeddedBitmaps,
-    OptionId::PixelSize, OptionId::ShiftX,      OptionId::ShiftY,
-    OptionId::BaseFile,  OptionId::Widths,      OptionId::Missing,
-    OptionId::Override,  OptionId::Report,      OptionId::AllowSubstitute,
-    OptionId::CharsFrom, OptionId::DigitsEqual, OptionId::FallbackFace,
-    OptionId::Legible,
+    OptionId::Help,        OptionId::Face,         OptionId::FontFile,
+    OptionId::FaceIndex,   OptionId::Size,         OptionId::Weight,
+    OptionId::Hangul,      OptionId::Ascii,        OptionId::ConvertRange,
+    OptionId::Directory,   OptionId::FontOutput,   OptionId::Jobs,
+    OptionId::Hinting,     OptionId::Threshold,    OptionId::NoEmbeddedBitmaps,
+    OptionId::PixelSize,   OptionId::ShiftX,       OptionId::ShiftY,
+    OptionId::BaseFile,    OptionId::Widths,       OptionId::Missing,
+    OptionId::Override,    OptionId::Report,       OptionId::AllowSubstitute,
+    OptionId::CharsFrom,   OptionId::DigitsEqual,  OptionId::FallbackFace,
+    OptionId::Legible,     OptionId::HangulShiftX, OptionId::HangulShiftY,
+    OptionId::AsciiShiftX, OptionId::AsciiShiftY,  OptionId::RangeShift,
 };
 constexpr int kMaxJobs = 256;
 
@@ -223,7 +224,8 @@ const Command kMakeCommand{
         "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
         "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [--chars-from PATH ...] [-C DIR | -o FILE.FNT]\n"
         "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps] [--pixel-size N]\n"
-        "       [--legible] [--shift-x N] [--shift-y N]\n"
+        "       [--legible] [--shift-x N] [--shift-y N] [--hangul-shift-x N] [--hangul-shift-y N]\n"
+        "       [--ascii-shift-x N] [--ascii-shift-y N] [--range-shift U+XXXX-U+YYYY:DX,DY ...]\n"
         "       [--base FILE.FNT] [--widths keep|fixed|fixed:N] [--digits-equal]\n"
         "       [--missing base|fallback [--fallback-face NAME ...]] [--override DIR] [--report FILE.json]\n"
         "       [--jobs N] [--allow-substitute]",
@@ -252,7 +254,13 @@ const Command kMakeCommand{
         "are thinned before they merge. --shift-x and --shift-y (-8 to 8)\n"
         "move every converted glyph inside its 24 x 24 cell, right and down (negative:\n"
         "left and up), before it is sampled, to line it up with the base font; the width\n"
-        "is measured on the moved glyph. 'kvfont compare' shows the choices side by side.\n"
+        "is measured on the moved glyph. Each range may be moved on its own instead:\n"
+        "--hangul-shift-x and --hangul-shift-y move the Hangul syllables,\n"
+        "--ascii-shift-x and --ascii-shift-y the letters and digits (an axis not given\n"
+        "takes --shift-x's or --shift-y's), and --range-shift U+XXXX-U+YYYY:DX,DY\n"
+        "(repeatable) the converted characters of that range, DX right and DY down; of\n"
+        "these, the last that holds a character wins. 'kvfont compare' shows the\n"
+        "choices side by side.\n"
         "\n"
         "Beyond the dialog: --font-file converts a font file, installed or not (a\n"
         "TrueType, OpenType or collection file, --face-index choosing the face, or a\n"
@@ -273,7 +281,9 @@ const Command kMakeCommand{
         "a fallback face: first from the --fallback-face families (repeatable, tried in\n"
         "order, each an installed family), which draw the characters the face lacks\n"
         "too, then from the desktop's own fallback. The report names the face each\n"
-        "character came from.\n"
+        "character came from. A code point Unicode leaves unassigned, a control or a\n"
+        "noncharacter that the face lacks is drawn by no other face: it keeps the\n"
+        "starting glyph and width, and the report lists it as skipped.\n"
         "\n"
         "Overrides: each file U+XXXX.png in the --override directory (a 24 x 24 image\n"
         "whose dark pixels are ink, as 'kvfont show --export' writes them) replaces the\n"

@@ -81,6 +81,16 @@ constexpr std::array kOptions{
                "judge the glyphs against the font file FONT_FILE (installed or not) instead of --face", ""},
     OptionSpec{OptionId::Legible, '\0', "legible", "",
                "choose each glyph's one-bit cell to keep the outline's strokes apart and its counters open", ""},
+    OptionSpec{OptionId::HangulShiftX, '\0', "hangul-shift-x", "N",
+               "move the Hangul syllables N pixels right instead (default: --shift-x)", ""},
+    OptionSpec{OptionId::HangulShiftY, '\0', "hangul-shift-y", "N",
+               "move the Hangul syllables N pixels down instead (default: --shift-y)", ""},
+    OptionSpec{OptionId::AsciiShiftX, '\0', "ascii-shift-x", "N",
+               "move the letters and digits N pixels right instead (default: --shift-x)", ""},
+    OptionSpec{OptionId::AsciiShiftY, '\0', "ascii-shift-y", "N",
+               "move the letters and digits N pixels down instead (default: --shift-y)", ""},
+    OptionSpec{OptionId::RangeShift, '\0', "range-shift", "RANGE:DX,DY",
+               "move the characters of U+XXXX-U+YYYY by DX right, DY down instead (may be repeated)", "", true},
 };
 
 bool Accepts(std::span<const OptionId> accepted, OptionId id) {

@@ -53,6 +53,11 @@ enum class OptionId {
     FallbackFace,
     Against,
     Legible,
+    HangulShiftX,
+    HangulShiftY,
+    AsciiShiftX,
+    AsciiShiftY,
+    RangeShift,
 };
 
 struct OptionSpec {

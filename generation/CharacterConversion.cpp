@@ -22,7 +22,8 @@ void ConvertOnWindow(const GlyphStyle& style, std::span<const CharacterToDraw> c
         HDC dc = window.getContext();
         HFONT font = CreateGlyphFont(character.faceName.empty() ? style.faceName : character.faceName, style);
         HGDIOBJ previous = SelectObject(dc, font);
-        DrawCharacter(dc, POINT{window.origin.x + style.shift.x, window.origin.y + style.shift.y}, character);
+        const POINT shift = run.shifts.empty() ? style.shift : run.shifts[i];
+        DrawCharacter(dc, POINT{window.origin.x + shift.x, window.origin.y + shift.y}, character);
         SelectObject(dc, previous);
         DeleteObject(font);
         result.glyphs[i] = ReadCharacter(CanvasPlace{dc, window.origin}, window.step);
@@ -52,7 +53,7 @@ DrawnCharacters ConvertCharacters(const GlyphStyle& style, std::span<const Chara
             for (int i = chunk->first; i < chunk->last; ++i) {
                 const CharacterToDraw& character = characters[std::size_t(i)];
                 canvas.SelectFace(character.faceName);
-                DrawCharacter(canvas.Fresh(), style.shift, character);
+                DrawCharacter(canvas.Fresh(), run.shifts.empty() ? style.shift : run.shifts[std::size_t(i)], character);
                 result.glyphs[std::size_t(i)] = ReadGlyph(canvas.surface());
             }
         }

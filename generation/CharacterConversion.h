@@ -42,6 +42,9 @@ struct ConversionRun {
     // Not null: the characters are drawn on this window, one after another
     // on the calling thread; `workers` is not used.
     const WindowCanvas* window = nullptr;
+    // Shift i is character i's, instead of the style's; empty: the style's
+    // for every character. The caller keeps it alive for the run.
+    std::span<const POINT> shifts;
 };
 
 struct DrawnCharacters {
@@ -54,7 +57,8 @@ struct DrawnCharacters {
 };
 
 // Draws every character of `characters` in `style` (its face unless the
-// character names another) and reads each back (ReadCharacter). With
+// character names another, its shift unless the run gives each its own)
+// and reads each back (ReadCharacter). With
 // workers, a thread that cannot be started leaves its share to the others,
 // and an exception thrown while drawing (std::bad_alloc) is rethrown here
 // once every worker has stopped. Returns when every character is done or

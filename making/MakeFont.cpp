@@ -11,6 +11,7 @@
 #include "making/FallbackFaces.h"
 #include "making/GdiHandles.h"
 #include "making/InstalledFaces.h"
+#include "making/UndrawnCodePoints.h"
 #include "making/WidthRules.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/kernel/CodePage.h"
@@ -40,6 +41,7 @@ MakeReport ReportOf(const MakeRequest& request, int converted) {
     report.rendering = request.rendering;
     report.shiftX = request.shift.x;
     report.shiftY = request.shift.y;
+    report.rangeShifts = request.rangeShifts;
     report.converted = converted;
     report.ranges = request.codePoints.ranges;
     report.base = request.baseFile;
@@ -90,6 +92,8 @@ std::map<std::string, std::vector<CodePoint>> LackingCharacters(const GlyphStyle
 // Puts the drawn glyphs into `image`, a copy of `start`, deciding for each
 // missing character what the missing rule says, and records it in
 // `report`; characters drawn again by a fallback face are drawn with `run`.
+// A code point that no face should draw and the face lacks keeps the
+// start's glyph whatever the rule.
 void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font,
                  std::span<const CharacterToDraw> characters, const std::vector<DrawnGlyph>& drawn,
                  const ConversionRun& run, const FontImage& start, MakeReport& report, FontImage& image) {
@@ -110,11 +114,22 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
         image.SetWidth(cp, std::uint8_t(width));
     };
 
+    // Without the lookup of every character, these few are looked up here.
+    const auto faceLacks = [&](CodePoint cp) {
+        return request.findLacking ? lacked[cp] : platform::FamilyDrawing(font, cp) != report.resolution.family;
+    };
+    std::vector<bool> skipped(kCodePointCount, false);
     std::vector<CharacterToDraw> fallbacks;
+    std::vector<POINT> fallbackShifts;  // as `run.shifts`
     std::vector<std::string> fallbackFamilies;
     const ChosenFallbackFaces chosen(style, request.fallbackFaces);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const CodePoint cp = characters[i].codePoint;
+        if (NoFaceShouldDraw(cp) && faceLacks(cp)) {
+            report.skipped.push_back(cp);
+            skipped[cp] = true;
+            continue;
+        }
         const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
         if (empty) report.drawnEmpty.push_back(cp);
         // The faces the user chose come first for a missing character.
@@ -123,6 +138,7 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
                 CharacterToDraw again = characters[i];
                 again.faceName = choice->faceName;
                 fallbacks.push_back(std::move(again));
+                if (!run.shifts.empty()) fallbackShifts.push_back(run.shifts[i]);
                 fallbackFamilies.push_back(choice->family);
                 continue;
             }
@@ -137,22 +153,30 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
         if (empty && request.missing == MissingRule::Fallback) {
             const std::string family = platform::FallbackFamilyFor(font, cp);
             const auto name = platform::Utf8ToCp949(family);
-            if (family.empty() || !name) {
+            if (family.empty() || !name || NoFaceShouldDraw(cp)) {
                 report.keptFromBase.push_back(cp);  // no other face has it: no blank either
                 continue;
             }
             CharacterToDraw again = characters[i];
             again.faceName = *name;
             fallbacks.push_back(std::move(again));
+            if (!run.shifts.empty()) fallbackShifts.push_back(run.shifts[i]);
             fallbackFamilies.push_back(family);
             continue;
         }
         place(cp, drawn[i]);
     }
     std::sort(report.drawnEmpty.begin(), report.drawnEmpty.end());
+    std::sort(report.skipped.begin(), report.skipped.end());
+    // What was skipped was drawn by no face.
+    for (auto entry = report.lacking.begin(); entry != report.lacking.end();) {
+        std::erase_if(entry->second, [&](CodePoint cp) { return skipped[cp]; });
+        entry = entry->second.empty() ? report.lacking.erase(entry) : std::next(entry);
+    }
 
     ConversionRun again = run;
     again.progress = {};
+    again.shifts = fallbackShifts;
     const std::vector<DrawnGlyph> redrawn = ConvertCharacters(style, fallbacks, again).glyphs;
     for (std::size_t i = 0; i < fallbacks.size(); ++i) {
         const CodePoint cp = fallbacks[i].codePoint;
@@ -232,6 +256,12 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     run.startWorker = request.startWorker;
     run.cancelled = hooks.cancelled;
     run.window = hooks.window;
+    // Only per-range shifts give each character a shift of its own.
+    std::vector<POINT> shifts;
+    if (!request.rangeShifts.empty())
+        for (const CharacterToDraw& character : characters)
+            shifts.push_back(ShiftFor(character.codePoint, request.shift, request.rangeShifts));
+    run.shifts = shifts;
     if (hooks.progress) run.progress = [&hooks, total](int done) { hooks.progress(done, total); };
     const DrawnCharacters drawn = ConvertCharacters(style, characters, run);
     if (lacking.valid()) report.lacking = lacking.get();

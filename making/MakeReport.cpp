@@ -6,6 +6,7 @@
 
 #include "making/CodePointRange.h"
 #include "making/RenderingChoiceNames.h"
+#include "making/UndrawnCodePoints.h"
 #include "making/Utf8.h"
 #include "platform/gdi/FontResolution.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 // The code point, and the character itself where it prints as one.
 std::string Named(CodePoint cp) {
-    const bool control = cp < 0x21 || (cp >= 0x7F && cp <= 0xA0);
+    const bool blank = cp == 0x20 || cp == 0xA0;
     const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    return CodePointName(cp) + (control || surrogate ? "" : " " + EncodeUtf8(cp));
+    return CodePointName(cp) + (blank || surrogate || NoFaceShouldDraw(cp) ? "" : " " + EncodeUtf8(cp));
 }
 
 // ": U+0041 A, U+0042 B and 3 more", or nothing for an empty list.
@@ -70,6 +71,14 @@ std::optional<platform::PixelSizePlacement> Placement(const MakeReport& report) 
     return platform::PlaceAtPixelSize(report.resolution.typographicBox, report.size, report.rendering.pixelSize);
 }
 
+// Each range shift as {"range", "shiftX", "shiftY"}, in the order given.
+nlohmann::ordered_json RangeShifts(const std::vector<RangeShift>& shifts) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const RangeShift& given : shifts)
+        entries.push_back({{"range", RangeName(given.range)}, {"shiftX", given.shift.x}, {"shiftY", given.shift.y}});
+    return entries;
+}
+
 // `value`, or null when it is not positive (a choice left to the default).
 nlohmann::ordered_json PositiveOrNull(int value) { return value > 0 ? nlohmann::ordered_json(value) : nullptr; }
 
@@ -95,7 +104,11 @@ std::string ReportText(const MakeReport& report) {
                      : ", top-aligned in the " + std::to_string(report.size) + "-row cell, its descender cut\n");
     }
     text += "rendering: " + RenderingOptionsText(report.rendering) + " --shift-x " + std::to_string(report.shiftX) +
-            " --shift-y " + std::to_string(report.shiftY) + "\n";
+            " --shift-y " + std::to_string(report.shiftY);
+    for (const RangeShift& given : report.rangeShifts)
+        text += " --range-shift " + RangeName(given.range) + ":" + std::to_string(given.shift.x) + "," +
+                std::to_string(given.shift.y);
+    text += "\n";
     if (!report.base.empty()) text += "started from: " + report.base.string() + "\n";
     if (!report.ranges.empty()) {
         text += "ranges converted:";
@@ -110,12 +123,16 @@ std::string ReportText(const MakeReport& report) {
     if (report.digitWidth > 0)
         text += "digits: all ten " + std::to_string(report.digitWidth) + " pixels wide (--digits-equal)\n";
 
-    int lacked = 0;
+    int lacked = int(report.skipped.size());
     for (const auto& [family, codePoints] : report.lacking) lacked += int(codePoints.size());
     text += "characters the face lacks: " + std::to_string(lacked) + " of " + std::to_string(report.converted) + "\n";
     for (const auto& [family, codePoints] : report.lacking)
         text += "  " + std::to_string(codePoints.size()) +
                 (family.empty() ? " drawn by no installed face" : " drawn by " + family) + Listed(codePoints) + "\n";
+    if (!report.skipped.empty())
+        text += "  " + std::to_string(report.skipped.size()) +
+                " drawn by no face and kept from the starting file (unassigned, controls or noncharacters)" +
+                Listed(report.skipped) + "\n";
     text += "characters the face draws without ink: " + Counted(report.drawnEmpty) + "\n";
     if (report.missingTreatment.empty() && !report.drawnEmpty.empty())
         text += "note: " + std::to_string(report.drawnEmpty.size()) +
@@ -159,6 +176,7 @@ std::string ReportJson(const MakeReport& report) {
         {"pixelSize", PositiveOrNull(report.rendering.pixelSize)},
         {"shiftX", report.shiftX},
         {"shiftY", report.shiftY},
+        {"rangeShifts", RangeShifts(report.rangeShifts)},
     };
     json["strike"] = resolution.strikeHeight > 0 ? nlohmann::ordered_json{{"height", resolution.strikeHeight},
                                                                           {"ascent", resolution.strikeAscent}}
@@ -174,6 +192,7 @@ std::string ReportJson(const MakeReport& report) {
     json["digitWidth"] = PositiveOrNull(report.digitWidth);
     json["converted"] = report.converted;
     json["lacking"] = ByFamily(report.lacking, true);
+    json["skipped"] = JsonCodePoints(report.skipped);
     json["missing"] = {
         {"treatment",
          report.missingTreatment.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.missingTreatment)},

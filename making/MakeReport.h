@@ -13,6 +13,7 @@
 #include "fontimage/FontImageLayout.h"
 #include "generation/GlyphStyle.h"
 #include "making/CodePointRange.h"
+#include "making/RangeShift.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/RenderingChoices.h"
 #include "platform/gdi/Surface.h"
@@ -27,11 +28,17 @@ struct MakeReport {
     bool hangul = true, ascii = true;  // the ranges that reached the file
     platform::RenderingChoices rendering;
     int shiftX = 0, shiftY = 0;
+    std::vector<RangeShift> rangeShifts;  // as given, the last winning
 
     int converted = 0;  // code points of the selected ranges
     // Of those, the ones the face lacks, by the family that drew them
     // instead ("" for none: the face's missing-glyph box).
+    // Without those of `skipped`.
     std::map<std::string, std::vector<CodePoint>> lacking;
+    // Converted code points the face lacks that no face should draw
+    // (unassigned, controls, noncharacters: NoFaceShouldDraw): they keep
+    // the starting file's glyph and width. In code-point order.
+    std::vector<CodePoint> skipped;
     // Of those and the overridden ones, as they are in the file: the glyphs
     // without ink, with ink in the cell's last row or last column, and
     // with a width beyond the cell (more than 24).

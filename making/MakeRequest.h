@@ -15,6 +15,7 @@
 #include "generation/GlyphStyle.h"
 #include "making/CodePointRange.h"
 #include "making/GlyphOverrides.h"
+#include "making/RangeShift.h"
 #include "platform/gdi/RenderingChoices.h"
 
 namespace typoran {
@@ -58,6 +59,9 @@ struct MakeRequest {
     std::vector<CharacterToDraw> characters;
     platform::RenderingChoices rendering{};
     POINT shift{0, 0};  // pixels right and down, see GlyphStyle
+    // Shifts of their own for the characters of these ranges, instead of
+    // `shift`; of ranges that overlap, the last wins (ShiftFor).
+    std::vector<RangeShift> rangeShifts;
     // The image the font starts from; null: the built-in base image.
     const FontImage* base = nullptr;
     std::filesystem::path baseFile;  // where `base` was read, for the report

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/GlyphGenDlg.h"
 #include "tests/framework/FrameworkTesting.h"
@@ -104,6 +105,41 @@ TEST_F(GenerationJob, MakesTheFileKvfontMakesAndGivesTheControlsBackAfterTheMess
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumGothic).FNT") ==
                 ReadWholeFile(reference / "KVFONT(NanumGothic).FNT"));
+}
+
+TEST_F(GenerationJob, AFaceThatDrawsSyllablesBlankIsToldBeforeTheCompletionMessage) {
+    // NanumSquare draws the syllables beyond its common ones without ink.
+    const ScopedLanguage english("en_US.UTF-8");
+    CGlyphGenDlg& d = OpenWithFace("NanumSquare");
+    std::vector<QString> told;
+    const User user(
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return false;
+            told.push_back(box->text());
+            box->button(QMessageBox::Ok)->click();
+            return told.size() == 2;
+        },
+        std::chrono::milliseconds(20), kJobPatience);
+    qobject_cast<QAbstractButton*>(WidgetOf(::GetDlgItem(d.m_hWnd, IDOK)))->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !d.JobRunning(); }, EndModalLoops, kJobPatience));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].startsWith(QString::fromUtf8(
+        "8,693 of 11,172 Hangul syllables came out blank (갂 갃 갅 갆 갋 …): this face does not draw them.\n\n")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("kvfont make --face 'NanumSquare' --missing base")) << told[0].toStdString();
+    EXPECT_EQ(told[1], QString::fromUtf8("글꼴이 만들어 졌습니다"));
+    EXPECT_TRUE(AllJobControls(true));
+
+    // The file is the one kvfont makes, blanks and all.
+    TempDirectory reference;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count();
+    const std::string command = std::string("cd '") + reference.path().string() + "' && timeout -k 10 " +
+                                std::to_string(seconds) +
+                                " '" KVFONT_PROGRAM "' make --face NanumSquare --jobs 2 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumSquare).FNT") ==
+                ReadWholeFile(reference / "KVFONT(NanumSquare).FNT"));
 }
 
 CGlyphGenDlg* ended = nullptr;

@@ -15,6 +15,7 @@
 
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
+#include "making/CodePointRange.h"
 #include "platform/gdi/FontFiles.h"
 #include "platform/gdi/KsX1001.h"
 #include "platform/gdi/ThreadFaces.h"
@@ -138,6 +139,66 @@ TEST(KvfontRange, ConvertsOnlyThoseCellsAndWidths) {
     ASSERT_TRUE(kept);
     for (CodePoint cp = 0x3040; cp <= 0x309F; ++cp) ASSERT_EQ(kept->Width(cp), BaseFontImage().Width(cp));
     EXPECT_TRUE(kept->Cell(0x3042) == image->Cell(0x3042));
+}
+
+// U+3097 is unassigned, but this face draws it (a newer Unicode, or a
+// face's own use): what the face itself draws is kept.
+BdfFont FaceWithAnUnassignedGlyph() {
+    BdfFont font;
+    font.family = "Typoran Unassigned";
+    font.glyphs.push_back({0x3097, std::vector<std::string>(16, "#..#")});
+    font.glyphs.push_back({'A', std::vector<std::string>(16, "#...#")});
+    return font;
+}
+
+TEST(KvfontRange, WhatNoFaceShouldDrawAndTheFaceLacksKeepsTheStartingGlyph) {
+    TempDirectory dir;
+    WriteText(dir / "unassigned.bdf", BdfText(FaceWithAnUnassignedGlyph()));
+    std::vector<std::string> controls;
+    for (CodePoint cp = 0x7F; cp <= 0x9F; ++cp) controls.push_back(CodePointName(cp));
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> skipped;
+    } cases[] = {
+        // Unassigned kana, which a fallback face would draw as a box.
+        {{"--face", "NanumGothic", "--range", "U+3040-U+30FF"}, {"U+3040", "U+3097", "U+3098"}},
+        // NanumGothic has U+0000-U+001F (blank), but no face should draw the others.
+        {{"--face", "NanumGothic", "--range", "U+0000-U+001F", "--range", "U+007F-U+009F"}, controls},
+        {{"--face", "NanumGothic", "--range", "U+007F-U+009F", "--missing", "fallback"}, controls},
+        {{"--face", "NanumGothic", "--range", "U+FFF0-U+FFFF"},
+         {"U+FFF0", "U+FFF1", "U+FFF2", "U+FFF3", "U+FFF4", "U+FFF5", "U+FFF6", "U+FFF7", "U+FFF8", "U+FFFE",
+          "U+FFFF"}},
+        // Last: its file is looked at below.
+        {{"--font-file", "unassigned.bdf", "--range", "U+3096-U+3098", "--missing", "base"}, {"U+3098"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"make", "-o", "made.FNT", "--report", "made.json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome made = Kvfont(args, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        const auto json = nlohmann::json::parse(ReadText(dir / "made.json"));
+        EXPECT_EQ(json["skipped"], c.skipped);
+        for (const auto& entry : json["lacking"])
+            for (const auto& cp : entry["codePoints"])
+                EXPECT_EQ(std::find(c.skipped.begin(), c.skipped.end(), cp), c.skipped.end()) << cp;
+        const auto image = Read(dir / "made.FNT");
+        ASSERT_TRUE(image);
+        for (const std::string& name : c.skipped) {
+            const CodePoint cp = ParseCodePoint(name).value();
+            EXPECT_FALSE(Differs(*image, BaseFontImage(), cp)) << name;
+        }
+        EXPECT_NE(made.out.find(std::to_string(c.skipped.size()) +
+                                " drawn by no face and kept from the starting file (unassigned, controls or "
+                                "noncharacters): " +
+                                c.skipped.front()),
+                  std::string::npos)
+            << made.out;
+    }
+    // The face's own glyph for U+3097 is drawn.
+    const auto image = Read(dir / "made.FNT");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Cell(0x3097).RightmostInkColumn(), 3);
 }
 
 TEST(KvfontBase, TwoCommandsLayerOneFacesHangulUnderAnothersLetters) {

@@ -129,6 +129,77 @@ TEST(KvfontMakeChoices, EachRenderingOptionMakesItsOwnFileChangingOnlyTheConvert
     }
 }
 
+TEST(KvfontMakeChoices, EachRangeMovesByItsOwnShiftAsTheOneShiftWouldMoveIt) {
+    TempDirectory dir;
+    // The files of one shift for everything, each read back.
+    const auto makeWith = [&](std::vector<std::string> options) {
+        std::vector<std::string> args{"make", "--face", "NanumGothic", "-o", "made.FNT", "--report", "made.json"};
+        args.insert(args.end(), options.begin(), options.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome made = Kvfont(args, dir.path());
+        EXPECT_EQ(made.status, 0) << made.err;
+        return std::make_pair(ReadFont(dir / "made.FNT"), made.out);
+    };
+    const auto still = makeWith({}).first, down = makeWith({"--shift-y", "2"}).first,
+               left = makeWith({"--shift-x", "-1"}).first;
+    const auto isLetterOrDigit = [](CodePoint cp) { return cp < 0x80; };
+    const struct {
+        std::vector<std::string> args;
+        const FontImage *hangul, *letters;
+        std::string shown;  // on the report's rendering line
+    } cases[] = {
+        {{"--ascii-shift-y", "2"}, still.get(), down.get(), " --range-shift U+0061-U+007A:0,2\n"},
+        {{"--hangul-shift-x", "-1"}, left.get(), still.get(), " --range-shift U+AC00-U+D7A3:-1,0\n"},
+        {{"--shift-y", "2", "--hangul-shift-y", "0"}, still.get(), down.get(), "--shift-y 2 --range-shift U+AC00"},
+        {{"--range-shift", "U+0030-U+007A:0,2", "--range-shift", "U+AC00-U+D7A3:-1,0"},
+         left.get(),
+         down.get(),
+         " --range-shift U+0030-U+007A:0,2 --range-shift U+AC00-U+D7A3:-1,0\n"},
+        // The last range that holds a character wins.
+        {{"--hangul-shift-x", "-1", "--range-shift", "U+AC00-U+D7A3:0,0"}, still.get(), still.get(), ""},
+    };
+    for (const auto& c : cases) {
+        const auto [made, out] = makeWith(c.args);
+        ASSERT_TRUE(made && c.hangul && c.letters);
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+        int differing = 0;
+        for (int k = 0; k < kConvertedEntryCount; ++k) {
+            const CodePoint cp = ConversionRepertoire(k).codePoint;
+            const FontImage& expected = isLetterOrDigit(cp) ? *c.letters : *c.hangul;
+            differing += made->Cell(cp) != expected.Cell(cp) || made->Width(cp) != expected.Width(cp);
+        }
+        EXPECT_EQ(differing, 0) << Describe(c.args);
+    }
+    const auto json = nlohmann::json::parse(ReadText(dir / "made.json"));
+    EXPECT_EQ(json["rendering"]["rangeShifts"],
+              nlohmann::json::parse(R"([{"range": "U+AC00-U+D7A3", "shiftX": -1, "shiftY": 0},
+                                        {"range": "U+AC00-U+D7A3", "shiftX": 0, "shiftY": 0}])"));
+}
+
+TEST(KvfontMakeChoices, ARangeShiftMovesTheGlyphsAFallbackFaceDrawsToo) {
+    // NanumSquare draws most syllables blank, and a fallback face draws
+    // them again: each with the shift of its own range.
+    TempDirectory dir;
+    const auto makeWith = [&](std::vector<std::string> shift, const char* file) {
+        std::vector<std::string> args{"make", "--face", "NanumSquare", "--hangul", "--missing", "fallback", "-o", file};
+        args.insert(args.end(), shift.begin(), shift.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome made = Kvfont(args, dir.path());
+        EXPECT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("drawn empty, drawn by "), std::string::npos) << made.out;
+        return ReadFont(dir / file);
+    };
+    const auto down = makeWith({"--shift-y", "1"}, "down.FNT"), up = makeWith({"--shift-y", "-1"}, "up.FNT");
+    const auto both =
+        makeWith({"--range-shift", "U+AC00-U+C5FF:0,1", "--range-shift", "U+C600-U+D7A3:0,-1"}, "both.FNT");
+    int differing = 0;
+    for (CodePoint cp = 0xAC00; cp <= 0xD7A3; ++cp) {
+        const FontImage& expected = cp < 0xC600 ? *down : *up;
+        differing += both->Cell(cp) != expected.Cell(cp) || both->Width(cp) != expected.Width(cp);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // The cell a glyph image file holds.
 GlyphCell GlyphOfFile(const fs::path& path) {
     const auto cell = GlyphFromPng(ReadWholeFile(path));
@@ -260,7 +331,8 @@ TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) 
     EXPECT_EQ(json["file"], "./KVFONT(DejaVu Sans).FNT");
     EXPECT_EQ(json["face"]["family"], "DejaVu Sans");
     EXPECT_EQ(json["rendering"], nlohmann::json::parse(R"({"hinting": "native", "threshold": null,
-                                 "embeddedBitmaps": true, "pixelSize": null, "shiftX": 4, "shiftY": 3})"));
+                                 "embeddedBitmaps": true, "pixelSize": null, "shiftX": 4, "shiftY": 3,
+                                 "rangeShifts": []})"));
     EXPECT_EQ(json["converted"], 11234);
     ASSERT_FALSE(json["lacking"].empty());
     const auto& lacked = json["lacking"][0]["codePoints"];
@@ -318,21 +390,26 @@ bool Contains(const Picture& whole, const Picture& part, int left, int top) {
     return true;
 }
 
-TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
-    TempDirectory dir;
-    const Outcome compared = Kvfont({"compare", "--face", "NanumGothic", "-o", "rows.png"}, dir.path());
-    ASSERT_EQ(compared.status, 0) << compared.err;
-    EXPECT_EQ(compared.out.substr(0, compared.out.find('\n')), "rows.png");
-    const Picture rows = ReadPicture(dir / "rows.png");
-
-    // A row starts at a grey line across the whole picture.
+// Where each row of a comparison starts: at a grey line across the whole
+// picture.
+std::vector<int> RowStarts(const Picture& rows) {
     std::vector<int> starts;
     for (int y = 0; y < rows.height; ++y) {
         bool line = true;
         for (int x = 0; x < rows.width && line; ++x) line = rows.At(x, y) == kGridBorderColour;
         if (line) starts.push_back(y);
     }
-    ASSERT_EQ(starts.size(), 8u) << "the base font and seven choices";
+    return starts;
+}
+
+TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
+    TempDirectory dir;
+    const Outcome compared = Kvfont({"compare", "--face", "NanumGothic", "-o", "rows.png"}, dir.path());
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    EXPECT_EQ(compared.out.substr(0, compared.out.find('\n')), "rows.png");
+    const Picture rows = ReadPicture(dir / "rows.png");
+    const std::vector<int> starts = RowStarts(rows);
+    ASSERT_EQ(starts.size(), 10u) << "the base font and nine choices";
     const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
 
     // The base font's row and the native row are what show draws of the
@@ -363,15 +440,58 @@ TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
     }
 }
 
+TEST(KvfontCompare, ChoosesTheFaceAndRendersItAsMakeDoes) {
+    const struct {
+        std::vector<std::string> options;
+        std::string family;  // the title names it
+    } cases[] = {
+        {{"--font-file", "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf"}, "NanumMyeongjo"},
+        {{"--font-file", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "--face-index", "1"},
+         "Noto Sans CJK KR"},
+        {{"--face", "NanumGothic", "--pixel-size", "20", "--shift-x", "1", "--ascii-shift-y", "-2", "--range-shift",
+          "U+AC00:0,3"},
+         "NanumGothic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.options));
+        TempDirectory dir;
+        std::vector<std::string> compare{"compare", "--text", "가각A", "--scale", "1", "-o", "rows.png"};
+        compare.insert(compare.end(), c.options.begin(), c.options.end());
+        const Outcome compared = Kvfont(compare, dir.path());
+        ASSERT_EQ(compared.status, 0) << compared.err;
+        EXPECT_NE(compared.out.find("face: " + c.family + " ("), std::string::npos) << compared.out;
+        std::vector<std::string> make{"make", "-o", "made.FNT"};
+        make.insert(make.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(Kvfont(make, dir.path()).status, 0);
+        ASSERT_EQ(Kvfont({"show", "made.FNT", "--text", "가각A", "--scale", "1", "-o", "made.png"}, dir.path()).status,
+                  0);
+        // The native row is what show draws of the file make writes.
+        const Picture rows = ReadPicture(dir / "rows.png");
+        const std::vector<int> starts = RowStarts(rows);
+        ASSERT_EQ(starts.size(), 10u);
+        const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
+        EXPECT_TRUE(Contains(rows, ReadPicture(dir / "made.png"), kComparisonMargin, starts[1] + sampleOffset));
+    }
+
+    // The picture never replaces the font file it draws.
+    TempDirectory dir;
+    fs::copy_file("/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf", dir / "face.ttf");
+    const auto face = ReadWholeFile(dir / "face.ttf");
+    const Outcome refused = Kvfont({"compare", "--font-file", "face.ttf", "-o", "face.ttf"}, dir.path());
+    EXPECT_EQ(refused.status, 2);
+    ExpectOneErrorLine(refused, "would be lost");
+    EXPECT_EQ(ReadWholeFile(dir / "face.ttf"), face);
+}
+
 TEST(KvfontCompare, TakesItsOwnTextAndScale) {
     TempDirectory dir;
     const Outcome compared =
         Kvfont({"compare", "--face", "NanumGothic", "--text", "가A", "--scale", "1", "-o", "rows.png"}, dir.path());
     ASSERT_EQ(compared.status, 0) << compared.err;
     const Picture rows = ReadPicture(dir / "rows.png");
-    // The title, then eight rows of a label and one line at one pixel per font pixel.
+    // The title, then ten rows of a label and one line at one pixel per font pixel.
     const int row = kComparisonRowGap + 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap + kGlyphSize;
-    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 8 * row + kComparisonMargin);
+    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 10 * row + kComparisonMargin);
 }
 
 TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
@@ -390,6 +510,15 @@ TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
         {{"make", "--face", "NanumGothic", "--shift-y", "-9"}, "--shift-y takes a whole number from -8 to 8, not '-9'"},
         {{"make", "--face", "NanumGothic", "--shift-y", "+1"}, "not '+1'"},
         {{"make", "--face", "NanumGothic", "--no-embedded-bitmaps=yes"}, "takes no value"},
+        {{"make", "--face", "NanumGothic", "--hangul-shift-y", "9"},
+         "--hangul-shift-y takes a whole number from -8 to 8, not '9'"},
+        {{"make", "--face", "NanumGothic", "--ascii-shift-x", "x"}, "--ascii-shift-x takes a whole number"},
+        {{"make", "--face", "NanumGothic", "--range-shift", "U+AC00-U+D7A3"},
+         "--range-shift takes U+XXXX-U+YYYY:DX,DY with DX and DY from -8 to 8, not 'U+AC00-U+D7A3'"},
+        {{"make", "--face", "NanumGothic", "--range-shift", "U+AC00:1,9"}, "not 'U+AC00:1,9'"},
+        {{"make", "--face", "NanumGothic", "--range-shift", "U+AC00:1"}, "not 'U+AC00:1'"},
+        {{"make", "--face", "NanumGothic", "--range-shift", "U+D7A3-U+AC00:0,1"},
+         "--range-shift 'U+D7A3-U+AC00:0,1': bad range 'U+D7A3-U+AC00'"},
         {{"make", "--face", "NanumGothic", "-C", ".", "-o", "x.FNT"}, "-C DIR or -o FILE, not both"},
         {{"make", "--face", "NanumGothic", "-o", ""}, "-o needs a file name"},
         {{"make", "--face", "NanumGothic", "-o", "missing/x.FNT"}, "No such file or directory"},
@@ -406,6 +535,8 @@ TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {
         {{"compare", "--face", "NanumGothic", "--text", "\xFF", "-o", "x.png"}, "not valid UTF-8"},
         {{"compare", "--face", "NanumGothic", "--shift-x", "x", "-o", "x.png"}, "--shift-x"},
         {{"compare", "--face", "NanumGothic", "extra", "-o", "x.png"}, "operand"},
+        {{"compare", "--face", "NanumGothic", "--face-index", "1", "-o", "x.png"}, "--face-index chooses a face"},
+        {{"compare", "--face", "NanumGothic", "--pixel-size", "40", "-o", "x.png"}, "--pixel-size takes"},
         {{"show", "--base", "--text", "a", "--export", "out"}, "show exports a --range, not a --text"},
         {{"show", "--base", "--export", ""}, "--export needs a directory"},
         {{"show", "--base", "--range", "U+0041", "--export", "missing/out"}, "missing/out"},

@@ -25,6 +25,7 @@ MakeReport SmallReport() {
     report.rendering = {platform::Hinting::Light, 96, false};
     report.shiftX = -2;
     report.shiftY = 3;
+    report.rangeShifts = {{{0xAC00, 0xD7A3}, POINT{1, -1}}, {{'A', 'Z'}, POINT{0, -2}}};
     report.converted = 62;
     report.lacking = {{"", {'Q'}}, {"Other", {'A', 'B'}}};
     report.withoutInk = {'Q'};
@@ -41,6 +42,7 @@ MakeReport SmallReport() {
     report.drawnEmpty = {0x3041, 0x3042};
     report.keptFromBase = {0x3042};
     report.drawnByFallback = {{"Fallback", {0x3041}}};
+    report.skipped = {0x0085, 0x3097};
     return report;
 }
 
@@ -51,11 +53,13 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
              "note: no installed family is named \"Fäce \"1\"\"; \"Fallback\\Sans\" was used instead\n",
              "bitmap strike: 23 pixels high, baseline 19 below the cell's top, drawn unscaled\n",
              "rendering: --hinting light --threshold 96 --no-embedded-bitmaps --pixel-size 16 --shift-x -2 "
-             "--shift-y 3\n",
+             "--shift-y 3 --range-shift U+AC00-U+D7A3:1,-1 --range-shift U+0041-U+005A:0,-2\n",
              "started from: start.FNT\n",
              "ranges converted: the letters and digits, U+3041-U+3096 U+20AC\n",
              "widths: kept from the starting file\n",
-             "characters the face lacks: 3 of 62\n",
+             "characters the face lacks: 5 of 62\n",
+             "  2 drawn by no face and kept from the starting file (unassigned, controls or noncharacters): U+0085, "
+             "U+3097\n",
              "characters the face draws without ink: 2: U+3041 ぁ, U+3042 あ\n",
              "missing characters kept from the starting file (--missing fallback): 1: U+3042 あ\n",
              "  1 drawn empty, drawn by Fallback instead: U+3041 ぁ\n",
@@ -90,9 +94,10 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
 
     EXPECT_EQ(
         Keys(json),
-        (Strings{"file",     "face",       "size",         "weight",          "ranges",          "rendering", "strike",
-                 "baseline", "base",       "widths",       "fixedWidth",      "digitWidth",      "converted", "lacking",
-                 "missing",  "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
+        (Strings{
+            "file",     "face",    "size",       "weight",       "ranges",          "rendering",       "strike",
+            "baseline", "base",    "widths",     "fixedWidth",   "digitWidth",      "converted",       "lacking",
+            "skipped",  "missing", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
     EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
 
     const Json& face = json["face"];
@@ -111,13 +116,16 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(json["ranges"]["codePoints"], (Strings{"U+3041-U+3096", "U+20AC"}));
 
     const Json& rendering = json["rendering"];
-    EXPECT_EQ(Keys(rendering), (Strings{"hinting", "threshold", "embeddedBitmaps", "pixelSize", "shiftX", "shiftY"}));
+    EXPECT_EQ(Keys(rendering),
+              (Strings{"hinting", "threshold", "embeddedBitmaps", "pixelSize", "shiftX", "shiftY", "rangeShifts"}));
     EXPECT_EQ(rendering["hinting"], "light");
     EXPECT_EQ(rendering["threshold"], 96);
     EXPECT_EQ(rendering["embeddedBitmaps"], false);
     EXPECT_EQ(rendering["pixelSize"], 16);
     EXPECT_EQ(rendering["shiftX"], -2);
     EXPECT_EQ(rendering["shiftY"], 3);
+    EXPECT_EQ(rendering["rangeShifts"], Json::parse(R"([{"range": "U+AC00-U+D7A3", "shiftX": 1, "shiftY": -1},
+                                                         {"range": "U+0041-U+005A", "shiftX": 0, "shiftY": -2}])"));
     EXPECT_EQ(Keys(json["strike"]), (Strings{"height", "ascent"}));
     EXPECT_EQ(json["strike"]["height"], 23);
     EXPECT_EQ(json["strike"]["ascent"], 19);
@@ -135,6 +143,7 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(lacking[1]["codePoints"], (Strings{"U+AC01"}));
     EXPECT_EQ(lacking[2]["drawnBy"], "Other");
     EXPECT_EQ(lacking[2]["codePoints"], (Strings{"U+0041", "U+0042"}));
+    EXPECT_EQ(json["skipped"], (Strings{"U+0085", "U+3097"}));
 
     const Json& missing = json["missing"];
     EXPECT_EQ(Keys(missing), (Strings{"treatment", "drawnEmpty", "keptFromBase", "drawnByFallback"}));
@@ -156,13 +165,14 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
 TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
     const Json json = Json::parse(ReportJson(MakeReport{}));
     for (const char* list :
-         {"lacking", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
+         {"lacking", "skipped", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}) {
         EXPECT_TRUE(json[list].is_array()) << list;
         EXPECT_TRUE(json[list].empty()) << list;
     }
     EXPECT_EQ(json["ranges"]["codePoints"], Json::array());
     EXPECT_TRUE(json["rendering"]["threshold"].is_null());
     EXPECT_TRUE(json["rendering"]["pixelSize"].is_null());
+    EXPECT_EQ(json["rendering"]["rangeShifts"], Json::array());
     EXPECT_TRUE(json["strike"].is_null());
     EXPECT_TRUE(json["base"].is_null());
     EXPECT_EQ(json["widths"], "measured");
