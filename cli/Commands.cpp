@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string>
 
+#include "fontimage/BaseFontImage.h"
+#include "fontimage/FontImageFile.h"
 #include "making/Utf8.h"
 
 namespace typoran::cli {
@@ -53,6 +55,15 @@ Expected<std::filesystem::path> ReadOutputDirectory(const ParsedArguments& argum
     if (::stat(directory->c_str(), &status) != 0) return FileFailure("write into", *directory, errno);
     if (!S_ISDIR(status.st_mode)) return FileFailure("write into", *directory, ENOTDIR);
     return std::filesystem::path(*directory);
+}
+
+Expected<const FontImage*> FontOfOperand(const ParsedArguments& arguments, bool base,
+                                         std::unique_ptr<FontImage>& owned) {
+    if (base) return &BaseFontImage();
+    auto read = ReadFontImageFile(arguments.operands.front());
+    if (!read) return read.failure();
+    owned = std::move(*read);
+    return owned.get();
 }
 
 }  // namespace typoran::cli

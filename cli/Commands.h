@@ -4,11 +4,13 @@
 // its arguments with the shared option table and runs it.
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string_view>
 
 #include "cli/Options.h"
+#include "fontimage/FontImage.h"
 #include "io/Failure.h"
 
 namespace typoran::cli {
@@ -54,5 +56,11 @@ inline int Report(std::ostream& err, const Failure& failure, int status = kExitF
 // The directory of -C DIR, "." without the option. Refuses an empty name
 // and a path that is not a directory, with the system's reason.
 Expected<std::filesystem::path> ReadOutputDirectory(const ParsedArguments& arguments);
+
+// The font a command reads: the base image with `base` (--base), else the
+// font file FILE, its one operand, read whole into `owned`. The failure
+// names the file.
+Expected<const FontImage*> FontOfOperand(const ParsedArguments& arguments, bool base,
+                                         std::unique_ptr<FontImage>& owned);
 
 }  // namespace typoran::cli

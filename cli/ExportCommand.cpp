@@ -45,12 +45,9 @@ int RunExport(const ParsedArguments& arguments, std::ostream& out, std::ostream&
         return Report(err, done.failure());
 
     std::unique_ptr<FontImage> file;
-    if (!base) {
-        auto read = ReadFontImageFile(arguments.operands.front());
-        if (!read) return Report(err, read.failure());
-        file = std::move(*read);
-    }
-    const FontImage& font = base ? BaseFontImage() : *file;
+    const auto read = FontOfOperand(arguments, base, file);
+    if (!read) return Report(err, read.failure());
+    const FontImage& font = **read;
     // KVFONT(NanumGothic).FNT is the family NanumGothic.
     std::string family = base ? "Typoran Base" : std::filesystem::path(arguments.operands.front()).stem().string();
     if (family.starts_with("KVFONT(") && family.ends_with(")")) family = family.substr(7, family.size() - 8);

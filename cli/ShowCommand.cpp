@@ -71,12 +71,9 @@ int RunShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (auto done = CheckDistinctFiles(inputs, outputs); !done) return Report(err, done.failure());
 
     std::unique_ptr<FontImage> file;
-    if (!base) {
-        auto read = ReadFontImageFile(arguments.operands.front());
-        if (!read) return Report(err, read.failure());
-        file = std::move(*read);
-    }
-    const FontImage& font = base ? BaseFontImage() : *file;
+    const auto read = FontOfOperand(arguments, base, file);
+    if (!read) return Report(err, read.failure());
+    const FontImage& font = **read;
 
     if (output != nullptr) {
         auto canvas = text != nullptr ? DrawTextSheet(font, codePoints, *scale) : DrawGridSheet(font, *range, *scale);

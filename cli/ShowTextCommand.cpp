@@ -64,12 +64,9 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
         return Report(err, done.failure());
 
     std::unique_ptr<FontImage> file;
-    if (!base) {
-        auto read = ReadFontImageFile(arguments.operands.front());
-        if (!read) return Report(err, read.failure());
-        file = std::move(*read);
-    }
-    const FontImage& font = base ? BaseFontImage() : *file;
+    const auto read = FontOfOperand(arguments, base, file);
+    if (!read) return Report(err, read.failure());
+    const FontImage& font = **read;
 
     const TextCollection collection = CollectTextFrom(arguments.Values(OptionId::TextFrom), err);
     if (collection.files.empty() && !collection.problems.empty())
