@@ -297,10 +297,9 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
         WriteText(fonts / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" +
                                             (fonts / "cache").string() + "</cachedir>\n  <include>" +
                                             fontConfiguration + "</include>\n</fontconfig>\n");
-        const Outcome outcome =
-            Kvfont({"make", "--face", "NanumGothic"}, dir.path(),
-                   "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
-                       "; ulimit -v " + std::to_string(kilobytes) + ";");
+        const Outcome outcome = Kvfont({"make", "--face", "NanumGothic"}, dir.path(),
+                                       "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
+                                           "; ulimit -v " + std::to_string(kilobytes) + ";");
         if (outcome.status == 0) {
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{"KVFONT(NanumGothic).FNT"});
             // At most a note that fewer threads could be started.
