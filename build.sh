@@ -9,7 +9,8 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Everything the build, the tests and the package need: the package test
 # runs in ./build.sh test, so its tools are here too, and so are FontForge
-# and bdftopcf, which the tests of kvfont export open its BDF fonts with.
+# and bdftopcf, which the tests of kvfont export open its BDF fonts with, and
+# the tools of tests/rules/ (the include order, the layout of every C++ file).
 PACKAGES=(
   build-essential cmake pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libtag1-dev libicu-dev
@@ -18,7 +19,7 @@ PACKAGES=(
   fonts-nanum fonts-noto-cjk fonts-dejavu-core xfonts-baekmuk fonts-baekmuk
   librsvg2-bin gzip man-db bash-completion
   dpkg-dev file lintian desktop-file-utils appstream
-  fontforge-nox xfonts-utils
+  fontforge-nox xfonts-utils python3 clang-format git
 )
 # What the benchmarks add, installed only by `bench`: hyperfine times whole
 # processes, otf2bdf is the peer converter they are compared with, GNU time

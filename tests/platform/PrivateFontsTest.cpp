@@ -54,6 +54,17 @@ BdfFont UnicodeBitmapFont() {
     return font;
 }
 
+// Removes the private font resource `path` when the test ends, however it
+// ends, as often as it is still added with `flags`: a font left added would
+// be matched by every later test of the same process.
+struct RemovedAtEnd {
+    std::string path;
+    DWORD flags = FR_PRIVATE;
+    ~RemovedAtEnd() {
+        while (RemoveFontResourceExA(path.c_str(), flags, nullptr)) {}
+    }
+};
+
 // Whether the ink drawn in `dc` is exactly `rows` with its top-left corner at (x, y).
 void ExpectInkIs(HDC dc, int x, int y, const std::vector<std::string>& rows) {
     const auto surface = platform::SurfaceOf(dc);
@@ -87,6 +98,7 @@ bool Listed(const std::string& family) {
 TEST(PrivateFont, IsFoundByItsFamilyOnlyWhileAdded) {
     const BitmapFontFile file(UnicodeBitmapFont());
     const std::string path = file.path.string();
+    const RemovedAtEnd added{path};
     {
         const Font font(FontArguments{"Typoran Test Bitmap"});
         EXPECT_TRUE(platform::ResolutionOf(font.get()).substitute);
@@ -158,6 +170,7 @@ TEST(PrivateFont, IsRefusedForWhatIsNoFontOrNotPrivate) {
 
 TEST(PrivateFont, NotEnumeratedWhenAddedSo) {
     const BitmapFontFile file(UnicodeBitmapFont());
+    const RemovedAtEnd added{file.path.string(), FR_PRIVATE | FR_NOT_ENUM};
     ASSERT_EQ(AddFontResourceExA(file.path.c_str(), FR_PRIVATE | FR_NOT_ENUM, nullptr), 1);
     EXPECT_FALSE(Listed("Typoran Test Bitmap"));
     const Font font(FontArguments{"Typoran Test Bitmap"});
@@ -178,6 +191,7 @@ TEST(PrivateFont, ACopyOfAnInstalledFontComesFirstAndDrawsTheSame) {
         ASSERT_TRUE(DrawText(dc, font.get(), 1, 2, text));
         installed = Pixels(dc);
     }
+    const RemovedAtEnd added{copy.string()};
     ASSERT_EQ(AddFontResourceExA(copy.c_str(), FR_PRIVATE, nullptr), 1);
     SurfaceContext dc(200, 30);
     const Font font(FontArguments{"NanumGothic"});
@@ -190,6 +204,7 @@ TEST(PrivateFont, ACopyOfAnInstalledFontComesFirstAndDrawsTheSame) {
 
 TEST(BitmapFont, IsDrawnFromItsStrikeUnscaledAtAnyHeightAndWeight) {
     const BitmapFontFile file(UnicodeBitmapFont());
+    const RemovedAtEnd added{file.path.string()};
     ASSERT_EQ(AddFontResourceExA(file.path.c_str(), FR_PRIVATE, nullptr), 1);
     const struct {
         int height;
@@ -237,6 +252,7 @@ TEST(KsX1001, ABitmapFontIsReadThroughItsCode) {
     // 0x00C1 is 갂's bytes 81 41 minus 0x8080, which is no code of the set.
     ksc.glyphs = {{0x3021, kBlockA}, {0x00C1, kBlockB}};
     const BitmapFontFile file(ksc);
+    const RemovedAtEnd added{file.path.string()};
     ASSERT_EQ(AddFontResourceExA(file.path.c_str(), FR_PRIVATE, nullptr), 1);
     const Font font(FontArguments{"Typoran Test Korean"});
     {
@@ -251,6 +267,7 @@ TEST(KsX1001, ABitmapFontIsReadThroughItsCode) {
 
 TEST(KsX1001, BaekmukGulimDrawsItsCommonSyllablesOnly) {
     ASSERT_TRUE(fs::exists(kBaekmukGulim)) << "xfonts-baekmuk is installed by build.sh";
+    const RemovedAtEnd added{kBaekmukGulim};
     ASSERT_EQ(AddFontResourceExA(kBaekmukGulim, FR_PRIVATE, nullptr), 1);
     EXPECT_EQ(platform::PrivateFontFamilies(kBaekmukGulim), std::vector<std::string>{"Gulim"});
     const Font font(FontArguments{"Gulim", 24, FW_BOLD});
