@@ -2,6 +2,7 @@
 
 #include "fontimage/GlyphCell.h"
 #include "generation/ConvertedGlyphs.h"
+#include "generation/GlyphStyle.h"
 #include "making/FontFileFace.h"
 #include "making/RenderingChoiceNames.h"
 #include "platform/kernel/CodePage.h"
@@ -77,11 +78,13 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     if (arguments.Has(OptionId::FaceIndex) && fontFile == nullptr)
         return Failure{"--face-index chooses a face of --font-file PATH"};
     std::string family;
+    int faceIndex = 0;
     if (fontFile != nullptr) {
         if (fontFile->empty()) return Failure{"--font-file needs a file name"};
         const auto index = ParseWholeNumber(arguments.ValueOrDefault(OptionId::FaceIndex), 0, 0xFFFF, "--face-index");
         if (!index) return index.failure();
-        auto added = AddFontFileFace(*fontFile, *index);
+        faceIndex = *index;
+        auto added = AddFontFileFace(*fontFile, faceIndex);
         if (!added) return added.failure();
         family = *added;
         settings.fontFile = *fontFile;
@@ -102,9 +105,17 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     if (!size) return size.failure();
     request.cellHeight = *size;
 
-    const std::string weight = arguments.ValueOrDefault(OptionId::Weight);
-    if (weight != "normal" && weight != "bold") return Failure{"--weight takes normal or bold, not '" + weight + "'"};
-    request.weight = weight == "bold" ? kBoldWeight : kNormalWeight;
+    // A font file is drawn at its own weight unless told: a regular-only
+    // file emboldened would double its ink. An installed family is drawn
+    // bold, as the dialog draws it.
+    if (fontFile != nullptr && !arguments.Has(OptionId::Weight)) {
+        request.weight = FontFileFaceWeight(*fontFile, faceIndex);
+    } else {
+        const std::string weight = arguments.ValueOrDefault(OptionId::Weight);
+        if (weight != "normal" && weight != "bold")
+            return Failure{"--weight takes normal or bold, not '" + weight + "'"};
+        request.weight = weight == "bold" ? kBoldWeight : kNormalWeight;
+    }
 
     platform::RenderingChoices& rendering = request.rendering;
     const std::string hinting = arguments.ValueOrDefault(OptionId::Hinting);

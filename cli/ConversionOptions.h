@@ -27,7 +27,8 @@ struct ConversionSettings {
 
 // Reads --face or --font-file (one is required; the file, with
 // --face-index, is added for this process and its family converted),
-// --size, --weight, --hinting, --threshold, --no-embedded-bitmaps,
+// --size, --weight (default bold; for --font-file, the face's own weight),
+// --hinting, --threshold, --no-embedded-bitmaps,
 // --pixel-size, --shift-x, --shift-y and the shifts of their own of
 // --hangul-shift-x/-y, --ascii-shift-x/-y and --range-shift from
 // `arguments` (those the command takes); `command` names the command in a message. The failure is one

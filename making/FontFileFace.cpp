@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "generation/GlyphStyle.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
@@ -43,6 +44,15 @@ Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex) {
     if (family.empty() || !utf8)
         return Failure{"face " + std::to_string(faceIndex) + " of " + named + " has no family name kvfont can use"};
     return *utf8;
+}
+
+int FontFileFaceWeight(const std::string& path, int faceIndex) {
+    const auto narrow = platform::Utf8ToCp949(path);
+    if (!narrow) return kNormalWeight;
+    const std::vector<LONG> weights = platform::PrivateFontWeights(narrow->c_str());
+    const bool bold =
+        faceIndex >= 0 && std::size_t(faceIndex) < weights.size() && weights[std::size_t(faceIndex)] >= FW_BOLD;
+    return bold ? kBoldWeight : kNormalWeight;
 }
 
 }  // namespace typoran

@@ -16,4 +16,9 @@ namespace typoran {
 // face index past the faces it holds.
 Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex);
 
+// The face's own weight, kNormalWeight or kBoldWeight (GlyphStyle.h), of
+// face `faceIndex` of `path` (UTF-8), once AddFontFileFace added it: bold
+// for a face bolder than medium. kNormalWeight when it is not added.
+int FontFileFaceWeight(const std::string& path, int faceIndex);
+
 }  // namespace typoran

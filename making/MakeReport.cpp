@@ -103,6 +103,12 @@ std::string ReportText(const MakeReport& report) {
                      ? ", centred in the " + std::to_string(report.size) + "-row cell\n"
                      : ", top-aligned in the " + std::to_string(report.size) + "-row cell, its descender cut\n");
     }
+    // Said for a font file, whose weight is its own unless told, and for
+    // any face the desktop emboldens.
+    if (resolution.privateFont || resolution.emboldened)
+        text += std::string("weight: ") + (report.bold ? "bold" : "normal") +
+                (resolution.emboldened ? ", synthesized: emboldened by the desktop, the face has no bold of its own\n"
+                                       : ", the face's own\n");
     text += "rendering: " + RenderingOptionsText(report.rendering) + " --shift-x " + std::to_string(report.shiftX) +
             " --shift-y " + std::to_string(report.shiftY);
     for (const RangeShift& given : report.rangeShifts)
@@ -166,6 +172,7 @@ std::string ReportJson(const MakeReport& report) {
     };
     json["size"] = report.size;
     json["weight"] = report.bold ? "bold" : "normal";
+    json["weightSynthesized"] = resolution.emboldened;
     nlohmann::ordered_json ranges = nlohmann::ordered_json::array();
     for (const CodePointRange& range : report.ranges) ranges.push_back(RangeName(range));
     json["ranges"] = {{"hangul", report.hangul}, {"ascii", report.ascii}, {"codePoints", ranges}};

@@ -38,6 +38,9 @@ struct FontResolution {
     bool substitute = false;      // no installed family has the requested name
     long faceIndex = 0;           // the face in that file
     bool privateFont = false;     // the face is a private font resource (AddFontResourceExA)
+    // The desktop emboldens the face's outlines: bold was asked of a face
+    // no bolder than medium, which has no bold of its own.
+    bool emboldened = false;
     // A face of bitmap strikes only draws from one strike at the font's
     // height: its pixel height (rows, ascent plus descent) and its ascent;
     // both 0 for an outline face.
@@ -52,6 +55,13 @@ FontResolution ResolutionOf(HFONT font);
 // code page 949, listed by EnumFontFamiliesA's rule (empty for a face with
 // no name code page 949 can hold). Empty when the file is not added.
 std::vector<std::string> PrivateFontFamilies(LPCSTR path);
+
+// The weight of each face of a font file added with AddFontResourceExA, in
+// face order, as a LOGFONTA weight: FW_BOLD for a face bolder than medium
+// (by its OS/2 usWeightClass, a bitmap font's WEIGHT_NAME, else FreeType's
+// bold style flag: the weight fontconfig gives it), else FW_NORMAL. Empty
+// when the file is not added.
+std::vector<LONG> PrivateFontWeights(LPCSTR path);
 
 // Every name each installed family goes by, in every language its fonts
 // name it in (UTF-8), keyed by the name EnumFontFamiliesA lists the family

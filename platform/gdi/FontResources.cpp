@@ -66,4 +66,18 @@ std::vector<std::string> PrivateFontFamilies(LPCSTR path) {
     return families;
 }
 
+std::vector<LONG> PrivateFontWeights(LPCSTR path) {
+    std::vector<LONG> weights;
+    const auto file = FilePath(path);
+    if (!file) return weights;
+    const FontConfigLock lock;
+    for (const auto& face : PrivateFacesOf(*file, lock)) {
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(face.get(), FC_WEIGHT, 0, &weight);
+        // Bolder than medium is what the desktop draws as bold unemboldened.
+        weights.push_back(weight > FC_WEIGHT_MEDIUM ? FW_BOLD : FW_NORMAL);
+    }
+    return weights;
+}
+
 }  // namespace typoran::platform

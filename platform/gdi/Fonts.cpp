@@ -56,6 +56,7 @@ FontResolution ResolutionOf(HFONT font) {
     resolution.faceIndex = match->primary().file->index();
     resolution.substitute = match->substitute();
     resolution.privateFont = match->privateFont();
+    resolution.emboldened = match->primary().style.embolden;
     BeginDrawingOnThisThread();
     if (ThreadFace* face = FaceOnThisThread(*match->primary().file); face != nullptr && !face->scalable()) {
         if (const auto cell = SizeForHeight(*face, object->logicalFont().lfHeight)) {

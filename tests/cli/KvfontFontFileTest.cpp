@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using testing_support::BdfFont;
 using testing_support::BdfText;
 
+const char kNanumGothic[] = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 const char kNanumGothicBold[] = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
 const char kNotoCjkBold[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 const char kBaekmukGulim[] = "/usr/share/fonts/X11/75dpi/gulim24.pcf.gz";
@@ -62,6 +63,40 @@ TEST(KvfontFontFile, AFileFontconfigDoesNotKnowMakesTheFileOfItsInstalledFace) {
         EXPECT_NE(made.out.find("face: NanumGothic (" + (dir / "copy.ttf").string() + ")"), std::string::npos)
             << made.out;
         EXPECT_TRUE(ReadWholeFile(dir / "KVFONT(NanumGothic).FNT") == ReadWholeFile(dir / "installed.FNT"));
+    }
+}
+
+// A font file is drawn at its own weight unless --weight is given; bold
+// asked of a regular-only file is emboldened, and the report says so.
+TEST(KvfontFontFile, IsDrawnAtItsOwnWeightUnlessTold) {
+    const struct {
+        const char* file;
+        const char* weight;  // --weight, or null
+        const char* drawn;
+        bool synthesized;
+    } cases[] = {
+        {kNanumGothic, nullptr, "normal", false},
+        {kNanumGothic, "bold", "bold", true},
+        {kNanumGothicBold, nullptr, "bold", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " --weight " << (c.weight ? c.weight : "(none)"));
+        TempDirectory dir;
+        std::vector<std::string> args{"make", "--font-file", c.file, "--ascii", "-o", "made.FNT", "--report", "r.json"};
+        if (c.weight != nullptr) args.insert(args.end(), {"--weight", c.weight});
+        const Outcome made = Kvfont(args, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        const auto json = nlohmann::json::parse(ReadText(dir / "r.json"));
+        EXPECT_EQ(json["weight"], c.drawn);
+        EXPECT_EQ(json["weightSynthesized"], c.synthesized);
+        EXPECT_NE(made.out.find(std::string("weight: ") + c.drawn +
+                                (c.synthesized ? ", synthesized" : ", the face's own")),
+                  std::string::npos)
+            << made.out;
+        const Outcome told =
+            Kvfont({"make", "--font-file", c.file, "--ascii", "-o", "told.FNT", "--weight", c.drawn}, dir.path());
+        ASSERT_EQ(told.status, 0) << told.err;
+        EXPECT_TRUE(ReadWholeFile(dir / "made.FNT") == ReadWholeFile(dir / "told.FNT"));
     }
 }
 
