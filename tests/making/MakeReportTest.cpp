@@ -95,9 +95,10 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(
         Keys(json),
         (Strings{
-            "file",     "face",    "size",       "weight",       "ranges",          "rendering",       "strike",
-            "baseline", "base",    "widths",     "fixedWidth",   "digitWidth",      "converted",       "lacking",
-            "skipped",  "missing", "withoutInk", "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "overridden"}));
+            "file",      "face",     "size",    "weight",     "weightSynthesized", "ranges",          "rendering",
+            "strike",    "baseline", "base",    "widths",     "fixedWidth",        "digitWidth",      "converted",
+            "lacking",   "skipped",  "missing", "withoutInk", "inkInLastRow",      "inkInLastColumn", "widthBeyondCell",
+            "overridden"}));
     EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
 
     const Json& face = json["face"];
