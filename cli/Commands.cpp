@@ -5,9 +5,11 @@
 #include <array>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
+#include "io/OutputFile.h"
 #include "making/Utf8.h"
 
 namespace typoran::cli {
@@ -55,6 +57,14 @@ Expected<std::filesystem::path> ReadOutputDirectory(const ParsedArguments& argum
     if (::stat(directory->c_str(), &status) != 0) return FileFailure("write into", *directory, errno);
     if (!S_ISDIR(status.st_mode)) return FileFailure("write into", *directory, ENOTDIR);
     return std::filesystem::path(*directory);
+}
+
+Expected<> CheckOutputBesideFontOperand(const ParsedArguments& arguments, bool base,
+                                        const std::filesystem::path& output) {
+    TYPORAN_TRY(OutputFile::Check(output));
+    std::vector<std::filesystem::path> inputs;
+    if (!base) inputs.emplace_back(arguments.operands.front());
+    return CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{output});
 }
 
 Expected<const FontImage*> FontOfOperand(const ParsedArguments& arguments, bool base,

@@ -57,6 +57,11 @@ inline int Report(std::ostream& err, const Failure& failure, int status = kExitF
 // and a path that is not a directory, with the system's reason.
 Expected<std::filesystem::path> ReadOutputDirectory(const ParsedArguments& arguments);
 
+// Whether `output` can be written and names neither FILE, the one operand
+// (unless `base`: the base image is read instead), nor anything it is.
+Expected<> CheckOutputBesideFontOperand(const ParsedArguments& arguments, bool base,
+                                        const std::filesystem::path& output);
+
 // The font a command reads: the base image with `base` (--base), else the
 // font file FILE, its one operand, read whole into `owned`. The failure
 // names the file.

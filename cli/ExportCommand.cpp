@@ -38,11 +38,7 @@ int RunExport(const ParsedArguments& arguments, std::ostream& out, std::ostream&
         if (!range) return Report(err, range.failure());
         ranges.push_back(*range);
     }
-    if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
-    std::vector<std::filesystem::path> inputs;
-    if (!base) inputs.emplace_back(arguments.operands.front());
-    if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
-        return Report(err, done.failure());
+    if (auto done = CheckOutputBesideFontOperand(arguments, base, *output); !done) return Report(err, done.failure());
 
     std::unique_ptr<FontImage> file;
     const auto read = FontOfOperand(arguments, base, file);

@@ -57,11 +57,7 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
     if (output->empty()) return Report(err, "-o needs a file name");
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
-    if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
-    std::vector<std::filesystem::path> inputs;
-    if (!base) inputs.emplace_back(arguments.operands.front());
-    if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
-        return Report(err, done.failure());
+    if (auto done = CheckOutputBesideFontOperand(arguments, base, *output); !done) return Report(err, done.failure());
 
     std::unique_ptr<FontImage> file;
     const auto read = FontOfOperand(arguments, base, file);

@@ -205,20 +205,8 @@ bool RenderGrey(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, H
     if (style.slanted) FT_Outline_Transform(&slot->outline, &style.slant);
     FT_Outline_Translate(&slot->outline, offset.x, offset.y);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.num_grays != 256) return false;
-    grey.width = int(bitmap.width);
-    grey.rows = int(bitmap.rows);
-    grey.left = slot->bitmap_left;
-    grey.top = slot->bitmap_top;
-    grey.coverage.resize(std::size_t(grey.width) * std::size_t(grey.rows));
-    const std::ptrdiff_t stride = std::abs(std::ptrdiff_t(bitmap.pitch));
-    for (int y = 0; y < grey.rows; ++y) {
-        const std::ptrdiff_t memoryRow = bitmap.pitch >= 0 ? y : grey.rows - 1 - y;
-        std::copy_n(bitmap.buffer + memoryRow * stride, grey.width,
-                    grey.coverage.begin() + std::ptrdiff_t(y) * grey.width);
-    }
-    return true;
+    if (slot->bitmap.num_grays != 256) return false;
+    return CopyCoverage(*slot, grey);
 }
 
 void Cut(const CoverageBitmap& grey, int threshold, Picture& picture) {

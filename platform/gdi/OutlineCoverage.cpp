@@ -29,13 +29,16 @@ bool RenderOutlineCoverage(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyl
     }
     if (style.slanted) FT_Outline_Transform(&slot->outline, &style.slant);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+    return CopyCoverage(*slot, out);
+}
 
+bool CopyCoverage(const FT_GlyphSlotRec& slot, CoverageBitmap& out) {
+    const FT_Bitmap& bitmap = slot.bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
     out.width = int(bitmap.width);
     out.rows = int(bitmap.rows);
-    out.left = slot->bitmap_left;
-    out.top = slot->bitmap_top;
+    out.left = slot.bitmap_left;
+    out.top = slot.bitmap_top;
     out.coverage.resize(std::size_t(out.width) * std::size_t(out.rows));
     const std::ptrdiff_t stride = std::abs(std::ptrdiff_t(bitmap.pitch));
     const int grays = std::max(2, int(bitmap.num_grays));

@@ -36,6 +36,11 @@ struct CoverageBitmap {
 bool RenderOutlineCoverage(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, int scale,
                            CoverageBitmap& out);
 
+// The grey bitmap FreeType rendered into `slot` (FT_RENDER_MODE_NORMAL) as
+// coverage 0 to 255, rows from the top whatever the pitch's sign; false when
+// the slot holds no grey bitmap.
+bool CopyCoverage(const FT_GlyphSlotRec& slot, CoverageBitmap& out);
+
 // The outline of a character as `font` would draw it in a cell, `scale`
 // times larger.
 struct CellOutline {
