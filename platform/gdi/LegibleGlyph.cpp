@@ -160,15 +160,83 @@ int TopologyMismatch(const Picture& picture, const Reference& reference, const W
     return std::abs(topology.pieces - reference.topology.pieces) + std::abs(topology.holes - reference.topology.holes);
 }
 
-// |ink - coverage| summed over every pixel: the coverage everywhere, less
-// twice the coverage and plus one where the picture has ink.
-double WrongPixels(const Picture& picture, const Reference& reference) {
-    double error = reference.area;
+// The coverage of `reference` summed over the pixels the cell keeps.
+double AreaIn(const Reference& reference, const Window& window) {
+    if (window.all) return reference.area;
+    double area = 0;
+    for (int y = 0; y < reference.rows; ++y)
+        for (int x = 0; x < reference.width; ++x)
+            if (window.Keeps(reference.left + x, reference.top - y))
+                area += reference.coverage[std::size_t(y) * std::size_t(reference.width) + std::size_t(x)];
+    return area;
+}
+
+// |ink - coverage| summed over every pixel the cell keeps (what it cuts off
+// is never shown): the coverage there, less twice the coverage and plus
+// one where the picture has ink. `area` is AreaIn(reference, window).
+double WrongPixels(const Picture& picture, const Reference& reference, const Window& window, double area) {
+    double error = area;
     for (int y = 0; y < picture.rows; ++y)
         for (int x = 0; x < picture.width; ++x)
-            if (picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0)
+            if (picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0 &&
+                window.Keeps(picture.left + x, picture.top - y))
                 error += 1.0 - 2.0 * reference.At(picture.left + x, picture.top - y);
     return error;
+}
+
+// Where a pixel one step beyond the kept part goes when the cut stroke it
+// belongs to is drawn on the edge: the nearest kept pixel, when that lies
+// one step away.
+bool FoldTarget(const Window& window, int column, int height, int& toColumn, int& toHeight) {
+    toColumn = std::clamp(column, window.left, window.right - 1);
+    toHeight = std::clamp(height, window.lowest, window.highest);
+    return std::abs(toColumn - column) <= 1 && std::abs(toHeight - height) <= 1;
+}
+
+// Moves the ink that lies one pixel beyond an edge of the kept part onto
+// that edge: a stroke the cell's edge cuts through, whose coverage inside
+// is too thin for any cut to keep, is drawn in the last row or column the
+// cell keeps. Gives whether any ink moved.
+bool FoldIntoWindow(const Window& window, Picture& picture) {
+    if (window.all) return false;
+    bool moved = false;
+    for (int y = 0; y < picture.rows; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
+            const int column = picture.left + x, height = picture.top - y;
+            int toColumn = 0, toHeight = 0;
+            if (picture.ink[at] == 0 || window.Keeps(column, height) ||
+                !FoldTarget(window, column, height, toColumn, toHeight))
+                continue;
+            const int toX = toColumn - picture.left, toY = picture.top - toHeight;
+            if (toX < 0 || toY < 0 || toX >= picture.width || toY >= picture.rows) continue;
+            picture.ink[at] = 0;
+            picture.ink[std::size_t(toY) * std::size_t(picture.width) + std::size_t(toX)] = 1;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+// The same for coverage: what lies one pixel beyond the edge is added to
+// the edge pixel's (at most full), so that a folded picture is judged by
+// where it draws the stroke.
+void FoldIntoWindow(const Window& window, Reference& guide) {
+    for (int y = 0; y < guide.rows; ++y) {
+        for (int x = 0; x < guide.width; ++x) {
+            float& coverage = guide.coverage[std::size_t(y) * std::size_t(guide.width) + std::size_t(x)];
+            const int column = guide.left + x, height = guide.top - y;
+            int toColumn = 0, toHeight = 0;
+            if (coverage == 0 || window.Keeps(column, height) ||
+                !FoldTarget(window, column, height, toColumn, toHeight))
+                continue;
+            const int toX = toColumn - guide.left, toY = guide.top - toHeight;
+            if (toX < 0 || toY < 0 || toX >= guide.width || toY >= guide.rows) continue;
+            float& to = guide.coverage[std::size_t(toY) * std::size_t(guide.width) + std::size_t(toX)];
+            to = std::min(1.0f, to + coverage);
+            coverage = 0;
+        }
+    }
 }
 
 // The picture of a monochrome FreeType bitmap.
@@ -270,11 +338,14 @@ int InkNeighbours(const Picture& picture, std::size_t at) {
 // changing its topology: a picture lighter than the outline gains the
 // pixels the outline covers most, a heavier one loses those it covers
 // least, each only where that joins or splits nothing.
-void TuneWeight(const Reference& reference, double goal, Picture& picture) {
+void TuneWeight(const Reference& reference, const Window& window, double goal, Picture& picture) {
     constexpr double kLight = 0.9, kHeavy = 1.1;
-    int ink = 0;
-    for (std::uint8_t pixel : picture.ink) ink += pixel;
     if (goal <= 0) return;
+    int ink = 0;
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            ink += picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0 &&
+                   window.Keeps(picture.left + x, picture.top - y);
     const bool light = ink<kLight * goal, heavy = ink> kHeavy * goal;
     if (!light && !heavy) return;
     Reframe(reference, picture);
@@ -287,6 +358,7 @@ void TuneWeight(const Reference& reference, double goal, Picture& picture) {
     for (int y = 1; y + 1 < picture.rows; ++y) {
         for (int x = 1; x + 1 < picture.width; ++x) {
             const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
+            if (!window.Keeps(picture.left + x, picture.top - y)) continue;
             const float coverage = reference.At(picture.left + x, picture.top - y);
             if (light && picture.ink[at] == 0 && coverage >= 0.5f) changes.push_back({coverage, at});
             if (heavy && picture.ink[at] != 0 && coverage < 0.5f) changes.push_back({coverage, at});
@@ -399,8 +471,8 @@ void GuideOf(const CoverageBitmap& grey, Reference& guide) {
 
 std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
                                                 const RenderingChoices& choices, int ascent) {
-    thread_local Reference reference, guide, bestGuide;
-    thread_local Picture best, candidate;
+    thread_local Reference reference, guide, foldedGuide, bestGuide;
+    thread_local Picture best, candidate, folded;
     thread_local CoverageBitmap grey;
     const Window window = Window::Of(choices.kept, ascent);
     if (!MakeReference(face, glyphIndex, style, window, reference)) return std::nullopt;
@@ -414,30 +486,45 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     FromMonochrome(*first, best);
     Verdict bestVerdict;
     bestVerdict.topology = TopologyMismatch(best, reference, window);
-    TuneWeight(reference, reference.area, best);
-    bestVerdict.error = WrongPixels(best, reference);
+    TuneWeight(reference, window, reference.area, best);
+    bestVerdict.error = WrongPixels(best, reference, window, reference.area);
     bestGuide = reference;
 
     const auto tryCuts = [&](Hinting hinting, FT_Vector offset) {
         if (!RenderGrey(face, glyphIndex, style, hinting, grey, offset)) return;
         GuideOf(grey, guide);
-        for (int threshold : kThresholds) {
-            Cut(grey, threshold, candidate);
+        const double guideArea = AreaIn(guide, window);
+        const auto judge = [&](Picture& picture, const Reference& itsGuide, double itsArea) {
             Verdict verdict;
-            verdict.topology = TopologyMismatch(candidate, reference, window);
+            verdict.topology = TopologyMismatch(picture, reference, window);
             // Tuning keeps the topology and no picture has fewer than no
             // wrong pixels: a candidate that cannot win is not tuned.
-            if (verdict.topology * kTopologyWeight >= bestVerdict.Cost()) continue;
+            if (verdict.topology * kTopologyWeight >= bestVerdict.Cost()) return;
             // Nor, to save time, one whose topology is further off than
             // the best's: tuning would have to save kTopologyWeight pixels.
-            if (verdict.topology > bestVerdict.topology) continue;
-            TuneWeight(guide, reference.area, candidate);
-            verdict.error = WrongPixels(candidate, guide);
+            if (verdict.topology > bestVerdict.topology) return;
+            TuneWeight(itsGuide, window, reference.area, picture);
+            verdict.error = WrongPixels(picture, itsGuide, window, itsArea);
             if (verdict.Cost() < bestVerdict.Cost()) {
                 bestVerdict = verdict;
-                std::swap(best, candidate);
-                bestGuide = guide;
+                std::swap(best, picture);
+                bestGuide = itsGuide;
             }
+        };
+        bool foldedGuideMade = false;
+        double foldedArea = 0;
+        for (int threshold : kThresholds) {
+            Cut(grey, threshold, candidate);
+            folded = candidate;
+            judge(candidate, guide, guideArea);
+            if (!FoldIntoWindow(window, folded)) continue;
+            if (!foldedGuideMade) {
+                foldedGuide = guide;
+                FoldIntoWindow(window, foldedGuide);
+                foldedArea = AreaIn(foldedGuide, window);
+                foldedGuideMade = true;
+            }
+            judge(folded, foldedGuide, foldedArea);
         }
     };
     for (Hinting hinting : {Hinting::Native, Hinting::Light, Hinting::None}) tryCuts(hinting, {0, 0});
@@ -449,7 +536,7 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     }
     if (bestVerdict.topology > 0) {
         MendTopology(reference, reference, window, best);
-        TuneWeight(bestGuide, reference.area, best);
+        TuneWeight(bestGuide, window, reference.area, best);
     }
     return RenderedGlyph{Pack(best), best.left, best.top, advance};
 }

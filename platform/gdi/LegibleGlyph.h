@@ -10,7 +10,9 @@
 // outline moved by thirds of a pixel. The outline at 8 times the size,
 // unhinted (OutlineCoverage.h), gives the structure to keep: its separate
 // pieces of ink and its holes (PictureTopology.h), counted on what the
-// cell keeps of it. Each candidate first has its weight brought to the
+// cell keeps of it. Where the cell's edge cuts through a stroke so that
+// too little of it lies inside for any cut to keep, each cut is also tried
+// with the ink one pixel beyond the edge drawn on the edge. Each candidate first has its weight brought to the
 // outline's area by adding or taking away only pixels whose change joins
 // or splits nothing (simple pixels); it is then judged by the pieces and
 // holes it lost or gained, each worth kTopologyWeight wrong pixels, plus

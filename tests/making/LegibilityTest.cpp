@@ -132,6 +132,9 @@ TEST(CompareWithBitmapFont, FindsTheOneShiftThatFitsEveryCellBest) {
 // A font made here: 'A' two bars 0.6 pixels apart, 'B' a ring whose
 // counter is 0.6 pixels wide, at a 24-pixel cell a hundred units a pixel;
 // the gaps lie between pixel centres, so monochrome rendering closes them.
+// In a second font, 'C' a frame whose top and bottom bars the cell's
+// edges cut, 0.12 pixels of each left inside: too little for any cut of
+// the coverage to keep, enough for the outline at 8 times to close it.
 class LegibleRendering : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -144,12 +147,20 @@ protected:
         auto family = AddFontFileFace((*directory_ / "gaps.ttf").string(), 0);
         ASSERT_TRUE(family) << family.failure().message;
         family_ = *family;
+        const auto edges = TinyTrueType::Make(
+            "TyporanEdges", 2400, 1900, 500,
+            {TinyGlyph{'C', {TinyRectangle(600, -588, 1800, 1988), TinyRectangle(800, -488, 1600, 1888, true)}, 2000}});
+        testing_support::WriteWholeFile(*directory_ / "edges.ttf",
+                                        std::vector<unsigned char>(edges.begin(), edges.end()));
+        auto edgesFamily = AddFontFileFace((*directory_ / "edges.ttf").string(), 0);
+        ASSERT_TRUE(edgesFamily) << edgesFamily.failure().message;
+        edgesFamily_ = *edgesFamily;
     }
     static void TearDownTestSuite() { directory_.reset(); }
 
-    static GlyphStyle Conversion(bool legible) {
+    static GlyphStyle Conversion(bool legible, const std::string& family = family_) {
         GlyphStyle style;
-        style.faceName = *platform::Utf8ToCp949(family_);
+        style.faceName = *platform::Utf8ToCp949(family);
         style.weight = kNormalWeight;
         style.rendering.legible = legible;
         if (legible) style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
@@ -167,6 +178,7 @@ protected:
 
     static inline std::unique_ptr<testing_support::TempDirectory> directory_;
     static inline std::string family_;
+    static inline std::string edgesFamily_;
 };
 
 TEST_F(LegibleRendering, KeepsApartTheBarsThatTheDefaultMerges) {
@@ -185,6 +197,14 @@ TEST_F(LegibleRendering, OpensTheThinCounterThatTheDefaultCloses) {
     const GlyphLegibility legible = Judged(Conversion(true), 'B');
     EXPECT_TRUE(legible.TopologyKept()) << legible.cell.holes;
     EXPECT_GT(legible.inkRatio, 0.8);
+}
+
+TEST_F(LegibleRendering, DrawsOnTheCellsEdgeTheStrokesTheEdgesCutThrough) {
+    const GlyphLegibility byDefault = Judged(Conversion(false, edgesFamily_), 'C');
+    EXPECT_EQ(byDefault.reference, (platform::PictureTopology{1, 1}));
+    EXPECT_EQ(byDefault.cell, (platform::PictureTopology{2, 0}));
+    const GlyphLegibility legible = Judged(Conversion(true, edgesFamily_), 'C');
+    EXPECT_TRUE(legible.TopologyKept()) << legible.cell.pieces << " " << legible.cell.holes;
 }
 
 TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
