@@ -129,13 +129,13 @@ bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style
 
 // How a picture fares: the pieces and holes it lost or gained against the
 // outline, and the pixels it gets wrong, each weighed by how far the
-// coverage of its guide (its own rendering's, or the outline's for the
-// rendering asked for) is from the picture's ink there. A piece or
+// coverage of its guide (the font's own hinting's, or the outline's for
+// the rendering asked for) is from the picture's ink there. A piece or
 // hole lost or gained weighs as much as kTopologyWeight pixels wholly
-// wrong: enough that strokes are thinned before they merge, not so much
-// that a thin stroke is cut into as many fragments as the outline has
-// strokes.
-constexpr double kTopologyWeight = 4;
+// wrong: enough that strokes are thinned, or moved off the hinting's
+// places, before they merge; a candidate that matches only by losing
+// strokes is ruled out by its ink (kLeastInk) instead.
+constexpr double kTopologyWeight = 12;
 
 struct Verdict {
     int topology = std::numeric_limits<int>::max();
@@ -334,6 +334,22 @@ int InkNeighbours(const Picture& picture, std::size_t at) {
            (p[w] != 0) + (p[w + 1] != 0);
 }
 
+// A candidate with less ink than this share of the outline's area is not
+// taken, however well its pieces and holes match: it has lost strokes and
+// matches only by chance (a glyph broken into as many fragments as the
+// outline has strokes).
+constexpr double kLeastInk = 0.6;
+
+// The picture's ink pixels that the cell keeps.
+int InkIn(const Picture& picture, const Window& window) {
+    int ink = 0;
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            ink += picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0 &&
+                   window.Keeps(picture.left + x, picture.top - y);
+    return ink;
+}
+
 // Brings the chosen picture's weight towards the outline's without
 // changing its topology: a picture lighter than the outline gains the
 // pixels the outline covers most, a heavier one loses those it covers
@@ -341,11 +357,7 @@ int InkNeighbours(const Picture& picture, std::size_t at) {
 void TuneWeight(const Reference& reference, const Window& window, double goal, Picture& picture) {
     constexpr double kLight = 0.9, kHeavy = 1.1;
     if (goal <= 0) return;
-    int ink = 0;
-    for (int y = 0; y < picture.rows; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            ink += picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0 &&
-                   window.Keeps(picture.left + x, picture.top - y);
+    int ink = InkIn(picture, window);
     const bool light = ink<kLight * goal, heavy = ink> kHeavy * goal;
     if (!light && !heavy) return;
     Reframe(reference, picture);
@@ -490,11 +502,23 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     bestVerdict.error = WrongPixels(best, reference, window, reference.area);
     bestGuide = reference;
 
+    // Every cut is judged by how far its pixels are from where the font's
+    // own hinting puts the strokes (the native rendering's coverage), so
+    // that a rendering of other hinting, or moved, wins only by keeping
+    // more of the structure; each is tuned by its own coverage.
+    thread_local Reference native, foldedNative;
+    bool haveNative = false, foldedNativeMade = false;
+    double nativeArea = 0, foldedNativeArea = 0;
     const auto tryCuts = [&](Hinting hinting, FT_Vector offset) {
         if (!RenderGrey(face, glyphIndex, style, hinting, grey, offset)) return;
         GuideOf(grey, guide);
         const double guideArea = AreaIn(guide, window);
-        const auto judge = [&](Picture& picture, const Reference& itsGuide, double itsArea) {
+        if (hinting == Hinting::Native && offset.x == 0 && offset.y == 0) {
+            native = guide;
+            nativeArea = guideArea;
+            haveNative = true;
+        }
+        const auto judge = [&](Picture& picture, const Reference& tuning, const Reference& judging, double area) {
             Verdict verdict;
             verdict.topology = TopologyMismatch(picture, reference, window);
             // Tuning keeps the topology and no picture has fewer than no
@@ -503,28 +527,36 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
             // Nor, to save time, one whose topology is further off than
             // the best's: tuning would have to save kTopologyWeight pixels.
             if (verdict.topology > bestVerdict.topology) return;
-            TuneWeight(itsGuide, window, reference.area, picture);
-            verdict.error = WrongPixels(picture, itsGuide, window, itsArea);
+            TuneWeight(tuning, window, reference.area, picture);
+            if (InkIn(picture, window) < kLeastInk * reference.area) return;
+            verdict.error = WrongPixels(picture, judging, window, area);
             if (verdict.Cost() < bestVerdict.Cost()) {
                 bestVerdict = verdict;
                 std::swap(best, picture);
-                bestGuide = itsGuide;
+                bestGuide = tuning;
             }
         };
         bool foldedGuideMade = false;
-        double foldedArea = 0;
+        double foldedGuideArea = 0;
         for (int threshold : kThresholds) {
             Cut(grey, threshold, candidate);
             folded = candidate;
-            judge(candidate, guide, guideArea);
+            judge(candidate, guide, haveNative ? native : guide, haveNative ? nativeArea : guideArea);
             if (!FoldIntoWindow(window, folded)) continue;
             if (!foldedGuideMade) {
                 foldedGuide = guide;
                 FoldIntoWindow(window, foldedGuide);
-                foldedArea = AreaIn(foldedGuide, window);
+                foldedGuideArea = AreaIn(foldedGuide, window);
                 foldedGuideMade = true;
             }
-            judge(folded, foldedGuide, foldedArea);
+            if (haveNative && !foldedNativeMade) {
+                foldedNative = native;
+                FoldIntoWindow(window, foldedNative);
+                foldedNativeArea = AreaIn(foldedNative, window);
+                foldedNativeMade = true;
+            }
+            judge(folded, foldedGuide, haveNative ? foldedNative : foldedGuide,
+                  haveNative ? foldedNativeArea : foldedGuideArea);
         }
     };
     for (Hinting hinting : {Hinting::Native, Hinting::Light, Hinting::None}) tryCuts(hinting, {0, 0});

@@ -16,8 +16,10 @@
 // outline's area by adding or taking away only pixels whose change joins
 // or splits nothing (simple pixels); it is then judged by the pieces and
 // holes it lost or gained, each worth kTopologyWeight wrong pixels, plus
-// how far its pixels are from its own rendering's coverage (so that the
-// hinting's placing of stems is kept). The cheapest is kept, on a tie the
+// how far its pixels are from the coverage of the font's own hinting (so
+// that the places its hinting gives the stems are kept, and another
+// rendering wins only by keeping more of the structure). A candidate
+// with less than kLeastInk of the outline's area is not taken. The cheapest is kept, on a tie the
 // earlier, so that the rendering asked for wins whenever it is as good and
 // glyphs that need no help come out as it draws them, the same jamo alike.
 // When even the cheapest lost pieces or holes, it is mended a pixel at a
