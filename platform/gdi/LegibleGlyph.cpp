@@ -136,6 +136,10 @@ bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style
 // places, before they merge; a candidate that matches only by losing
 // strokes is ruled out by its ink (kLeastInk) instead.
 constexpr double kTopologyWeight = 12;
+// A pixel the outline covers at least half with no ink in or beside it
+// (LostPixels) costs this many wrong pixels more: a stroke is moved or
+// thinned rather than dropped.
+constexpr double kLostWeight = 2;
 
 struct Verdict {
     int topology = std::numeric_limits<int>::max();
@@ -340,6 +344,31 @@ int InkNeighbours(const Picture& picture, std::size_t at) {
 // outline has strokes).
 constexpr double kLeastInk = 0.6;
 
+// The pixels that the outline covers at least half and that the picture
+// leaves without ink in them or any of their eight neighbours: where it
+// lost a stroke rather than moved it.
+int LostPixels(const Picture& picture, const Reference& reference, const Window& window) {
+    const auto inkAt = [&](int column, int height) {
+        const int x = column - picture.left, y = picture.top - height;
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.rows) return false;
+        return picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0;
+    };
+    int lost = 0;
+    for (int y = 0; y < reference.rows; ++y) {
+        for (int x = 0; x < reference.width; ++x) {
+            const int column = reference.left + x, height = reference.top - y;
+            if (reference.coverage[std::size_t(y) * std::size_t(reference.width) + std::size_t(x)] < 0.5f ||
+                !window.Keeps(column, height))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = inkAt(column + dx, height + dy);
+            lost += !near;
+        }
+    }
+    return lost;
+}
+
 // The picture's ink pixels that the cell keeps.
 int InkIn(const Picture& picture, const Window& window) {
     int ink = 0;
@@ -499,7 +528,8 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     Verdict bestVerdict;
     bestVerdict.topology = TopologyMismatch(best, reference, window);
     TuneWeight(reference, window, reference.area, best);
-    bestVerdict.error = WrongPixels(best, reference, window, reference.area);
+    bestVerdict.error =
+        kLostWeight * LostPixels(best, reference, window) + WrongPixels(best, reference, window, reference.area);
     bestGuide = reference;
 
     // Every cut is judged by how far its pixels are from where the font's
@@ -529,7 +559,8 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
             if (verdict.topology > bestVerdict.topology) return;
             TuneWeight(tuning, window, reference.area, picture);
             if (InkIn(picture, window) < kLeastInk * reference.area) return;
-            verdict.error = WrongPixels(picture, judging, window, area);
+            verdict.error =
+                kLostWeight * LostPixels(picture, reference, window) + WrongPixels(picture, judging, window, area);
             if (verdict.Cost() < bestVerdict.Cost()) {
                 bestVerdict = verdict;
                 std::swap(best, picture);

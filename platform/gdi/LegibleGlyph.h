@@ -18,8 +18,10 @@
 // holes it lost or gained, each worth kTopologyWeight wrong pixels, plus
 // how far its pixels are from the coverage of the font's own hinting (so
 // that the places its hinting gives the stems are kept, and another
-// rendering wins only by keeping more of the structure). A candidate
-// with less than kLeastInk of the outline's area is not taken. The cheapest is kept, on a tie the
+// rendering wins only by keeping more of the structure), plus two for
+// each pixel the outline covers at least half that has no ink in or beside
+// it (a stroke dropped, not moved). A candidate with less than kLeastInk
+// of the outline's area is not taken. The cheapest is kept, on a tie the
 // earlier, so that the rendering asked for wins whenever it is as good and
 // glyphs that need no help come out as it draws them, the same jamo alike.
 // When even the cheapest lost pieces or holes, it is mended a pixel at a
