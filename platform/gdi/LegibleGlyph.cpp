@@ -188,6 +188,16 @@ double WrongPixels(const Picture& picture, const Reference& reference, const Win
     return error;
 }
 
+// Takes away the ink the cell does not keep, so that tuning the weight
+// judges which pixels join or split strokes by what the cell shows.
+void ClearOutside(const Window& window, Picture& picture) {
+    if (window.all) return;
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (!window.Keeps(picture.left + x, picture.top - y))
+                picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] = 0;
+}
+
 // Where a pixel one step beyond the kept part goes when the cut stroke it
 // belongs to is drawn on the edge: the nearest kept pixel, when that lies
 // one step away.
@@ -525,6 +535,7 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     if (!first) return std::nullopt;
     const int advance = first->advance;
     FromMonochrome(*first, best);
+    ClearOutside(window, best);
     Verdict bestVerdict;
     bestVerdict.topology = TopologyMismatch(best, reference, window);
     TuneWeight(reference, window, reference.area, best);
@@ -572,6 +583,7 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
         for (int threshold : kThresholds) {
             Cut(grey, threshold, candidate);
             folded = candidate;
+            ClearOutside(window, candidate);
             judge(candidate, guide, haveNative ? native : guide, haveNative ? nativeArea : guideArea);
             if (!FoldIntoWindow(window, folded)) continue;
             if (!foldedGuideMade) {
@@ -586,6 +598,7 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
                 foldedNativeArea = AreaIn(foldedNative, window);
                 foldedNativeMade = true;
             }
+            ClearOutside(window, folded);
             judge(folded, foldedGuide, haveNative ? foldedNative : foldedGuide,
                   haveNative ? foldedNativeArea : foldedGuideArea);
         }
