@@ -181,6 +181,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (auto read = ReadOverrides(arguments, request, err); !read) return Report(err, read.failure());
     request.checkFace = true;
     request.allowSubstitute = arguments.Has(OptionId::AllowSubstitute);
+    request.countLegibility = true;
 
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
     MakeHooks hooks;
