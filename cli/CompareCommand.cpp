@@ -142,7 +142,9 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
         MeasureSampleOutlines(StyleOf(request), sample, shifts, int(std::max(1u, std::thread::hardware_concurrency())));
 
     std::vector<std::unique_ptr<FontImage>> fonts;
-    std::vector<ComparisonRow> rows{{Decoded("base font (kvfont basic)"), &BaseFontImage()}};
+    // The rows' labels, also told in text.
+    std::vector<std::string> labels{"base font (kvfont basic)"};
+    std::vector<ComparisonRow> rows{{Decoded(labels.back()), &BaseFontImage()}};
     for (const platform::RenderingChoices& choices : kChoices) {
         MakeRequest choice = request;
         choice.codePoints = both;
@@ -157,6 +159,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
                                        : "--hinting " + std::string(HintingName(choices.hinting))) +
                                   "   " + EdgeCounts(rendered->report) + "; " +
                                   LegibilityCounted(*fonts.back(), outlines, converted);
+        labels.push_back(label);
         rows.push_back({Decoded(label), fonts.back().get()});
     }
     // The legible rendering of the dialog's hinting, drawn for the sample
@@ -169,10 +172,10 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     auto rendered = RenderChoice(legible);
     if (!rendered) return Report(err, rendered.failure());
     fonts.push_back(std::move(rendered->font));
-    rows.push_back({Decoded("--legible   of the " + std::to_string(rendered->report.converted) +
-                            " drawn (the sample and the text): " + EdgeCounts(rendered->report) + "; " +
-                            LegibilityCounted(*fonts.back(), outlines, converted)),
-                    fonts.back().get()});
+    labels.push_back("--legible   of the " + std::to_string(rendered->report.converted) +
+                     " drawn (the sample and the text): " + EdgeCounts(rendered->report) + "; " +
+                     LegibilityCounted(*fonts.back(), outlines, converted));
+    rows.push_back({Decoded(labels.back()), fonts.back().get()});
 
     const OwnedFont font = StyleFont(StyleOf(request));
     platform::FontResolution resolution = platform::ResolutionOf(font.get());
@@ -197,6 +200,8 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (resolution.substitute)
         told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
              << "\" was used instead\n";
+    told << "rows:\n";
+    for (const std::string& label : labels) told << "  " << label << '\n';
     return kExitSuccess;
 }
 

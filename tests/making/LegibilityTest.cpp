@@ -12,6 +12,8 @@
 #include "generation/ConversionRepertoire.h"
 #include "making/FontFileFace.h"
 #include "making/LegibilityCheck.h"
+#include "making/LegibilityCounts.h"
+#include "making/MakeFont.h"
 #include "platform/kernel/CodePage.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDirectory.h"
@@ -185,6 +187,50 @@ TEST_F(LegibleRendering, OpensTheThinCounterThatTheDefaultCloses) {
     const GlyphLegibility legible = Judged(Conversion(true), 'B');
     EXPECT_TRUE(legible.TopologyKept()) << legible.cell.holes;
     EXPECT_GT(legible.inkRatio, 0.8);
+}
+
+TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLegible) {
+    const struct {
+        const char* name;
+        bool legible;
+        std::vector<GlyphOverride> overrides;  // not judged: not drawn from the face
+        int judged, merged, closed;
+        bool suggested;
+    } cases[] = {
+        {"the default", false, {}, 2, 1, 1, true},
+        {"--legible", true, {}, 2, 0, 0, false},
+        {"'A' overridden", false, {GlyphOverride{'A', GlyphCell{}}}, 1, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRequest request;
+        request.face = family_;
+        request.faceName = *platform::Utf8ToCp949(family_);
+        request.weight = kNormalWeight;
+        request.codePoints = CodePointSelection{false, false, {{'A', 'B'}}};
+        request.rendering = Conversion(c.legible).rendering;
+        request.overrides = c.overrides;
+        request.countLegibility = true;
+        request.workers = 2;
+        auto made = MakeFont(request);
+        ASSERT_TRUE(made) << made.failure().message;
+        const LegibilityCounts& counts = made->report.legibility;
+        ASSERT_TRUE(counts.counted);
+        const SampledGroup& letters = counts.Group(LegibilityGroup::LettersAndDigits);
+        EXPECT_EQ(letters.converted, 2);
+        EXPECT_EQ(letters.sampled, 2);
+        EXPECT_EQ(letters.judged, c.judged);
+        EXPECT_EQ(letters.merged, c.merged);
+        EXPECT_EQ(letters.closed, c.closed);
+        EXPECT_EQ(counts.Many(), c.suggested);
+    }
+}
+
+TEST(LegibilitySample, TakesEveryFifthSyllableAndOtherCharacterAndEveryLetterAndDigit) {
+    const std::vector<CodePoint> converted{'0',    '9',    'A',    'z',    0x3041, 0x3042, 0x3043, 0x3044,
+                                           0x3045, 0x3046, 0xAC00, 0xAC01, 0xAC04, 0xAC05, 0xAC0A, 0xD7A3};
+    EXPECT_EQ(LegibilitySample(converted),
+              (std::vector<CodePoint>{'0', '9', 'A', 'z', 0x3041, 0x3046, 0xAC00, 0xAC05, 0xAC0A}));
 }
 
 TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
