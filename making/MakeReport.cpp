@@ -83,17 +83,24 @@ nlohmann::ordered_json RangeShifts(const std::vector<RangeShift>& shifts) {
 constexpr const char* kGroupNames[kLegibilityGroupCount] = {"syllables", "letters and digits", "other characters"};
 constexpr const char* kGroupKeys[kLegibilityGroupCount] = {"syllables", "lettersAndDigits", "others"};
 
-// "about 812 of 11172 syllables, measured on every 7th; 0 of 62 letters
-// and digits", of `count` (merged or closed) in each group converted.
+// "about 812 of 11172 syllables, measured on every 5th; 0 of 62 letters
+// and digits", of `count` (merged or closed) in each group converted; "none
+// of 62 letters and digits judged" where the face drew none of the sample
+// (all kept from the starting file, or drawn from bitmaps).
 std::string CountedInGroups(const LegibilityCounts& counts, int SampledGroup::*count) {
     std::string text;
     for (int g = 0; g < kLegibilityGroupCount; ++g) {
         const SampledGroup& group = counts.groups[g];
         if (group.converted == 0) continue;
+        text += text.empty() ? "" : "; ";
+        if (group.judged == 0) {
+            text += "none of " + std::to_string(group.converted) + " " + kGroupNames[g] + " judged";
+            continue;
+        }
         const bool whole = group.sampled == group.converted;
-        text += (text.empty() ? "" : "; ") + std::string(whole ? "" : "about ") +
-                std::to_string(group.Estimated(group.*count)) + " of " + std::to_string(group.converted) + " " +
-                kGroupNames[g] + (whole ? "" : ", measured on every " + std::to_string(kLegibilitySampleStep) + "th");
+        text += std::string(whole ? "" : "about ") + std::to_string(group.Estimated(group.*count)) + " of " +
+                std::to_string(group.converted) + " " + kGroupNames[g] +
+                (whole ? "" : ", measured on every " + std::to_string(kLegibilitySampleStep) + "th");
     }
     return text;
 }
@@ -105,7 +112,8 @@ std::string LegibilityText(const MakeReport& report) {
     for (const SampledGroup& group : counts.groups) converted += group.converted;
     if (converted == 0) return "";
     if (counts.Estimated(&SampledGroup::judged) == 0)
-        return "strokes merged and counters closed: none judged, the face has no outline for them\n";
+        return "strokes merged and counters closed: none judged, no glyph of the sample was drawn here from an "
+               "outline\n";
     std::string text =
         "strokes merged (fewer ink pieces than the outline): " + CountedInGroups(counts, &SampledGroup::merged) + "\n" +
         "counters closed (fewer holes than the outline): " + CountedInGroups(counts, &SampledGroup::closed) + "\n";

@@ -251,7 +251,7 @@ TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany)
          Group(62, 62, 0, 0, 0, 0),
          {},
          false,
-         {"strokes merged and counters closed: none judged, the face has no outline for them\n"},
+         {"strokes merged and counters closed: none judged, no glyph of the sample was drawn here from an outline\n"},
          false,
          0},
     };
