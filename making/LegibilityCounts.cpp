@@ -23,11 +23,11 @@ SampledOutline MeasureOutline(HFONT font, CodePoint codePoint, POINT shift) {
     if (!outline) return sampled;
     outline->glyph.left += shift.x * kReferenceScale;
     outline->ascent += shift.y * kReferenceScale;
-    const ReferenceCell reference = PlaceOutlineInCell(*outline);
+    const OutlineMeasure measure = MeasureOutlineInCell(*outline);
     // A face that draws the character blank has no structure to keep.
-    if (ReferenceArea(reference) <= 0) return sampled;
+    if (measure.area <= 0) return sampled;
     sampled.judged = true;
-    sampled.topology = ReferenceTopology(reference);
+    sampled.topology = measure.topology;
     return sampled;
 }
 

@@ -83,7 +83,7 @@ nlohmann::ordered_json RangeShifts(const std::vector<RangeShift>& shifts) {
 constexpr const char* kGroupNames[kLegibilityGroupCount] = {"syllables", "letters and digits", "other characters"};
 constexpr const char* kGroupKeys[kLegibilityGroupCount] = {"syllables", "lettersAndDigits", "others"};
 
-// "about 812 of 11172 syllables, measured on every 5th; 0 of 62 letters
+// "about 812 of 11172 syllables, measured on every 11th; 0 of 62 letters
 // and digits", of `count` (merged or closed) in each group converted; "none
 // of 62 letters and digits judged" where the face drew none of the sample
 // (all kept from the starting file, or drawn from bitmaps).

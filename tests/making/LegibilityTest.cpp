@@ -119,6 +119,38 @@ TEST(MeasureLegibility, TellsMergedStrokesClosedCountersAndTheInkRatio) {
     EXPECT_TRUE(MeasureLegibility(CellOf({"###", "#.#", "###"}), ring).TopologyKept());
 }
 
+TEST(MeasureOutlineInCell, GivesTheReferencesTopologyAndAreaWhereverTheOutlineLies) {
+    // A ring of 64 x 64 pixels with a counter of 32 x 32, and a speck of 25
+    // pixels beside it, placed with its top-left corner at (x, y) in the
+    // cell: inside, against an edge, cut by one so that the counter opens,
+    // and outside.
+    platform::CellOutline outline;
+    outline.glyph.width = 80;
+    outline.glyph.rows = 64;
+    outline.glyph.coverage.assign(80 * 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool ring = x < 64 && !(x >= 16 && x < 48 && y >= 16 && y < 48);
+            const bool speck = x >= 72 && x < 77 && y < 5;
+            outline.glyph.coverage[std::size_t(y) * 80 + std::size_t(x)] = ring ? 255 : speck ? 200 : 0;
+        }
+    outline.ascent = 150;
+    const struct { int x, y; } places[] = {{60, 60}, {0, 0}, {-20, 50}, {150, 170}, {-100, 40}, {50, 200}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+        outline.glyph.left = place.x;
+        outline.glyph.top = outline.ascent - place.y;
+        const ReferenceCell reference = PlaceOutlineInCell(outline);
+        const OutlineMeasure measure = MeasureOutlineInCell(outline);
+        EXPECT_EQ(measure.topology, ReferenceTopology(reference));
+        EXPECT_DOUBLE_EQ(measure.area, ReferenceArea(reference));
+    }
+    outline.glyph.left = 60, outline.glyph.top = outline.ascent - 60;
+    EXPECT_EQ(MeasureOutlineInCell(outline).topology, (platform::PictureTopology{1, 1}));
+    outline.glyph.left = -20;  // the counter cut open at the left edge
+    EXPECT_EQ(MeasureOutlineInCell(outline).topology, (platform::PictureTopology{1, 0}));
+}
+
 TEST(CompareWithBitmapFont, FindsTheOneShiftThatFitsEveryCellBest) {
     const std::vector<GlyphCell> made{CellOf({"###", "#.#"}), CellOf({"#", "#", "#"}, 10, 10)};
     std::vector<GlyphCell> drawn;
@@ -226,11 +258,14 @@ TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLe
     }
 }
 
-TEST(LegibilitySample, TakesEveryFifthSyllableAndOtherCharacterAndEveryLetterAndDigit) {
-    const std::vector<CodePoint> converted{'0',    '9',    'A',    'z',    0x3041, 0x3042, 0x3043, 0x3044,
-                                           0x3045, 0x3046, 0xAC00, 0xAC01, 0xAC04, 0xAC05, 0xAC0A, 0xD7A3};
+TEST(LegibilitySample, TakesEvery11thSyllableAndOtherCharacterAndEveryLetterAndDigit) {
+    std::vector<CodePoint> converted{'0', '9', 'A', 'z'};
+    for (CodePoint cp = 0x3041; cp <= 0x304C; ++cp) converted.push_back(cp);  // twelve others
+    for (const CodePoint cp : {0xAC00, 0xAC01, 0xAC0A, 0xAC0B, 0xAC16, 0xD7A3}) converted.push_back(cp);
+    // The syllables by their distance from U+AC00, wherever the conversion
+    // starts: U+D7A3 is 11171 = 11 x 1015 + 6 from it.
     EXPECT_EQ(LegibilitySample(converted),
-              (std::vector<CodePoint>{'0', '9', 'A', 'z', 0x3041, 0x3046, 0xAC00, 0xAC05, 0xAC0A}));
+              (std::vector<CodePoint>{'0', '9', 'A', 'z', 0x3041, 0x304C, 0xAC00, 0xAC0B, 0xAC16}));
 }
 
 TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {

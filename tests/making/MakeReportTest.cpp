@@ -216,34 +216,34 @@ TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany)
         int estimatedMerged;  // of the syllables
     } cases[] = {
         {"many merged",
-         Group(11172, 2235, 2235, 1229, 1, 1229),
+         Group(11172, 1016, 1016, 559, 1, 559),
          Group(62, 62, 62, 1, 0, 1),
          {},
          false,
-         {"strokes merged (fewer ink pieces than the outline): about 6143 of 11172 syllables, measured on every 5th; "
+         {"strokes merged (fewer ink pieces than the outline): about 6147 of 11172 syllables, measured on every 11th; "
           "1 of 62 letters and digits\n",
-          "counters closed (fewer holes than the outline): about 5 of 11172 syllables, measured on every 5th; 0 of 62 "
-          "letters and digits\n",
-          "note: about 6144 of the 11234 converted glyphs lost strokes or counters; --legible draws"},
+          "counters closed (fewer holes than the outline): about 11 of 11172 syllables, measured on every 11th; "
+          "0 of 62 letters and digits\n",
+          "note: about 6148 of the 11234 converted glyphs lost strokes or counters; --legible draws"},
          true,
-         6143},
+         6147},
         {"as many, drawn with --legible",
-         Group(11172, 2235, 2235, 1229, 1, 1229),
+         Group(11172, 1016, 1016, 559, 1, 559),
          Group(62, 62, 62, 1, 0, 1),
          {},
          true,
-         {"strokes merged (fewer ink pieces than the outline): about 6143 of 11172 syllables"},
+         {"strokes merged (fewer ink pieces than the outline): about 6147 of 11172 syllables"},
          false,
-         6143},
-        // About 8 of 252 judged is below the 5 % that suggests it; other
+         6147},
+        // About 14 of 442 judged is below the 5 % that suggests it; other
         // characters are sampled as the syllables.
         {"few",
          {},
          Group(62, 62, 62, 2, 1, 3),
-         Group(190, 38, 38, 1, 0, 1),
+         Group(380, 35, 35, 1, 0, 1),
          false,
-         {"strokes merged (fewer ink pieces than the outline): 2 of 62 letters and digits; about 5 of 190 other "
-          "characters, measured on every 5th\n"},
+         {"strokes merged (fewer ink pieces than the outline): 2 of 62 letters and digits; about 11 of 380 other "
+          "characters, measured on every 11th\n"},
          false,
          0},
         {"a face of bitmaps",
@@ -268,7 +268,7 @@ TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany)
         EXPECT_EQ(text.find("--legible draws") != std::string::npos, c.suggested) << text;
         const Json json = Json::parse(ReportJson(report))["legibility"];
         EXPECT_EQ(Keys(json), (Strings{"sampleStep", "syllables", "lettersAndDigits", "others", "suggestLegible"}));
-        EXPECT_EQ(json["sampleStep"], 5);
+        EXPECT_EQ(json["sampleStep"], 11);
         EXPECT_EQ(json["suggestLegible"], c.suggested);
         EXPECT_EQ(json["syllables"]["estimatedStrokesMerged"], c.estimatedMerged);
         EXPECT_EQ(json["lettersAndDigits"]["strokesMerged"], c.letters.merged);
