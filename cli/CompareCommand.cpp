@@ -98,8 +98,8 @@ Expected<RenderedChoice> RenderChoice(MakeRequest request) {
     return RenderedChoice{std::move(made->image), std::move(made->report)};
 }
 
-// The code points of the --legible row, which is slow to draw whole: the
-// sample's and those of the text in both ranges.
+// The code points of the --legible row, which is slow to draw whole: those
+// the legibility counts judge and those of the text in both ranges.
 std::vector<CodePointRange> LegibleRowCodePoints(std::span<const CodePoint> sample, std::span<const CodePoint> text) {
     std::vector<CodePointRange> ranges;
     for (const CodePoint cp : sample) ranges.push_back({cp, cp});
@@ -162,8 +162,8 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
         labels.push_back(label);
         rows.push_back({Decoded(label), fonts.back().get()});
     }
-    // The legible rendering of the dialog's hinting, drawn for the sample
-    // and the text.
+    // The legible rendering of the options given, drawn for the characters
+    // counted and the text.
     MakeRequest legible = request;
     legible.codePoints = CodePointSelection{false, false, LegibleRowCodePoints(sample, *text)};
     legible.rendering.legible = true;
@@ -173,7 +173,7 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (!rendered) return Report(err, rendered.failure());
     fonts.push_back(std::move(rendered->font));
     labels.push_back("--legible   of the " + std::to_string(rendered->report.converted) +
-                     " drawn (the sample and the text): " + EdgeCounts(rendered->report) + "; " +
+                     " drawn (those counted and the text's): " + EdgeCounts(rendered->report) + "; " +
                      LegibilityCounted(*fonts.back(), outlines, converted));
     rows.push_back({Decoded(labels.back()), fonts.back().get()});
 
@@ -218,16 +218,21 @@ const Command kCompareCommand{
     .description =
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
         "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
-        "none, then --threshold 64, 96, 128, 160 and 192, with a row of the base font\n"
-        "above them. Each row is labelled with the options that make it and with what\n"
-        "make's report would count for them over both ranges (glyphs without ink, with\n"
-        "ink in the last row or column, wider than the cell), and drawn as the player\n"
-        "shows it: 24 x 24 cells, each character at the pen and the pen moving on by\n"
-        "its width, the characters that are not converted taken from the base font;\n"
-        "every font pixel is drawn N x N. Pick the row that looks best and pass its\n"
-        "options to 'kvfont make'. The face is chosen as make chooses it (--face, or\n"
-        "--font-file with --face-index), and the shifts, --no-embedded-bitmaps and\n"
-        "--pixel-size apply to every converted row as they do to make's file.\n"
+        "none, then --threshold 64, 96, 128, 160 and 192, then --legible, with a row of\n"
+        "the base font above them. Each row is labelled with the options that make it\n"
+        "and with what make's report would count for them over both ranges (glyphs\n"
+        "without ink, with ink in the last row or column, wider than the cell, and\n"
+        "about how many have strokes merged or counters closed, counted as make counts\n"
+        "them on every 11th syllable and every letter and digit), and drawn as the\n"
+        "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
+        "on by its width, the characters that are not converted taken from the base\n"
+        "font; every font pixel is drawn N x N. The --legible row, slow to draw whole,\n"
+        "draws only the counted characters and those of the sample text, and its first\n"
+        "counts are of those. The labels are printed too, one a line. Pick the row\n"
+        "that looks best and pass its options to 'kvfont make'. The face is chosen as\n"
+        "make chooses it (--face, or --font-file with --face-index), and the shifts,\n"
+        "--no-embedded-bitmaps and --pixel-size apply to every converted row as they\n"
+        "do to make's file.\n"
         "\n"
         "The sample is TEXT (UTF-8, a new line at each line break) or, by default, the\n"
         "dialog's preview lines and the digits.\n",
