@@ -18,7 +18,8 @@ public:
     LegibilityCounting() = default;
     LegibilityCounting(const LegibilityCounting&) = delete;
     LegibilityCounting& operator=(const LegibilityCounting&) = delete;
-    // Waits for the measuring that Start began, if it has not ended.
+    // Waits for the measuring that Start began, if it has not ended (the
+    // future of std::async does).
     ~LegibilityCounting() = default;
 
     // When `request` asks for the counts, starts measuring the outlines of

@@ -27,9 +27,9 @@ namespace typoran {
 inline constexpr int kLegibilitySampleStep = 11;
 
 // At least this share of the judged glyphs with strokes merged or counters
-// closed makes the report suggest --legible: above the 3 % that --legible
-// itself leaves on the faces measured, so that it is suggested only where
-// it helps.
+// closed makes the report suggest --legible: above the 3 % or less that
+// --legible itself leaves at most faces and sizes measured, so that it is
+// suggested where it helps.
 inline constexpr double kSuggestLegibleShare = 0.05;
 
 // The groups a converted code point is counted in.
