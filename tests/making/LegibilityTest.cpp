@@ -221,6 +221,29 @@ TEST_F(LegibleRendering, OpensTheThinCounterThatTheDefaultCloses) {
     EXPECT_GT(legible.inkRatio, 0.8);
 }
 
+TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
+    GlyphStyle style;
+    style.faceName = "NanumGothic";
+    style.cellHeight = kMinCellHeight;
+    // A small em, so that the whole list is quick to draw twice.
+    style.rendering.pixelSize = 12;
+    style.rendering.legible = true;
+    style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
+    auto strings = std::make_unique<CharStringTable>();
+    BuildCharStringTable(*strings);
+    const std::vector<CharacterToDraw> characters = RepertoireCharacters(*strings);
+    std::vector<DrawnCharacters> drawn;
+    for (int workers : {1, 4}) {
+        ConversionRun run;
+        run.workers = workers;
+        drawn.push_back(ConvertCharacters(style, characters, run));
+    }
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        ASSERT_TRUE(drawn[0].glyphs[i].cell == drawn[1].glyphs[i].cell) << i;
+        ASSERT_EQ(drawn[0].glyphs[i].rightmostInkColumn, drawn[1].glyphs[i].rightmostInkColumn) << i;
+    }
+}
+
 TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLegible) {
     const struct {
         const char* name;
@@ -266,29 +289,6 @@ TEST(LegibilitySample, TakesEvery11thSyllableAndOtherCharacterAndEveryLetterAndD
     // starts: U+D7A3 is 11171 = 11 x 1015 + 6 from it.
     EXPECT_EQ(LegibilitySample(converted),
               (std::vector<CodePoint>{'0', '9', 'A', 'z', 0x3041, 0x304C, 0xAC00, 0xAC0B, 0xAC16}));
-}
-
-TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
-    GlyphStyle style;
-    style.faceName = "NanumGothic";
-    style.cellHeight = kMinCellHeight;
-    // A small em, so that the whole list is quick to draw twice.
-    style.rendering.pixelSize = 12;
-    style.rendering.legible = true;
-    style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
-    auto strings = std::make_unique<CharStringTable>();
-    BuildCharStringTable(*strings);
-    const std::vector<CharacterToDraw> characters = RepertoireCharacters(*strings);
-    std::vector<DrawnCharacters> drawn;
-    for (int workers : {1, 4}) {
-        ConversionRun run;
-        run.workers = workers;
-        drawn.push_back(ConvertCharacters(style, characters, run));
-    }
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        ASSERT_TRUE(drawn[0].glyphs[i].cell == drawn[1].glyphs[i].cell) << i;
-        ASSERT_EQ(drawn[0].glyphs[i].rightmostInkColumn, drawn[1].glyphs[i].rightmostInkColumn) << i;
-    }
 }
 
 }  // namespace
