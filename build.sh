@@ -92,6 +92,7 @@ case "$command" in
     configure_and_build build
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
+    "$ROOT/build/bench/typoran_legibility_counts_bench" "$@"
     "$ROOT/bench/WholeProcessBench.sh" "$ROOT/build"
     # How legible the glyphs are, default and --legible, by kvfont check.
     "$ROOT/bench/LegibilityBench.sh" "$ROOT/build"

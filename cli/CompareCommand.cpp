@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "making/CodePointRange.h"
 #include "making/GdiHandles.h"
 #include "making/GlyphSheet.h"
+#include "making/LegibilityCounts.h"
 #include "making/MakeFont.h"
 #include "making/RenderingChoiceNames.h"
 #include "making/Utf8.h"
@@ -63,26 +65,48 @@ std::vector<CodePoint> Decoded(std::string_view utf8) {
     return decoded ? std::move(*decoded) : std::vector<CodePoint>{};
 }
 
-// The base image with both ranges as make renders them with `request`, and
-// what make's report would count of them: the glyphs without ink, with ink
-// in the last row or column, wider than the cell; as a label's tail.
+// What make's report would count of a row's converted glyphs: those
+// without ink, with ink in the last row or column, wider than the cell; as
+// a label's tail.
+std::string EdgeCounts(const MakeReport& report) {
+    return std::to_string(report.withoutInk.size()) + " without ink, " + std::to_string(report.inkInLastRow.size()) +
+           " ink in the last row, " + std::to_string(report.inkInLastColumn.size()) + " in the last column, " +
+           std::to_string(report.widthBeyondCell.size()) + " wider than the cell";
+}
+
+// The glyphs of `font` whose strokes merged and whose counters closed, by
+// the legibility sample (LegibilityCounts.h), as a label's tail.
+std::string LegibilityCounted(const FontImage& font, std::span<const SampledOutline> outlines,
+                              std::span<const CodePoint> converted) {
+    const LegibilityCounts counts = CountLegibility(font, outlines, converted, {});
+    return "about " + std::to_string(counts.Estimated(&SampledGroup::merged)) + " merged, " +
+           std::to_string(counts.Estimated(&SampledGroup::closed)) + " closed";
+}
+
+// The base image with `request`'s code points as make renders them with
+// it, and the label's tail of counts.
 struct RenderedChoice {
     std::unique_ptr<FontImage> font;
-    std::string counts;
+    MakeReport report;
 };
 
 Expected<RenderedChoice> RenderChoice(MakeRequest request) {
-    request.codePoints = CodePointSelection{true, true, {}};
     request.findLacking = false;
     request.workers = int(std::max(1u, std::thread::hardware_concurrency()));
     auto made = MakeFont(request);
     if (!made) return made.failure();
-    const MakeReport& report = made->report;
-    return RenderedChoice{std::move(made->image),
-                          "   " + std::to_string(report.withoutInk.size()) + " without ink, " +
-                              std::to_string(report.inkInLastRow.size()) + " ink in the last row, " +
-                              std::to_string(report.inkInLastColumn.size()) + " in the last column, " +
-                              std::to_string(report.widthBeyondCell.size()) + " wider than the cell"};
+    return RenderedChoice{std::move(made->image), std::move(made->report)};
+}
+
+// The code points of the --legible row, which is slow to draw whole: those
+// the legibility counts judge and those of the text in both ranges.
+std::vector<CodePointRange> LegibleRowCodePoints(std::span<const CodePoint> sample, std::span<const CodePoint> text) {
+    std::vector<CodePointRange> ranges;
+    for (const CodePoint cp : sample) ranges.push_back({cp, cp});
+    const CodePointSelection both{true, true, {}};
+    for (const CodePoint cp : text)
+        if (both.InDialogRanges(cp)) ranges.push_back({cp, cp});
+    return ranges;
 }
 
 int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -107,10 +131,23 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (!text) return Report(err, text.failure());
 
     const MakeRequest& request = settings->request;
+    const CodePointSelection both{true, true, {}};
+    const std::vector<CodePoint> converted = both.CodePoints();
+    // The sample's outlines depend on the face, size, weight and em alone:
+    // measured once for every row.
+    const std::vector<CodePoint> sample = LegibilitySample(converted);
+    std::vector<POINT> shifts;
+    for (const CodePoint cp : sample) shifts.push_back(ShiftFor(cp, request.shift, request.rangeShifts));
+    const std::vector<SampledOutline> outlines =
+        MeasureSampleOutlines(StyleOf(request), sample, shifts, int(std::max(1u, std::thread::hardware_concurrency())));
+
     std::vector<std::unique_ptr<FontImage>> fonts;
-    std::vector<ComparisonRow> rows{{Decoded("base font (kvfont basic)"), &BaseFontImage()}};
+    // The rows' labels, also told in text.
+    std::vector<std::string> labels{"base font (kvfont basic)"};
+    std::vector<ComparisonRow> rows{{Decoded(labels.back()), &BaseFontImage()}};
     for (const platform::RenderingChoices& choices : kChoices) {
         MakeRequest choice = request;
+        choice.codePoints = both;
         choice.rendering.hinting = choices.hinting;
         choice.rendering.threshold = choices.threshold;
         auto rendered = RenderChoice(choice);
@@ -120,9 +157,25 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
                                    : choices.hinting == platform::Hinting::Native
                                        ? "--hinting native (as the dialog)"
                                        : "--hinting " + std::string(HintingName(choices.hinting))) +
-                                  rendered->counts;
+                                  "   " + EdgeCounts(rendered->report) + "; " +
+                                  LegibilityCounted(*fonts.back(), outlines, converted);
+        labels.push_back(label);
         rows.push_back({Decoded(label), fonts.back().get()});
     }
+    // The legible rendering of the options given, drawn for the characters
+    // counted and the text.
+    MakeRequest legible = request;
+    legible.codePoints = CodePointSelection{false, false, LegibleRowCodePoints(sample, *text)};
+    legible.rendering.legible = true;
+    legible.rendering.kept = {-request.shift.x, -request.shift.y, kGlyphSize - request.shift.x,
+                              kGlyphSize - request.shift.y};
+    auto rendered = RenderChoice(legible);
+    if (!rendered) return Report(err, rendered.failure());
+    fonts.push_back(std::move(rendered->font));
+    labels.push_back("--legible   of the " + std::to_string(rendered->report.converted) +
+                     " drawn (those counted and the text's): " + EdgeCounts(rendered->report) + "; " +
+                     LegibilityCounted(*fonts.back(), outlines, converted));
+    rows.push_back({Decoded(labels.back()), fonts.back().get()});
 
     const OwnedFont font = StyleFont(StyleOf(request));
     platform::FontResolution resolution = platform::ResolutionOf(font.get());
@@ -147,6 +200,8 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (resolution.substitute)
         told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
              << "\" was used instead\n";
+    told << "rows:\n";
+    for (const std::string& label : labels) told << "  " << label << '\n';
     return kExitSuccess;
 }
 
@@ -163,16 +218,21 @@ const Command kCompareCommand{
     .description =
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
         "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
-        "none, then --threshold 64, 96, 128, 160 and 192, with a row of the base font\n"
-        "above them. Each row is labelled with the options that make it and with what\n"
-        "make's report would count for them over both ranges (glyphs without ink, with\n"
-        "ink in the last row or column, wider than the cell), and drawn as the player\n"
-        "shows it: 24 x 24 cells, each character at the pen and the pen moving on by\n"
-        "its width, the characters that are not converted taken from the base font;\n"
-        "every font pixel is drawn N x N. Pick the row that looks best and pass its\n"
-        "options to 'kvfont make'. The face is chosen as make chooses it (--face, or\n"
-        "--font-file with --face-index), and the shifts, --no-embedded-bitmaps and\n"
-        "--pixel-size apply to every converted row as they do to make's file.\n"
+        "none, then --threshold 64, 96, 128, 160 and 192, then --legible, with a row of\n"
+        "the base font above them. Each row is labelled with the options that make it\n"
+        "and with what make's report would count for them over both ranges (glyphs\n"
+        "without ink, with ink in the last row or column, wider than the cell, and\n"
+        "about how many have strokes merged or counters closed, counted as make counts\n"
+        "them on every 11th syllable and every letter and digit), and drawn as the\n"
+        "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
+        "on by its width, the characters that are not converted taken from the base\n"
+        "font; every font pixel is drawn N x N. The --legible row, slow to draw whole,\n"
+        "draws only the counted characters and those of the sample text, and its first\n"
+        "counts are of those. The labels are printed too, one a line. Pick the row\n"
+        "that looks best and pass its options to 'kvfont make'. The face is chosen as\n"
+        "make chooses it (--face, or --font-file with --face-index), and the shifts,\n"
+        "--no-embedded-bitmaps and --pixel-size apply to every converted row as they\n"
+        "do to make's file.\n"
         "\n"
         "The sample is TEXT (UTF-8, a new line at each line break) or, by default, the\n"
         "dialog's preview lines and the digits.\n",

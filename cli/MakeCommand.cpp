@@ -181,6 +181,7 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     if (auto read = ReadOverrides(arguments, request, err); !read) return Report(err, read.failure());
     request.checkFace = true;
     request.allowSubstitute = arguments.Has(OptionId::AllowSubstitute);
+    request.countLegibility = true;
 
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
     MakeHooks hooks;
@@ -297,7 +298,12 @@ const Command kMakeCommand{
         "strike), which characters it lacked and which face drew them instead, which it\n"
         "drew without ink and what --missing did with them, which glyphs have no ink,\n"
         "which touch the edge of their cell (ink in row 23 or column 23, or a width\n"
-        "beyond 24) and which were overridden. --report writes the same as JSON.\n",
+        "beyond 24) and which were overridden; and how many converted glyphs lost\n"
+        "their outline's structure, as 'kvfont check' judges it: strokes merged (fewer\n"
+        "ink pieces than the outline) and counters closed (fewer holes), counted on\n"
+        "every 11th syllable, every letter and digit and every 11th other character,\n"
+        "and estimated for the whole, with a note suggesting --legible when they are 5 %\n"
+        "or more of those judged. --report writes the same as JSON.\n",
     .options = kOptions,
     .run = RunMake,
 };

@@ -1,5 +1,6 @@
 #include "making/Legibility.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -42,6 +43,36 @@ ReferenceCell PlaceOutlineInCell(const platform::CellOutline& outline) {
         }
     }
     return reference;
+}
+
+OutlineMeasure MeasureOutlineInCell(const platform::CellOutline& outline) {
+    const platform::CoverageBitmap& glyph = outline.glyph;
+    const int top = outline.ascent - glyph.top;  // the glyph's row 0, from the cell's top
+    // The glyph's pixels inside the cell, [x0, x1) x [y0, y1) in the cell.
+    const int x0 = std::max(glyph.left, 0), x1 = std::min(glyph.left + glyph.width, kReferenceSide);
+    const int y0 = std::max(top, 0), y1 = std::min(top + glyph.rows, kReferenceSide);
+    OutlineMeasure measure;
+    if (x0 >= x1 || y0 >= y1) return measure;
+    // With a pixel of background around, where the cell goes on.
+    const int left = std::max(x0 - 1, 0), right = std::min(x1 + 1, kReferenceSide);
+    const int upper = std::max(y0 - 1, 0), lower = std::min(y1 + 1, kReferenceSide);
+    const int width = right - left, height = lower - upper;
+    thread_local std::vector<std::uint8_t> ink;
+    thread_local std::vector<std::int32_t> scratch;
+    ink.assign(std::size_t(width) * std::size_t(height), 0);
+    std::int64_t sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* from = glyph.coverage.data() + std::size_t(y - top) * std::size_t(glyph.width);
+        std::uint8_t* to = ink.data() + std::size_t(y - upper) * std::size_t(width);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t coverage = from[x - glyph.left];
+            sum += coverage;
+            to[x - left] = coverage >= kReferenceInkCoverage;
+        }
+    }
+    measure.area = double(sum) / (255.0 * kReferenceScale * kReferenceScale);
+    measure.topology = platform::CountTopology(ink, width, height, kSmallestReferencePart, scratch);
+    return measure;
 }
 
 platform::PictureTopology CellTopology(const GlyphCell& cell) {

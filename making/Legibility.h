@@ -48,6 +48,20 @@ platform::PictureTopology ReferenceTopology(const ReferenceCell& reference);
 // The reference's area in cell pixels: its summed coverage over 255 x 64.
 double ReferenceArea(const ReferenceCell& reference);
 
+// What the legibility measure takes of an outline: its topology and area,
+// as ReferenceTopology and ReferenceArea give them of PlaceOutlineInCell's
+// reference.
+struct OutlineMeasure {
+    platform::PictureTopology topology;
+    double area = 0;  // cell pixels
+};
+
+// The same as ReferenceTopology and ReferenceArea of
+// PlaceOutlineInCell(outline), found on the outline's own pixels inside the
+// cell and a pixel of background around them rather than on the whole
+// reference: the background outside them all reaches the cell's edge.
+OutlineMeasure MeasureOutlineInCell(const platform::CellOutline& outline);
+
 struct GlyphLegibility {
     platform::PictureTopology cell;
     platform::PictureTopology reference;

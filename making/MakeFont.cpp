@@ -11,6 +11,7 @@
 #include "making/FallbackFaces.h"
 #include "making/GdiHandles.h"
 #include "making/InstalledFaces.h"
+#include "making/LegibilityCounting.h"
 #include "making/UndrawnCodePoints.h"
 #include "making/WidthRules.h"
 #include "platform/gdi/FontResolution.h"
@@ -247,6 +248,8 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
         lacking = RunAside([&style, &family = report.resolution.family, &converted] {
             return LackingCharacters(style, family, converted);
         });
+    LegibilityCounting legibility;
+    legibility.Start(request, style, converted);
 
     const std::vector<CharacterToDraw> listed = listing.valid() ? listing.get() : std::vector<CharacterToDraw>{};
     const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
@@ -275,6 +278,7 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     ApplyWidthRules(request, converted, report, *made.image);
     ApplyOverrides(*made.image, request.overrides);
     DescribeGlyphs(report, *made.image, converted, request.overrides);
+    legibility.Count(*made.image, converted, report);
     return made;
 }
 

@@ -79,6 +79,73 @@ nlohmann::ordered_json RangeShifts(const std::vector<RangeShift>& shifts) {
     return entries;
 }
 
+// The groups of the legibility counts, as the report names them.
+constexpr const char* kGroupNames[kLegibilityGroupCount] = {"syllables", "letters and digits", "other characters"};
+constexpr const char* kGroupKeys[kLegibilityGroupCount] = {"syllables", "lettersAndDigits", "others"};
+
+// "about 812 of 11172 syllables, measured on every 11th; 0 of 62 letters
+// and digits", of `count` (merged or closed) in each group converted; "none
+// of 62 letters and digits judged" where the face drew none of the sample
+// (all kept from the starting file, or drawn from bitmaps).
+std::string CountedInGroups(const LegibilityCounts& counts, int SampledGroup::*count) {
+    std::string text;
+    for (int g = 0; g < kLegibilityGroupCount; ++g) {
+        const SampledGroup& group = counts.groups[g];
+        if (group.converted == 0) continue;
+        text += text.empty() ? "" : "; ";
+        if (group.judged == 0) {
+            text += "none of " + std::to_string(group.converted) + " " + kGroupNames[g] + " judged";
+            continue;
+        }
+        const bool whole = group.sampled == group.converted;
+        text += std::string(whole ? "" : "about ") + std::to_string(group.Estimated(group.*count)) + " of " +
+                std::to_string(group.converted) + " " + kGroupNames[g] +
+                (whole ? "" : ", measured on every " + std::to_string(kLegibilitySampleStep) + "th");
+    }
+    return text;
+}
+
+std::string LegibilityText(const MakeReport& report) {
+    const LegibilityCounts& counts = report.legibility;
+    if (!counts.counted) return "";
+    int converted = 0;
+    for (const SampledGroup& group : counts.groups) converted += group.converted;
+    if (converted == 0) return "";
+    if (counts.Estimated(&SampledGroup::judged) == 0)
+        return "strokes merged and counters closed: none judged, no glyph of the sample was drawn here from an "
+               "outline\n";
+    std::string text =
+        "strokes merged (fewer ink pieces than the outline): " + CountedInGroups(counts, &SampledGroup::merged) + "\n" +
+        "counters closed (fewer holes than the outline): " + CountedInGroups(counts, &SampledGroup::closed) + "\n";
+    if (counts.Many() && !report.rendering.legible)
+        text += "note: about " + std::to_string(counts.Estimated(&SampledGroup::lost)) + " of the " +
+                std::to_string(converted) +
+                " converted glyphs lost strokes or counters; --legible draws each glyph to keep its outline's "
+                "strokes apart and its counters open\n";
+    return text;
+}
+
+nlohmann::ordered_json LegibilityJson(const MakeReport& report) {
+    const LegibilityCounts& counts = report.legibility;
+    if (!counts.counted) return nullptr;
+    nlohmann::ordered_json json;
+    json["sampleStep"] = kLegibilitySampleStep;
+    for (int g = 0; g < kLegibilityGroupCount; ++g) {
+        const SampledGroup& group = counts.groups[g];
+        json[kGroupKeys[g]] = {
+            {"converted", group.converted},
+            {"sampled", group.sampled},
+            {"judged", group.judged},
+            {"strokesMerged", group.merged},
+            {"countersClosed", group.closed},
+            {"estimatedStrokesMerged", group.Estimated(group.merged)},
+            {"estimatedCountersClosed", group.Estimated(group.closed)},
+        };
+    }
+    json["suggestLegible"] = counts.Many() && !report.rendering.legible;
+    return json;
+}
+
 // `value`, or null when it is not positive (a choice left to the default).
 nlohmann::ordered_json PositiveOrNull(int value) { return value > 0 ? nlohmann::ordered_json(value) : nullptr; }
 
@@ -156,6 +223,7 @@ std::string ReportText(const MakeReport& report) {
     text += "glyphs with ink in the cell's last column (23): " + Counted(report.inkInLastColumn) + "\n";
     text += "glyphs wider than the cell (24): " + Counted(report.widthBeyondCell) + "\n";
     if (!report.overridden.empty()) text += "glyphs overridden: " + Counted(report.overridden) + "\n";
+    text += LegibilityText(report);
     return text;
 }
 
@@ -181,6 +249,7 @@ std::string ReportJson(const MakeReport& report) {
         {"threshold", PositiveOrNull(report.rendering.threshold)},
         {"embeddedBitmaps", report.rendering.embeddedBitmaps},
         {"pixelSize", PositiveOrNull(report.rendering.pixelSize)},
+        {"legible", report.rendering.legible},
         {"shiftX", report.shiftX},
         {"shiftY", report.shiftY},
         {"rangeShifts", RangeShifts(report.rangeShifts)},
@@ -212,6 +281,7 @@ std::string ReportJson(const MakeReport& report) {
     json["inkInLastColumn"] = JsonCodePoints(report.inkInLastColumn);
     json["widthBeyondCell"] = JsonCodePoints(report.widthBeyondCell);
     json["overridden"] = JsonCodePoints(report.overridden);
+    json["legibility"] = LegibilityJson(report);
     // Every string is valid UTF-8 by now; replace is the guarantee that dump
     // never throws should one slip through.
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

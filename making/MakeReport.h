@@ -13,6 +13,7 @@
 #include "fontimage/FontImageLayout.h"
 #include "generation/GlyphStyle.h"
 #include "making/CodePointRange.h"
+#include "making/LegibilityCounts.h"
 #include "making/RangeShift.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/RenderingChoices.h"
@@ -63,6 +64,9 @@ struct MakeReport {
     // file's glyph and width, and those drawn by a fallback face, by family.
     std::vector<CodePoint> keptFromBase;
     std::map<std::string, std::vector<CodePoint>> drawnByFallback;
+    // The converted glyphs whose strokes merged or counters closed, counted
+    // on a sample (MakeRequest::countLegibility); not counted: left out.
+    LegibilityCounts legibility;
 };
 
 // How many code points a list of the printed report names before it says

@@ -88,6 +88,10 @@ struct MakeRequest {
     // missing rules can act): a lookup of every character beside the
     // drawing, which a sheet of samples does without.
     bool findLacking = true;
+    // Whether the report counts the glyphs whose strokes merged or counters
+    // closed (LegibilityCounts.h): the outlines of a sample measured beside
+    // the drawing.
+    bool countLegibility = false;
     int workers = 1;
     WorkerStart startWorker{};  // empty: std::thread
 };

@@ -331,8 +331,8 @@ TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) 
     EXPECT_EQ(json["file"], "./KVFONT(DejaVu Sans).FNT");
     EXPECT_EQ(json["face"]["family"], "DejaVu Sans");
     EXPECT_EQ(json["rendering"], nlohmann::json::parse(R"({"hinting": "native", "threshold": null,
-                                 "embeddedBitmaps": true, "pixelSize": null, "shiftX": 4, "shiftY": 3,
-                                 "rangeShifts": []})"));
+                                 "embeddedBitmaps": true, "pixelSize": null, "legible": false, "shiftX": 4,
+                                 "shiftY": 3, "rangeShifts": []})"));
     EXPECT_EQ(json["converted"], 11234);
     ASSERT_FALSE(json["lacking"].empty());
     const auto& lacked = json["lacking"][0]["codePoints"];
@@ -409,7 +409,7 @@ TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
     EXPECT_EQ(compared.out.substr(0, compared.out.find('\n')), "rows.png");
     const Picture rows = ReadPicture(dir / "rows.png");
     const std::vector<int> starts = RowStarts(rows);
-    ASSERT_EQ(starts.size(), 10u) << "the base font and nine choices";
+    ASSERT_EQ(starts.size(), 11u) << "the base font, nine choices and --legible";
     const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
 
     // The base font's row and the native row are what show draws of the
@@ -460,15 +460,28 @@ TEST(KvfontCompare, ChoosesTheFaceAndRendersItAsMakeDoes) {
         const Outcome compared = Kvfont(compare, dir.path());
         ASSERT_EQ(compared.status, 0) << compared.err;
         EXPECT_NE(compared.out.find("face: " + c.family + " ("), std::string::npos) << compared.out;
-        std::vector<std::string> make{"make", "-o", "made.FNT"};
+        std::vector<std::string> make{"make", "-o", "made.FNT", "--report", "made.json"};
         make.insert(make.end(), c.options.begin(), c.options.end());
         ASSERT_EQ(Kvfont(make, dir.path()).status, 0);
+        // The native row's label counts the merged strokes and closed
+        // counters that make's report counts.
+        const auto legibility = nlohmann::json::parse(ReadText(dir / "made.json"))["legibility"];
+        int merged = 0, closed = 0;
+        for (const char* group : {"syllables", "lettersAndDigits", "others"}) {
+            merged += legibility[group]["estimatedStrokesMerged"].get<int>();
+            closed += legibility[group]["estimatedCountersClosed"].get<int>();
+        }
+        EXPECT_NE(compared.out.find("; about " + std::to_string(merged) + " merged, " + std::to_string(closed) +
+                                    " closed\n  --hinting auto"),
+                  std::string::npos)
+            << compared.out;
+        EXPECT_NE(compared.out.find("\n  --legible   of the "), std::string::npos) << compared.out;
         ASSERT_EQ(Kvfont({"show", "made.FNT", "--text", "가각A", "--scale", "1", "-o", "made.png"}, dir.path()).status,
                   0);
         // The native row is what show draws of the file make writes.
         const Picture rows = ReadPicture(dir / "rows.png");
         const std::vector<int> starts = RowStarts(rows);
-        ASSERT_EQ(starts.size(), 10u);
+        ASSERT_EQ(starts.size(), 11u);
         const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
         EXPECT_TRUE(Contains(rows, ReadPicture(dir / "made.png"), kComparisonMargin, starts[1] + sampleOffset));
     }
@@ -489,9 +502,9 @@ TEST(KvfontCompare, TakesItsOwnTextAndScale) {
         Kvfont({"compare", "--face", "NanumGothic", "--text", "가A", "--scale", "1", "-o", "rows.png"}, dir.path());
     ASSERT_EQ(compared.status, 0) << compared.err;
     const Picture rows = ReadPicture(dir / "rows.png");
-    // The title, then ten rows of a label and one line at one pixel per font pixel.
+    // The title, then eleven rows of a label and one line at one pixel per font pixel.
     const int row = kComparisonRowGap + 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap + kGlyphSize;
-    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 10 * row + kComparisonMargin);
+    EXPECT_EQ(rows.height, kComparisonMargin + kGlyphSize + 11 * row + kComparisonMargin);
 }
 
 TEST(KvfontTuning, BadOptionsAndValuesGetOneLineAndStatusTwo) {

@@ -12,6 +12,8 @@
 #include "generation/ConversionRepertoire.h"
 #include "making/FontFileFace.h"
 #include "making/LegibilityCheck.h"
+#include "making/LegibilityCounts.h"
+#include "making/MakeFont.h"
 #include "platform/kernel/CodePage.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDirectory.h"
@@ -115,6 +117,38 @@ TEST(MeasureLegibility, TellsMergedStrokesClosedCountersAndTheInkRatio) {
     EXPECT_TRUE(filled.CountersClosed());
     EXPECT_FALSE(filled.StrokesMerged());
     EXPECT_TRUE(MeasureLegibility(CellOf({"###", "#.#", "###"}), ring).TopologyKept());
+}
+
+TEST(MeasureOutlineInCell, GivesTheReferencesTopologyAndAreaWhereverTheOutlineLies) {
+    // A ring of 64 x 64 pixels with a counter of 32 x 32, and a speck of 25
+    // pixels beside it, placed with its top-left corner at (x, y) in the
+    // cell: inside, against an edge, cut by one so that the counter opens,
+    // and outside.
+    platform::CellOutline outline;
+    outline.glyph.width = 80;
+    outline.glyph.rows = 64;
+    outline.glyph.coverage.assign(80 * 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool ring = x < 64 && !(x >= 16 && x < 48 && y >= 16 && y < 48);
+            const bool speck = x >= 72 && x < 77 && y < 5;
+            outline.glyph.coverage[std::size_t(y) * 80 + std::size_t(x)] = ring ? 255 : speck ? 200 : 0;
+        }
+    outline.ascent = 150;
+    const struct { int x, y; } places[] = {{60, 60}, {0, 0}, {-20, 50}, {150, 170}, {-100, 40}, {50, 200}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+        outline.glyph.left = place.x;
+        outline.glyph.top = outline.ascent - place.y;
+        const ReferenceCell reference = PlaceOutlineInCell(outline);
+        const OutlineMeasure measure = MeasureOutlineInCell(outline);
+        EXPECT_EQ(measure.topology, ReferenceTopology(reference));
+        EXPECT_DOUBLE_EQ(measure.area, ReferenceArea(reference));
+    }
+    outline.glyph.left = 60, outline.glyph.top = outline.ascent - 60;
+    EXPECT_EQ(MeasureOutlineInCell(outline).topology, (platform::PictureTopology{1, 1}));
+    outline.glyph.left = -20;  // the counter cut open at the left edge
+    EXPECT_EQ(MeasureOutlineInCell(outline).topology, (platform::PictureTopology{1, 0}));
 }
 
 TEST(CompareWithBitmapFont, FindsTheOneShiftThatFitsEveryCellBest) {
@@ -228,6 +262,53 @@ TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
         ASSERT_TRUE(drawn[0].glyphs[i].cell == drawn[1].glyphs[i].cell) << i;
         ASSERT_EQ(drawn[0].glyphs[i].rightmostInkColumn, drawn[1].glyphs[i].rightmostInkColumn) << i;
     }
+}
+
+TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLegible) {
+    const struct {
+        const char* name;
+        bool legible;
+        std::vector<GlyphOverride> overrides;  // not judged: not drawn from the face
+        int judged, merged, closed;
+        bool suggested;
+    } cases[] = {
+        {"the default", false, {}, 2, 1, 1, true},
+        {"--legible", true, {}, 2, 0, 0, false},
+        {"'A' overridden", false, {GlyphOverride{'A', GlyphCell{}}}, 1, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRequest request;
+        request.face = family_;
+        request.faceName = *platform::Utf8ToCp949(family_);
+        request.weight = kNormalWeight;
+        request.codePoints = CodePointSelection{false, false, {{'A', 'B'}}};
+        request.rendering = Conversion(c.legible).rendering;
+        request.overrides = c.overrides;
+        request.countLegibility = true;
+        request.workers = 2;
+        auto made = MakeFont(request);
+        ASSERT_TRUE(made) << made.failure().message;
+        const LegibilityCounts& counts = made->report.legibility;
+        ASSERT_TRUE(counts.counted);
+        const SampledGroup& letters = counts.Group(LegibilityGroup::LettersAndDigits);
+        EXPECT_EQ(letters.converted, 2);
+        EXPECT_EQ(letters.sampled, 2);
+        EXPECT_EQ(letters.judged, c.judged);
+        EXPECT_EQ(letters.merged, c.merged);
+        EXPECT_EQ(letters.closed, c.closed);
+        EXPECT_EQ(counts.Many(), c.suggested);
+    }
+}
+
+TEST(LegibilitySample, TakesEvery11thSyllableAndOtherCharacterAndEveryLetterAndDigit) {
+    std::vector<CodePoint> converted{'0', '9', 'A', 'z'};
+    for (CodePoint cp = 0x3041; cp <= 0x304C; ++cp) converted.push_back(cp);  // twelve others
+    for (const CodePoint cp : {0xAC00, 0xAC01, 0xAC0A, 0xAC0B, 0xAC16, 0xD7A3}) converted.push_back(cp);
+    // The syllables by their distance from U+AC00, wherever the conversion
+    // starts: U+D7A3 is 11171 = 11 x 1015 + 6 from it.
+    EXPECT_EQ(LegibilitySample(converted),
+              (std::vector<CodePoint>{'0', '9', 'A', 'z', 0x3041, 0x304C, 0xAC00, 0xAC0B, 0xAC16}));
 }
 
 }  // namespace

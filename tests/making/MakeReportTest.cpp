@@ -92,13 +92,29 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     ASSERT_TRUE(text.ends_with("}\n")) << text;
     const Json json = Json::parse(text);  // throws, failing the test, on a malformed document
 
-    EXPECT_EQ(
-        Keys(json),
-        (Strings{
-            "file",      "face",     "size",    "weight",     "weightSynthesized", "ranges",          "rendering",
-            "strike",    "baseline", "base",    "widths",     "fixedWidth",        "digitWidth",      "converted",
-            "lacking",   "skipped",  "missing", "withoutInk", "inkInLastRow",      "inkInLastColumn", "widthBeyondCell",
-            "overridden"}));
+    EXPECT_EQ(Keys(json), (Strings{"file",
+                                   "face",
+                                   "size",
+                                   "weight",
+                                   "weightSynthesized",
+                                   "ranges",
+                                   "rendering",
+                                   "strike",
+                                   "baseline",
+                                   "base",
+                                   "widths",
+                                   "fixedWidth",
+                                   "digitWidth",
+                                   "converted",
+                                   "lacking",
+                                   "skipped",
+                                   "missing",
+                                   "withoutInk",
+                                   "inkInLastRow",
+                                   "inkInLastColumn",
+                                   "widthBeyondCell",
+                                   "overridden",
+                                   "legibility"}));
     EXPECT_EQ(json["file"], "out/\xEF\xBF\xBD\x01.FNT");
 
     const Json& face = json["face"];
@@ -117,12 +133,13 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(json["ranges"]["codePoints"], (Strings{"U+3041-U+3096", "U+20AC"}));
 
     const Json& rendering = json["rendering"];
-    EXPECT_EQ(Keys(rendering),
-              (Strings{"hinting", "threshold", "embeddedBitmaps", "pixelSize", "shiftX", "shiftY", "rangeShifts"}));
+    EXPECT_EQ(Keys(rendering), (Strings{"hinting", "threshold", "embeddedBitmaps", "pixelSize", "legible", "shiftX",
+                                        "shiftY", "rangeShifts"}));
     EXPECT_EQ(rendering["hinting"], "light");
     EXPECT_EQ(rendering["threshold"], 96);
     EXPECT_EQ(rendering["embeddedBitmaps"], false);
     EXPECT_EQ(rendering["pixelSize"], 16);
+    EXPECT_EQ(rendering["legible"], false);
     EXPECT_EQ(rendering["shiftX"], -2);
     EXPECT_EQ(rendering["shiftY"], 3);
     EXPECT_EQ(rendering["rangeShifts"], Json::parse(R"([{"range": "U+AC00-U+D7A3", "shiftX": 1, "shiftY": -1},
@@ -179,6 +196,83 @@ TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
     EXPECT_EQ(json["widths"], "measured");
     EXPECT_EQ(json["missing"], Json::parse(R"({"treatment": null, "drawnEmpty": [], "keptFromBase": [],
                                                 "drawnByFallback": []})"));
+    EXPECT_TRUE(json["legibility"].is_null());
+    EXPECT_EQ(ReportText(MakeReport{}).find("strokes merged"), std::string::npos);
+}
+
+// A group of the legibility counts: converted, sampled, judged, merged,
+// closed, either.
+SampledGroup Group(int converted, int sampled, int judged, int merged, int closed, int lost) {
+    return SampledGroup{converted, sampled, judged, merged, closed, lost};
+}
+
+TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany) {
+    const struct {
+        const char* name;
+        SampledGroup syllables, letters, others;
+        bool legible;
+        std::vector<std::string> lines;  // each in the text
+        bool suggested;
+        int estimatedMerged;  // of the syllables
+    } cases[] = {
+        {"many merged",
+         Group(11172, 1016, 1016, 559, 1, 559),
+         Group(62, 62, 62, 1, 0, 1),
+         {},
+         false,
+         {"strokes merged (fewer ink pieces than the outline): about 6147 of 11172 syllables, measured on every 11th; "
+          "1 of 62 letters and digits\n",
+          "counters closed (fewer holes than the outline): about 11 of 11172 syllables, measured on every 11th; "
+          "0 of 62 letters and digits\n",
+          "note: about 6148 of the 11234 converted glyphs lost strokes or counters; --legible draws"},
+         true,
+         6147},
+        {"as many, drawn with --legible",
+         Group(11172, 1016, 1016, 559, 1, 559),
+         Group(62, 62, 62, 1, 0, 1),
+         {},
+         true,
+         {"strokes merged (fewer ink pieces than the outline): about 6147 of 11172 syllables"},
+         false,
+         6147},
+        // About 14 of 442 judged is below the 5 % that suggests it; other
+        // characters are sampled as the syllables.
+        {"few",
+         {},
+         Group(62, 62, 62, 2, 1, 3),
+         Group(380, 35, 35, 1, 0, 1),
+         false,
+         {"strokes merged (fewer ink pieces than the outline): 2 of 62 letters and digits; about 11 of 380 other "
+          "characters, measured on every 11th\n"},
+         false,
+         0},
+        {"a face of bitmaps",
+         {},
+         Group(62, 62, 0, 0, 0, 0),
+         {},
+         false,
+         {"strokes merged and counters closed: none judged, no glyph of the sample was drawn here from an outline\n"},
+         false,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeReport report;
+        report.rendering.legible = c.legible;
+        report.legibility.counted = true;
+        report.legibility.groups[0] = c.syllables;
+        report.legibility.groups[1] = c.letters;
+        report.legibility.groups[2] = c.others;
+        const std::string text = ReportText(report);
+        for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+        EXPECT_EQ(text.find("--legible draws") != std::string::npos, c.suggested) << text;
+        const Json json = Json::parse(ReportJson(report))["legibility"];
+        EXPECT_EQ(Keys(json), (Strings{"sampleStep", "syllables", "lettersAndDigits", "others", "suggestLegible"}));
+        EXPECT_EQ(json["sampleStep"], 11);
+        EXPECT_EQ(json["suggestLegible"], c.suggested);
+        EXPECT_EQ(json["syllables"]["estimatedStrokesMerged"], c.estimatedMerged);
+        EXPECT_EQ(json["lettersAndDigits"]["strokesMerged"], c.letters.merged);
+    }
 }
 
 TEST(MakeReport, SaysWhereThePixelSizePutTheBaseline) {

@@ -1,0 +1,112 @@
+#include "making/LegibilityCounts.h"
+
+#include <cmath>
+
+#include "generation/ConversionWorkers.h"
+#include "generation/ConvertedGlyphs.h"
+#include "making/GdiHandles.h"
+#include "making/Legibility.h"
+
+namespace typoran {
+
+namespace {
+
+bool IsLetterOrDigit(CodePoint cp) {
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9');
+}
+
+// The outline of `codePoint` in `font`, moved by `shift` cell pixels as
+// its cell is; judged when it has an outline with ink.
+SampledOutline MeasureOutline(HFONT font, CodePoint codePoint, POINT shift) {
+    SampledOutline sampled{codePoint, false, {}};
+    auto outline = platform::GetCellOutline(font, codePoint, kReferenceScale);
+    if (!outline) return sampled;
+    outline->glyph.left += shift.x * kReferenceScale;
+    outline->ascent += shift.y * kReferenceScale;
+    const OutlineMeasure measure = MeasureOutlineInCell(*outline);
+    // A face that draws the character blank has no structure to keep.
+    if (measure.area <= 0) return sampled;
+    sampled.judged = true;
+    sampled.topology = measure.topology;
+    return sampled;
+}
+
+}  // namespace
+
+LegibilityGroup LegibilityGroupOf(CodePoint cp) {
+    if (IsHangulSyllable(cp)) return LegibilityGroup::Syllables;
+    if (IsLetterOrDigit(cp)) return LegibilityGroup::LettersAndDigits;
+    return LegibilityGroup::Others;
+}
+
+std::vector<CodePoint> LegibilitySample(std::span<const CodePoint> converted) {
+    std::vector<CodePoint> sample;
+    int others = 0;  // the other characters seen so far
+    for (const CodePoint cp : converted) {
+        switch (LegibilityGroupOf(cp)) {
+            case LegibilityGroup::Syllables:
+                if ((cp - kFirstHangulSyllable) % kLegibilitySampleStep == 0) sample.push_back(cp);
+                break;
+            case LegibilityGroup::LettersAndDigits:
+                sample.push_back(cp);
+                break;
+            case LegibilityGroup::Others:
+                if (others++ % kLegibilitySampleStep == 0) sample.push_back(cp);
+                break;
+        }
+    }
+    return sample;
+}
+
+std::vector<SampledOutline> MeasureSampleOutlines(const GlyphStyle& style, std::span<const CodePoint> sample,
+                                                  std::span<const POINT> shifts, int workers) {
+    std::vector<SampledOutline> outlines(sample.size());
+    const OwnedFont font = StyleFont(style);
+    RunWorkers(workers, {}, int(sample.size()), [&](WorkerChunks& chunks) {
+        // The em the choices give, on whichever thread measures.
+        const platform::ScopedRenderingChoices choices(style.rendering);
+        while (const auto chunk = chunks.Next())
+            for (int i = chunk->first; i < chunk->last; ++i) {
+                const auto k = std::size_t(i);
+                outlines[k] = MeasureOutline(font.get(), sample[k], shifts.empty() ? POINT{0, 0} : shifts[k]);
+            }
+    });
+    return outlines;
+}
+
+int SampledGroup::Estimated(int count) const {
+    return sampled == 0 ? 0 : int(std::lround(double(count) * converted / sampled));
+}
+
+int LegibilityCounts::Estimated(int SampledGroup::*count) const {
+    int total = 0;
+    for (const SampledGroup& group : groups) total += group.Estimated(group.*count);
+    return total;
+}
+
+bool LegibilityCounts::Many() const {
+    const int lost = Estimated(&SampledGroup::lost);
+    return lost > 0 && lost >= kSuggestLegibleShare * Estimated(&SampledGroup::judged);
+}
+
+LegibilityCounts CountLegibility(const FontImage& image, std::span<const SampledOutline> outlines,
+                                 std::span<const CodePoint> converted, const std::vector<bool>& notDrawnHere) {
+    LegibilityCounts counts;
+    counts.counted = true;
+    for (const CodePoint cp : converted) ++counts.groups[int(LegibilityGroupOf(cp))].converted;
+    for (const SampledOutline& outline : outlines) {
+        SampledGroup& group = counts.groups[int(LegibilityGroupOf(outline.codePoint))];
+        ++group.sampled;
+        if (!outline.judged || (!notDrawnHere.empty() && notDrawnHere[outline.codePoint])) continue;
+        ++group.judged;
+        const platform::PictureTopology cell = CellTopology(image.Cell(outline.codePoint));
+        const bool merged = cell.pieces < outline.topology.pieces;
+        const bool closed = cell.holes < outline.topology.holes;
+        group.merged += merged;
+        group.closed += closed;
+        group.lost += merged || closed;
+    }
+    return counts;
+}
+
+}  // namespace typoran
