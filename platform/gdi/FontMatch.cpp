@@ -1,6 +1,5 @@
 #include "platform/gdi/FontMatch.h"
 
-
 #include "platform/gdi/PrivateFonts.h"
 #include "platform/kernel/CodePage.h"
 
@@ -131,28 +130,28 @@ std::unique_ptr<FontMatch> FontMatch::Make(const FontRequest& request) {
 
 const FontMatch::Fallbacks& FontMatch::SortedFallbacks() const {
     std::call_once(sorted_once_, [this] {
-    fallbacks_ = std::make_unique<Fallbacks>();
-    const FontConfigLock lock;
-    const FcPatternHandle pattern = ConfiguredPattern(request_, requestedFamily_, lock);
-    if (!pattern) return;
-    FcResult result = FcResultNoMatch;
-    // Trimmed: a font that adds no character to those before it is left out.
-    fallbacks_->sorted.reset(FcFontSort(lock.Config(), pattern.get(), FcTrue, nullptr, &result));
-    if (!fallbacks_->sorted) return;
-    for (int i = 0; i < fallbacks_->sorted->nfont; ++i) {
-        const FcPattern* font = fallbacks_->sorted->fonts[i];
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || charset == nullptr) continue;
-        const char* file = PatternString(font, FC_FILE);
-        int index = 0;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        // The primary face was asked already.
-        if (file == nullptr || &FontFile::Named(file, index) == primary_.file) continue;
-        auto fallback = std::make_unique<FallbackFace>();
-        fallback->font = font;
-        fallback->charset = charset;
-        fallbacks_->faces.push_back(std::move(fallback));
-    }
+        fallbacks_ = std::make_unique<Fallbacks>();
+        const FontConfigLock lock;
+        const FcPatternHandle pattern = ConfiguredPattern(request_, requestedFamily_, lock);
+        if (!pattern) return;
+        FcResult result = FcResultNoMatch;
+        // Trimmed: a font that adds no character to those before it is left out.
+        fallbacks_->sorted.reset(FcFontSort(lock.Config(), pattern.get(), FcTrue, nullptr, &result));
+        if (!fallbacks_->sorted) return;
+        for (int i = 0; i < fallbacks_->sorted->nfont; ++i) {
+            const FcPattern* font = fallbacks_->sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || charset == nullptr) continue;
+            const char* file = PatternString(font, FC_FILE);
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            // The primary face was asked already.
+            if (file == nullptr || &FontFile::Named(file, index) == primary_.file) continue;
+            auto fallback = std::make_unique<FallbackFace>();
+            fallback->font = font;
+            fallback->charset = charset;
+            fallbacks_->faces.push_back(std::move(fallback));
+        }
     });
     return *fallbacks_;
 }

@@ -54,29 +54,12 @@ std::string Folded(std::string_view text) {
 }
 
 // The weight names fontconfig knows, on its scale.
-constexpr std::array<std::pair<std::string_view, int>, 23> kWeightNames{{{"thin", 0},
-                                                                        {"extralight", 40},
-                                                                        {"ultralight", 40},
-                                                                        {"demilight", 55},
-                                                                        {"semilight", 55},
-                                                                        {"light", 50},
-                                                                        {"book", 75},
-                                                                        {"regular", 80},
-                                                                        {"normal", 80},
-                                                                        {"medium", 100},
-                                                                        {"demibold", 180},
-                                                                        {"demi", 180},
-                                                                        {"semibold", 180},
-                                                                        {"extrabold", 205},
-                                                                        {"superbold", 205},
-                                                                        {"ultrabold", 205},
-                                                                        {"bold", 200},
-                                                                        {"ultrablack", 215},
-                                                                        {"superblack", 215},
-                                                                        {"extrablack", 215},
-                                                                        {"ultra", 205},
-                                                                        {"black", 210},
-                                                                        {"heavy", 210}}};
+constexpr std::array<std::pair<std::string_view, int>, 23> kWeightNames{
+    {{"thin", 0},        {"extralight", 40}, {"ultralight", 40},  {"demilight", 55},   {"semilight", 55},
+     {"light", 50},      {"book", 75},       {"regular", 80},     {"normal", 80},      {"medium", 100},
+     {"demibold", 180},  {"demi", 180},      {"semibold", 180},   {"extrabold", 205},  {"superbold", 205},
+     {"ultrabold", 205}, {"bold", 200},      {"ultrablack", 215}, {"superblack", 215}, {"extrablack", 215},
+     {"ultra", 205},     {"black", 210},     {"heavy", 210}}};
 
 // A weight named exactly (a bitmap font's WEIGHT_NAME); -1 for none.
 int WeightNamed(std::string_view name) {
@@ -104,24 +87,40 @@ int WidthFromOpenType(int widthClass) {
 std::string LanguageOf(const FT_SfntName& name) {
     if (name.platform_id == TT_PLATFORM_MICROSOFT) {
         switch (name.language_id & 0x3FF) {  // the primary language
-            case 0x09: return "en";
-            case 0x12: return "ko";
-            case 0x11: return "ja";
-            case 0x04: return (name.language_id == 0x0404 || name.language_id == 0x0C04 || name.language_id == 0x1404) ? "zh-tw" : "zh-cn";
-            case 0x07: return "de";
-            case 0x0C: return "fr";
-            case 0x0A: return "es";
-            case 0x10: return "it";
-            case 0x19: return "ru";
-            default: return "und";
+            case 0x09:
+                return "en";
+            case 0x12:
+                return "ko";
+            case 0x11:
+                return "ja";
+            case 0x04:
+                return (name.language_id == 0x0404 || name.language_id == 0x0C04 || name.language_id == 0x1404)
+                           ? "zh-tw"
+                           : "zh-cn";
+            case 0x07:
+                return "de";
+            case 0x0C:
+                return "fr";
+            case 0x0A:
+                return "es";
+            case 0x10:
+                return "it";
+            case 0x19:
+                return "ru";
+            default:
+                return "und";
         }
     }
     if (name.platform_id == TT_PLATFORM_MACINTOSH) {
         switch (name.language_id) {
-            case TT_MAC_LANGID_ENGLISH: return "en";
-            case TT_MAC_LANGID_KOREAN: return "ko";
-            case TT_MAC_LANGID_JAPANESE: return "ja";
-            default: return "und";
+            case TT_MAC_LANGID_ENGLISH:
+                return "en";
+            case TT_MAC_LANGID_KOREAN:
+                return "ko";
+            case TT_MAC_LANGID_JAPANESE:
+                return "ja";
+            default:
+                return "und";
         }
     }
     return "und";
@@ -237,8 +236,10 @@ FaceDescription DescribeFace(FT_Face face, const std::string& path, int index) {
     if (os2 != nullptr && os2->version != 0xFFFF) {
         if (os2->usWeightClass != 0) weight = WeightFromOpenType(os2->usWeightClass);
         described.width = WidthFromOpenType(os2->usWidthClass);
-        if (os2->fsSelection & (1u << 9)) slant = 110;  // oblique
-        else if (os2->fsSelection & 1u) slant = kItalicSlant;
+        if (os2->fsSelection & (1u << 9))
+            slant = 110;  // oblique
+        else if (os2->fsSelection & 1u)
+            slant = kItalicSlant;
     }
     if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD)))
         described.version = head->Font_Revision;
@@ -246,7 +247,8 @@ FaceDescription DescribeFace(FT_Face face, const std::string& path, int index) {
     // flags alone, as fontconfig leaves it undescribed.
     if (weight < 0 && unicode) weight = WeightNamed(BdfAtom(face, "WEIGHT_NAME"));
     if (weight < 0 && unicode) weight = WeightInStyle(described.style);
-    if (weight < 0) weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? kBoldWeight : (unicode ? kMediumWeight : kRegularWeight);
+    if (weight < 0)
+        weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? kBoldWeight : (unicode ? kMediumWeight : kRegularWeight);
     if (slant < 0) slant = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? kItalicSlant : kRomanSlant;
     described.weight = weight;
     described.slant = slant;
