@@ -11,4 +11,9 @@ namespace typoran::platform {
 // without any lock.
 std::uint64_t PrivateFontsGeneration();
 
+// Reads the installed fonts again when their files changed since they were
+// read (a file added, removed or rewritten); gives whether they were. With
+// fontconfig the fonts seen stay those of the run's start: always false.
+bool RescanInstalledFonts();
+
 }  // namespace typoran::platform

@@ -2,7 +2,9 @@
 // The fonts the matching without fontconfig knows: the installed ones (the
 // font files under the folders of TYPORAN_FONT_DIRS) and the private font
 // resources this process added. Both lists are read and changed under one
-// lock; a face description, once listed, is never changed.
+// lock; a face description, once listed, is never changed. The installed
+// fonts are read again by RescanInstalledFonts (FontsGeneration.h) when the
+// folders or the variable changed.
 
 #include <cstdint>
 #include <map>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/FontsGeneration.h"
 #include "platform/gdi/FreeTypeFaceDescription.h"
 
 namespace typoran::platform {
@@ -39,10 +42,5 @@ public:
 private:
     std::unique_lock<std::mutex> lock_;
 };
-
-// Reads the installed fonts again when the folders of TYPORAN_FONT_DIRS
-// (or the variable itself) changed since they were read: a file added,
-// removed or rewritten. Gives whether they were read again.
-bool RescanInstalledFonts();
 
 }  // namespace typoran::platform
