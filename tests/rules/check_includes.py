@@ -20,7 +20,7 @@ import sys
 MAY_INCLUDE = {
     "app": ["making", "preview", "resources", "platform/framework"],
     "cli": ["making"],
-    "web": ["making"],
+    "web": ["making", "cli"],
     "making": ["generation"],
     "generation": ["fontimage", "platform/gdi"],
     "fontimage": ["io"],
