@@ -60,6 +60,8 @@ try {
       fail(`${name}: make in the module gave status ${whole.status}: ${whole.err}`);
       continue;
     }
+    // Standard error is no terminal in the module: no progress line there.
+    if (whole.err !== '') fail(`${name}: make in the module wrote on standard error: ${whole.err}`);
     compare(`${name}, made whole`, expected, core.FS.readFile('/out/whole.FNT'));
 
     // Three shares of unequal size, concatenated in order.
