@@ -15,7 +15,7 @@ const [modulePath, kvfont, fontPath, roundsText = '5'] = process.argv.slice(2);
 const rounds = Number(roundsText);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const TyporanCore = createRequire(import.meta.url)(modulePath);
+const TyporanCore = createRequire(import.meta.url)(path.resolve(modulePath));
 const instantiations = [];
 let core;
 for (let i = 0; i < rounds; ++i) {
