@@ -56,8 +56,7 @@ std::vector<ListedFace> ListFaces(const char* family) {
         if (family != nullptr) {
             if (!font.Named(*wanted)) continue;
             face.name.assign(family, Cp949PrefixLength(family, LF_FACESIZE - 1));
-            // Bolder than medium is bold, as for a private font's weight.
-            face.weight = font.weight > kMediumWeight ? FW_BOLD : FW_NORMAL;
+            face.weight = font.weight >= kBoldWeight ? FW_BOLD : FW_NORMAL;
             face.italic = font.slant != kRomanSlant;
         } else {
             auto name = ListedFamilyName(font.families, koreanUser);

@@ -4,8 +4,8 @@
 //
 // The ranking, first difference first: a family name equal to the one
 // asked for; covering Korean when Korean is asked for (else A-Z and a-z);
-// the slant nearest the one asked for; the newer font revision; the weight
-// and width nearest those asked for; then the order of the installed list (folders of
+// the slant, weight and width nearest those asked for; the newer font
+// revision; then the order of the installed list (folders of
 // TYPORAN_FONT_DIRS in order, files by path, faces by index). The fallback
 // faces for a missing character are the installed faces in this order,
 // those that add no character to the faces before them (the primary one
@@ -31,8 +31,8 @@ auto Rank(const FaceDescription& face, const FontRequest& request, const std::st
     const bool named = !family.empty() && face.Named(family);
     const bool language = request.korean ? face.korean : face.letters;
     return std::make_tuple(!named, !language, std::abs(face.slant - (request.italic ? kItalicSlant : kRomanSlant)),
-                           -face.version, std::abs(face.weight - (request.bold ? kBoldWeight : kRegularWeight)),
-                           std::abs(face.width - kNormalWidth));
+                           std::abs(face.weight - (request.bold ? kBoldWeight : kRegularWeight)),
+                           std::abs(face.width - kNormalWidth), -face.version);
 }
 
 // The faces of `faces` in the order of their rank, ties in list order.
