@@ -76,6 +76,7 @@ TEST_P(DrawnInSlices, WritesTheBytesAndReportOfOneMake) {
     };
     EXPECT_EQ(withoutFolder(bytes(sliced / "r.json"), sliced), withoutFolder(bytes(whole / "r.json"), whole));
     EXPECT_EQ(withoutFolder(finished.out, sliced), withoutFolder(made.out, whole));
+    EXPECT_EQ(finished.err, made.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
