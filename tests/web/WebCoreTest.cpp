@@ -133,13 +133,17 @@ TEST(WebCore, AFontFileIsTakenBackWhenTheCallEnds) {
 TEST(WebCore, TheFacesOfAFileAreListedWithTheirCoverage) {
     const auto one = FacesOfFile(kNanumGothic);
     ASSERT_TRUE(one) << one.failure().message;
-    EXPECT_EQ(*one, R"([{"index":0,"family":"NanumGothic","families":["NanumGothic"],"style":"Regular","weight":400,)"
-                    R"("hangul":11172,"letters":62}])");
+    EXPECT_EQ(*one, R"([{"index":0,"family":"NanumGothic","families":["NanumGothic","나눔고딕"],"style":"Regular",)"
+                    R"("weight":400,"bitmapOnly":false,"hangul":11172,"letters":62}])");
     const auto collection = FacesOfFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
     ASSERT_TRUE(collection) << collection.failure().message;
     EXPECT_NE(collection->find(R"("index":9,"family":"Noto Sans Mono CJK HK")"), std::string::npos) << *collection;
     EXPECT_EQ(collection->find(R"("index":10)"), std::string::npos);
     EXPECT_TRUE(platform::PrivateFontFamilies("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc").empty());
+    // A bitmap font of KS X 1001, its Hangul read through that code.
+    const auto bitmap = FacesOfFile("/usr/share/fonts/X11/75dpi/gulim16b.pcf.gz");
+    ASSERT_TRUE(bitmap) << bitmap.failure().message;
+    EXPECT_NE(bitmap->find(R"("weight":700,"bitmapOnly":true,"hangul":2350)"), std::string::npos) << *bitmap;
 }
 
 #ifndef TYPORAN_FONTCONFIG

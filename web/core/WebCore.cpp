@@ -1,6 +1,7 @@
 #include "web/core/WebCore.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string_view>
@@ -146,21 +147,22 @@ CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<
 Expected<std::string> FacesOfFile(const std::string& path) {
     return Guarded([&]() -> Expected<std::string> {
         RereadInstalledFonts();
+        auto added = AddFontFileFace(path, 0);
+        if (!added) return added.failure();
+        // Taken back however the listing ends.
+        const std::unique_ptr<const std::string, void (*)(const std::string*)> kept(&path, [](const std::string* file) {
+            RemoveFontFileFace(*file);
+        });
         nlohmann::ordered_json faces = nlohmann::ordered_json::array();
-        for (int index = 0;; ++index) {
-            auto family = AddFontFileFace(path, index);
-            if (!family) {
-                if (index == 0) return family.failure();
-                break;  // past the last face
-            }
-            const int weight = FontFileFaceWeight(path, index);
-            const FaceCoverage coverage = CoverageOf(*family);
-            RemoveFontFileFace(path);
-            faces.push_back({{"index", index},
-                             {"family", *family},
-                             {"families", nlohmann::ordered_json::array({*family})},
-                             {"style", weight >= kBoldWeight ? "Bold" : "Regular"},
-                             {"weight", weight},
+        int index = 0;
+        for (const FontFileFaceInfo& face : FontFileFaces(path)) {
+            const FaceCoverage coverage = CoverageOf(face.family);
+            faces.push_back({{"index", index++},
+                             {"family", face.family},
+                             {"families", face.families},
+                             {"style", face.style},
+                             {"weight", face.weight},
+                             {"bitmapOnly", face.bitmapOnly},
                              {"hangul", coverage.syllables},
                              {"letters", coverage.lettersAndDigits ? 62 : 0}});
         }
