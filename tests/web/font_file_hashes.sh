@@ -10,7 +10,8 @@
 # make after the command word; {nanum}, {noto}, {dejavu}, {baekmuk} and
 # {here} stand for the font folders and this script's folder, {base} for a
 # starting font the script makes first). The hashes are the first 16 hex
-# digits of SHA-256; the report's "file" and "base" are blanked first.
+# digits of SHA-256; the report's "file", "base" and "fontFile" (paths that
+# depend on where the checkout lies) are blanked first.
 set -u
 kvfont=$1 table=$2 mode=${3:-check}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +35,7 @@ while read -r name fontHash reportHash rest; do
   if ! "$kvfont" make $args -o "$work/f.FNT" --report "$work/r.json" >"$work/out" 2>&1; then
     echo "$name: kvfont make failed: $(cat "$work/out")"; failures=$((failures + 1)); continue
   fi
-  sed -i -e 's#"file": ".*"#"file": ""#' -e 's#"base": ".*"#"base": ""#' "$work/r.json"
+  sed -i -e 's#"file": ".*"#"file": ""#' -e 's#"base": ".*"#"base": ""#' -e 's#"fontFile": ".*"#"fontFile": ""#' "$work/r.json"
   gotFont=$(hash16 "$work/f.FNT") gotReport=$(hash16 "$work/r.json")
   if [ "$mode" = --write ]; then
     echo "$name $gotFont $gotReport $rest"
