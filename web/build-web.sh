@@ -147,6 +147,19 @@ PREFIX="$OUT/sysroot"
 STAMPS="$OUT/stamps"
 LIB_CFLAGS="$OPT"
 
+# logged NAME COMMAND...: runs COMMAND (whose steps chain with &&: errexit
+# does not reach inside an if) with its output in
+# build-web/lib-build/NAME.log, and shows the end of it when it fails.
+logged() {
+  local name="$1"; shift
+  mkdir -p "$OUT/lib-build"
+  if ! "$@" >"$OUT/lib-build/$name.log" 2>&1; then
+    tail -n 30 "$OUT/lib-build/$name.log" >&2
+    echo "build-web: building $name failed; $OUT/lib-build/$name.log has the whole log" >&2
+    exit 2
+  fi
+}
+
 # built NAME VERSION: whether the library NAME of this version and these
 # flags is in the sysroot already.
 built() {
@@ -171,12 +184,13 @@ build_zlib() {
   source="$(fetch_source "$package" "$version" "$upstream")"
   echo "build-web: building zlib from $(source_label "$source") (installed: $version)" >&2
   rm -rf "$OUT/lib-build/zlib" && mkdir -p "$OUT/lib-build" && cp -a "$source" "$OUT/lib-build/zlib"
-  (
-    cd "$OUT/lib-build/zlib"
-    CFLAGS="$LIB_CFLAGS" emconfigure ./configure --static --prefix="$PREFIX" >/dev/null
-    emmake make -j "$JOBS" libz.a >/dev/null
-    emmake make install >/dev/null
+  zlib_steps() (
+    cd "$OUT/lib-build/zlib" &&
+      CFLAGS="$LIB_CFLAGS" emconfigure ./configure --static --prefix="$PREFIX" &&
+      emmake make -j "$JOBS" libz.a &&
+      emmake make install
   )
+  logged zlib zlib_steps
   stamp zlib "$version"
 }
 
@@ -189,14 +203,15 @@ build_libpng() {
   source="$(fetch_source "$package" "$version" "$upstream")"
   echo "build-web: building libpng from $(source_label "$source") (installed: $version)" >&2
   rm -rf "$OUT/lib-build/libpng" && mkdir -p "$OUT/lib-build/libpng"
-  (
-    cd "$OUT/lib-build/libpng"
-    CFLAGS="$LIB_CFLAGS" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
-      emconfigure "$source/configure" --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
-        --disable-shared --enable-static --disable-hardware-optimizations >/dev/null
-    emmake make -j "$JOBS" >/dev/null
-    emmake make install >/dev/null
+  libpng_steps() (
+    cd "$OUT/lib-build/libpng" &&
+      CFLAGS="$LIB_CFLAGS" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
+        emconfigure "$source/configure" --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
+          --disable-shared --enable-static --disable-hardware-optimizations &&
+      emmake make -j "$JOBS" &&
+      emmake make install
   )
+  logged libpng libpng_steps
   stamp libpng "$version"
 }
 
@@ -204,7 +219,7 @@ build_libpng() {
 # configure with debian/rules' options, so ftoption.h and the module list are
 # Debian's. Brotli (for WOFF2 only) is left out: no page hands a WOFF2 font.
 build_freetype() {
-  local package version upstream native
+  local package version upstream
   read -r package version < <(source_version libfreetype6)
   upstream="$(echo "$version" | sed -e 's/+dfsg.*//' -e 's/-.*//')"
   built freetype "$version" && return 0
@@ -212,15 +227,16 @@ build_freetype() {
   source="$(fetch_source "$package" "$version" "$upstream")"
   echo "build-web: building FreeType from $(source_label "$source") (installed: $version)" >&2
   rm -rf "$OUT/lib-build/freetype" && mkdir -p "$OUT/lib-build" && cp -a "$source" "$OUT/lib-build/freetype"
-  (
-    cd "$OUT/lib-build/freetype"
-    CFLAGS="$LIB_CFLAGS" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
-      emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
-        --disable-shared --enable-static \
-        --without-bzip2 --without-harfbuzz --without-brotli --with-zlib=yes --with-png=yes >/dev/null
-    emmake make -j "$JOBS" >/dev/null
-    emmake make install >/dev/null
+  freetype_steps() (
+    cd "$OUT/lib-build/freetype" &&
+      CFLAGS="$LIB_CFLAGS" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
+        emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
+          --disable-shared --enable-static \
+          --without-bzip2 --without-harfbuzz --without-brotli --with-zlib=yes --with-png=yes &&
+      emmake make -j "$JOBS" &&
+      emmake make install
   )
+  logged freetype freetype_steps
   stamp freetype "$version"
 }
 
