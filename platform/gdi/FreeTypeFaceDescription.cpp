@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <new>
 #include <string_view>
 #include <tuple>
 
@@ -215,6 +216,27 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+const std::vector<bool>& FaceDescription::Coverage() const {
+    std::call_once(lazyCoverage->read, [this] {
+        std::vector<bool> coverage;
+        FT_Library raw = nullptr;
+        if (FT_Init_FreeType(&raw) == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+        const FreeTypeLibrary library(raw);
+        FT_Face opened = nullptr;
+        const FT_Error error = raw != nullptr ? FT_New_Face(raw, path.c_str(), index, &opened) : 0;
+        if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+        const FreeTypeFace face(opened);
+        if (opened != nullptr && HasUnicodeMap(opened) && FT_Select_Charmap(opened, FT_ENCODING_UNICODE) == 0) {
+            coverage.assign(0x10000, false);
+            FT_UInt glyph = 0;
+            for (FT_ULong c = FT_Get_First_Char(opened, &glyph); glyph != 0; c = FT_Get_Next_Char(opened, c, &glyph))
+                if (c < 0x10000) coverage[c] = true;
+        }
+        lazyCoverage->coverage = std::move(coverage);
+    });
+    return lazyCoverage->coverage;
+}
+
 bool FaceDescription::Named(const std::string& family) const {
     return std::any_of(families.begin(), families.end(),
                        [&](const auto& entry) { return EqualIgnoringCase(entry.first, family); });
@@ -253,19 +275,16 @@ FaceDescription DescribeFace(FT_Face face, const std::string& path, int index) {
     described.weight = weight;
     described.slant = slant;
 
-    if (unicode && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
-        described.coverage.assign(0x10000, false);
-        FT_UInt glyph = 0;
-        for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
-            if (c < 0x10000) described.coverage[c] = true;
-    }
-    bool korean = !described.coverage.empty();
-    for (char32_t c = 0x3131; korean && c <= 0x3163; ++c) korean = described.Has(c);
+    // Korean and Latin coverage by the character map's lookups alone.
+    const bool mapped = unicode && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+    const auto has = [face](char32_t c) { return FT_Get_Char_Index(face, c) != 0; };
+    bool korean = mapped;
+    for (char32_t c = 0x3131; korean && c <= 0x3163; ++c) korean = has(c);
     for (char32_t c = 0xAC00; korean && c <= 0xD7A3; ++c)
-        if (KsX1001Code(c) != 0) korean = described.Has(c);
+        if (KsX1001Code(c) != 0) korean = has(c);
     described.korean = korean;
-    bool letters = !described.coverage.empty();
-    for (char32_t c = 'A'; letters && c <= 'Z'; ++c) letters = described.Has(c) && described.Has(c + 0x20);
+    bool letters = mapped;
+    for (char32_t c = 'A'; letters && c <= 'Z'; ++c) letters = has(c) && has(c + 0x20);
     described.letters = letters;
     return described;
 }

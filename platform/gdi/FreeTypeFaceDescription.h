@@ -8,6 +8,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,12 +39,24 @@ struct FaceDescription {
     bool korean = false;   // has the Hangul of KS X 1001 and the compatibility jamo
     bool letters = false;  // has A-Z and a-z
     // Whether the face has each code point 0x0000-0xFFFF, through its
-    // Unicode character map (empty for a face without one).
-    std::vector<bool> coverage;
-
-    bool Has(char32_t codePoint) const { return codePoint < coverage.size() && coverage[codePoint]; }
+    // Unicode character map (empty for a face without one): read from the
+    // file the first time it is asked for (a fallback face, or one ranked
+    // for the fallback list), as most faces never are. Thread-safe; the
+    // description's copies share it. Throws std::bad_alloc for want of
+    // memory.
+    const std::vector<bool>& Coverage() const;
+    bool Has(char32_t codePoint) const {
+        const std::vector<bool>& coverage = Coverage();
+        return codePoint < coverage.size() && coverage[codePoint];
+    }
     // Whether one of its family names is `family`, ignoring ASCII case.
     bool Named(const std::string& family) const;
+
+    struct LazyCoverage {
+        std::once_flag read;
+        std::vector<bool> coverage;
+    };
+    std::shared_ptr<LazyCoverage> lazyCoverage = std::make_shared<LazyCoverage>();
 };
 
 // Describes `face`, face `index` of `path`; the caller keeps the face.

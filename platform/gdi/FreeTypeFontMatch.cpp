@@ -68,10 +68,10 @@ FaceChoice ChoiceFor(const FaceDescription& face, const FontRequest& request, co
 std::vector<bool> CoverageOf(const FontFile* file, const FontListsLock& lock) {
     const auto same = [file](const FaceDescription& face) { return &FontFile::Named(face.path, face.index) == file; };
     for (const auto& face : lock.Installed())
-        if (same(*face)) return face->coverage;
+        if (same(*face)) return face->Coverage();
     for (const auto& [path, added] : lock.PrivateFiles())
         for (const FaceDescription& face : added.faces)
-            if (same(face)) return face.coverage;
+            if (same(face)) return face.Coverage();
     return {};
 }
 
@@ -128,8 +128,9 @@ const FontMatch::Fallbacks& FontMatch::SortedFallbacks() const {
         for (auto& face : Ranked(lock.Installed(), request_, requestedFamily_)) {
             const FaceChoice choice = ChoiceFor(*face, request_, requestedFamily_);
             bool adds = false;
-            for (std::size_t c = 0; c < face->coverage.size(); ++c)
-                if (face->coverage[c] && !covered[c]) covered[c] = adds = true;
+            const std::vector<bool>& coverage = face->Coverage();
+            for (std::size_t c = 0; c < coverage.size(); ++c)
+                if (coverage[c] && !covered[c]) covered[c] = adds = true;
             // The primary face was asked already.
             if (adds && choice.file != primary_.file) fallbacks->faces.push_back({std::move(face), choice});
         }

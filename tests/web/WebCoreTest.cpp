@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct SplitCase {
     std::vector<std::string> makeArgs;  // without -o and --report
     std::vector<int> splits;            // where the slices start after the first
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class DrawnInSlices : public ::testing::TestWithParam<SplitCase> {};
 
