@@ -5,14 +5,18 @@
 namespace typoran {
 
 void LegibilityCounting::Start(const MakeRequest& request, const GlyphStyle& style,
-                               const std::vector<CodePoint>& converted) {
+                               const std::vector<CodePoint>& converted, bool threads) {
     if (!request.countLegibility) return;
     sample_ = LegibilitySample(converted);
     for (const CodePoint cp : sample_) shifts_.push_back(ShiftFor(cp, request.shift, request.rangeShifts));
-    const auto measure = [this, &style, workers = request.workers] {
+    const auto measure = [this, &style, workers = threads ? request.workers : 1] {
         return MeasureSampleOutlines(style, sample_, shifts_, workers);
     };
     // Without a thread to spare, it is measured when counted.
+    if (!threads) {
+        outlines_ = std::async(std::launch::deferred, measure);
+        return;
+    }
     try {
         outlines_ = std::async(std::launch::async, measure);
     } catch (const std::system_error&) {

@@ -25,7 +25,10 @@ public:
     // When `request` asks for the counts, starts measuring the outlines of
     // the sample of `converted` (code-point order) in `style` on a thread
     // of its own, with the request's workers; `style` must outlive Count.
-    void Start(const MakeRequest& request, const GlyphStyle& style, const std::vector<CodePoint>& converted);
+    // Without `threads` (a run of one worker, or a page's module that has
+    // none), it starts no thread and measures when counted.
+    void Start(const MakeRequest& request, const GlyphStyle& style, const std::vector<CodePoint>& converted,
+               bool threads);
 
     // Puts into `report` the counts of `image`'s cells against the outlines
     // Start measured, leaving out the glyphs that this run's face did not

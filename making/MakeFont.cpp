@@ -22,9 +22,16 @@ namespace typoran {
 namespace {
 
 // Runs `task` on a thread of its own, or later on the calling thread when
-// the system gives no thread: work that can go on beside the rest.
+// the system gives no thread or `aside` is false (a run of one worker
+// starts no thread at all): work that can go on beside the rest.
 template <typename Task>
-std::future<std::invoke_result_t<Task>> RunAside(Task task) {
+std::future<std::invoke_result_t<Task>> RunAside(Task task, bool aside) {
+    if (!aside) return std::async(std::launch::deferred, task);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has one thread, and there libc++'s std::async
+    // waits forever for the thread it could not start instead of throwing.
+    return std::async(std::launch::deferred, task);
+#endif
     try {
         return std::async(std::launch::async, task);
     } catch (const std::system_error&) {
@@ -219,14 +226,40 @@ int CharacterCount(const MakeRequest& request) {
     return request.characters.empty() ? int(request.codePoints.CodePoints().size()) : int(request.characters.size());
 }
 
+Expected<std::vector<DrawnGlyph>> DrawCharacterSlice(const MakeRequest& request, int first, int count) {
+    const int total = CharacterCount(request);
+    if (first < 0 || count < 0 || first > total || count > total - first)
+        return Failure{"characters " + std::to_string(first) + " to " + std::to_string(first + count) +
+                       " are past the " + std::to_string(total) + " characters to convert"};
+    std::vector<CharacterToDraw> listed;
+    if (request.characters.empty()) {
+        const std::vector<CodePoint> all = request.codePoints.CodePoints();
+        listed = CharactersOf(std::span(all).subspan(std::size_t(first), std::size_t(count)));
+    }
+    const std::span<const CharacterToDraw> characters =
+        request.characters.empty() ? std::span<const CharacterToDraw>(listed)
+                                   : std::span(request.characters).subspan(std::size_t(first), std::size_t(count));
+    std::vector<POINT> shifts;
+    if (!request.rangeShifts.empty())
+        for (const CharacterToDraw& character : characters)
+            shifts.push_back(ShiftFor(character.codePoint, request.shift, request.rangeShifts));
+    ConversionRun run;
+    run.workers = 1;
+    run.shifts = shifts;
+    return ConvertCharacters(StyleOf(request), characters, run).glyphs;
+}
+
 Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
     const GlyphStyle style = StyleOf(request);
+    // A run of one worker, or of glyphs drawn elsewhere (by a worker of a
+    // page that has no threads), starts no thread.
+    const bool threads = request.workers > 1 && hooks.drawn.empty();
     std::vector<CodePoint> converted;
     std::future<std::vector<CharacterToDraw>> listing;
     if (request.characters.empty()) {
         converted = request.codePoints.CodePoints();
         // Their code-page strings are looked up beside the face's matching.
-        listing = RunAside([&converted] { return CharactersOf(converted); });
+        listing = RunAside([&converted] { return CharactersOf(converted); }, threads);
     } else {
         for (const CharacterToDraw& character : request.characters) converted.push_back(character.codePoint);
         std::sort(converted.begin(), converted.end());
@@ -245,17 +278,17 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     // Which characters the face lacks is worked out beside the drawing.
     std::future<std::map<std::string, std::vector<CodePoint>>> lacking;
     if (request.findLacking)
-        lacking = RunAside([&style, &family = report.resolution.family, &converted] {
-            return LackingCharacters(style, family, converted);
-        });
+        lacking = RunAside([&style, &family = report.resolution.family,
+                            &converted] { return LackingCharacters(style, family, converted); },
+                           threads);
     LegibilityCounting legibility;
-    legibility.Start(request, style, converted);
+    legibility.Start(request, style, converted, threads);
 
     const std::vector<CharacterToDraw> listed = listing.valid() ? listing.get() : std::vector<CharacterToDraw>{};
     const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
     const int total = int(characters.size());
     ConversionRun run;
-    run.workers = request.workers;
+    run.workers = threads ? request.workers : 1;
     run.startWorker = request.startWorker;
     run.cancelled = hooks.cancelled;
     run.window = hooks.window;
@@ -266,11 +299,19 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
             shifts.push_back(ShiftFor(character.codePoint, request.shift, request.rangeShifts));
     run.shifts = shifts;
     if (hooks.progress) run.progress = [&hooks, total](int done) { hooks.progress(done, total); };
-    const DrawnCharacters drawn = ConvertCharacters(style, characters, run);
+    DrawnCharacters drawn;
+    if (hooks.drawn.empty()) {
+        drawn = ConvertCharacters(style, characters, run);
+    } else {
+        if (hooks.drawn.size() != characters.size())
+            return Failure{"the glyphs drawn are " + std::to_string(hooks.drawn.size()) + ", not the " +
+                           std::to_string(characters.size()) + " characters to convert"};
+        drawn.glyphs.assign(hooks.drawn.begin(), hooks.drawn.end());
+    }
     if (lacking.valid()) report.lacking = lacking.get();
     if (drawn.cancelled) return Failure{"the conversion was stopped before it was done"};
     made.workers = drawn.workers;
-    made.workersAsked = hooks.window != nullptr ? 1 : WorkersFor(request.workers, total);
+    made.workersAsked = hooks.window != nullptr ? 1 : WorkersFor(run.workers, total);
 
     const FontImage& start = StartOf(request);
     made.image = std::make_unique<FontImage>(start);
