@@ -249,6 +249,7 @@ FaceDescription DescribeFace(FT_Face face, const std::string& path, int index) {
     described.outline = FT_IS_SCALABLE(face);
     if (face->style_name != nullptr) described.style = face->style_name;
     const bool unicode = HasUnicodeMap(face);
+    described.unicode = unicode;
     if (FT_IS_SFNT(face)) described.families = NameTableFamilies(face);
     if (described.families.empty() && face->family_name != nullptr)
         described.families.emplace_back(face->family_name, unicode ? "en" : "");

@@ -36,6 +36,7 @@ struct FaceDescription {
     int width = kNormalWidth;
     long version = 0;  // the head table's font revision, 16.16
     bool outline = true;
+    bool unicode = true;   // it has a Unicode character map (not a bitmap font of a legacy code)
     bool korean = false;   // has the Hangul of KS X 1001 and the compatibility jamo
     bool letters = false;  // has A-Z and a-z
     // Whether the face has each code point 0x0000-0xFFFF, through its

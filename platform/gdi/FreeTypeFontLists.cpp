@@ -77,6 +77,9 @@ void ReadInstalled(FontLists& lists, FolderListing listing) {
         const FreeTypeLibrary library(raw);
         for (const auto& file : listing.files)
             for (FaceDescription& face : DescribeFontFile(library.get(), std::get<0>(file))) {
+                // A bitmap font of a legacy code (KS X 1001) is used by path
+                // only, as fontconfig does not list one either.
+                if (!face.unicode) continue;
                 // An installed face whose style is plainly Bold is bold
                 // whatever its weight class says, as the desktop's font
                 // configuration has it for the semi-bold classes of the
