@@ -42,7 +42,18 @@ function allFiles() {
 const workerCount = Math.max(1, Number(params.get('workers')) || navigator.hardwareConcurrency || 4);
 const preview = new CoreWorker();
 let pool = null;
-const poolReady = () => (pool ??= new ConversionPool(workerCount));
+// Every worker holds its own copy of every font: together they stay within
+// this much memory, whatever the number of cores.
+const MEMORY_BUDGET = 1536 * 1024 * 1024, MODULE_BYTES = 64 * 1024 * 1024;
+function affordableWorkers() {
+  const fonts = allFiles().reduce((n, f) => n + f.bytes.length, 0);
+  return Math.max(1, Math.min(workerCount, Math.floor(MEMORY_BUDGET / (fonts + MODULE_BYTES))));
+}
+function poolReady() {
+  pool ??= new ConversionPool(affordableWorkers());
+  pool.shrinkTo(affordableWorkers());
+  return pool;
+}
 
 // ---- messages ------------------------------------------------------------
 function say(text, ok = false) {
@@ -358,6 +369,7 @@ async function make() {
   const progress = $('progress');
   progress.value = 0;
   const myPool = poolReady();
+  document.body.dataset.workers = String(myPool.workers.length);
   try {
     const r = await myPool.make(makeArguments(o), allFiles(), FOLDERS, (done, total) => {
       progress.value = total ? done / total : 1;

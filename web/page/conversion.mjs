@@ -15,6 +15,12 @@ export class ConversionPool {
     this.workers = Array.from({ length: this.size }, () => new CoreWorker());
   }
 
+  // Ends the workers past the first `size`: each holds every font, so a
+  // large set of installed fonts leaves room for fewer.
+  shrinkTo(size) {
+    for (const w of this.workers.splice(Math.max(1, size))) w.terminate();
+  }
+
   // Ends every worker at once (the cancel button); the pool cannot be used after.
   terminate() {
     for (const w of this.workers) w.terminate();

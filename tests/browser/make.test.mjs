@@ -1,0 +1,44 @@
+// The page makes the same bytes as the native kvfont for the same options:
+// one page, one dropped font file, a make for each row of the table.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { writeFileSync } from 'node:fs';
+import {
+  startServer, startBrowser, openPage, giveFont, makeAndDownload, setChoices, nativeMake, scratch, NANUM_BOLD,
+} from './harness.mjs';
+
+test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeout: 600000 }, async () => {
+  const server = await startServer();
+  const t = await startBrowser();
+  const own = scratch();
+  try {
+    // A starting file with other letters than NanumGothic's.
+    const base = nativeMake(['--font-file', '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', '--ascii']);
+    const basePath = path.join(own.dir, 'base.FNT');
+    writeFileSync(basePath, base.bytes);
+
+    await openPage(t.page, server.url);
+    await giveFont(t.page, NANUM_BOLD);
+    const cases = [
+      { name: 'the default', choices: {}, args: [] },
+      { name: 'a range', choices: { ranges: 'U+0020-U+007E U+00C0-U+00FF' }, args: ['--range', 'U+0020-U+007E', '--range', 'U+00C0-U+00FF'] },
+      { name: '--legible', choices: { ranges: '', legible: true }, args: ['--legible'] },
+      { name: 'a base', choices: { legible: false, hangul: true }, base: basePath, args: ['--hangul', '--base', basePath] },
+    ];
+    for (const c of cases) {
+      await setChoices(t.page, c.choices);
+      if (c.base) await (await t.page.$('#base-file')).uploadFile(c.base);
+      const made = await makeAndDownload(t, { timeout: 180000 });
+      const native = nativeMake(['--font-file', NANUM_BOLD, ...c.args]);
+      assert.equal(made.name, native.name, c.name);
+      assert.equal(made.bytes.length, 4784128, c.name);
+      assert.ok(made.bytes.equals(native.bytes), `${c.name}: the page's file differs from kvfont's`);
+    }
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+    server.stop();
+    own.remove();
+  }
+});
