@@ -9,7 +9,7 @@
 // TYPORAN_ARTIFACTS (where screenshots go), TYPORAN_CHROMIUM (default /usr/bin/chromium).
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { mkdtempSync, rmSync, readdirSync, readFileSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, rmSync, readdirSync, readFileSync, mkdirSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +18,20 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const kvfont = process.env.TYPORAN_KVFONT || path.join(root, 'build', 'cli', 'kvfont');
 const nodeModules = process.env.TYPORAN_NODE_MODULES || path.join(root, 'build', 'browser-tests', 'node_modules');
+
+// Without the built page or the npm modules there is nothing to test: the
+// test is skipped (77, CTest's SKIP_RETURN_CODE) unless it is required.
+{
+  const site = process.env.TYPORAN_SITE;
+  const lacking = [
+    ...(site && !existsSync(path.join(site, 'typoran-core.mjs')) ? [`the built page (${site}; ./build.sh web builds it)`] : []),
+    ...(!existsSync(path.join(nodeModules, 'puppeteer-core')) ? [`the npm modules (${nodeModules}; npm ci in tests/browser)`] : []),
+  ];
+  if (lacking.length > 0) {
+    console.error(`lacking ${lacking.join(' and ')}`);
+    process.exit(process.env.TYPORAN_BROWSER_TESTS_REQUIRED === '1' ? 1 : 77);
+  }
+}
 const puppeteer = createRequire(path.join(nodeModules, 'index.js'))('puppeteer-core');
 
 export const NANUM_BOLD = '/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf';
