@@ -102,19 +102,19 @@ export async function startBrowser({ language = 'en-US' } = {}) {
   }
 }
 
-// Opens the page and waits until its script has filled in its texts.
+// Opens the page and waits for its first preview (the starting file's cells).
 export async function openPage(page, url) {
   await deadline(page.goto(url, { waitUntil: 'load' }), 20000, 'page load');
-  await page.waitForFunction(() => document.getElementById('make').textContent !== '', { timeout: 10000 });
+  await page.waitForFunction(() => document.body.dataset.firstPreviewMs !== undefined, { timeout: 20000 });
 }
 
 // Gives the page the font file at `file` through its file input and waits
-// for the preview of it.
+// for the preview drawn with it.
 export async function giveFont(page, file) {
   const input = await page.$('#font-file');
-  const shown = await page.$eval('#preview', (e) => e.dataset.shown || '');
   await input.uploadFile(file);
-  await page.waitForFunction((before) => (document.getElementById('preview').dataset.shown || '') !== before, { timeout: 30000 }, shown);
+  await page.waitForFunction((name) => (document.getElementById('preview').dataset.face || '').includes(`/fonts/user/${name}"`),
+    { timeout: 30000 }, path.basename(file));
 }
 
 // Presses make and waits for the download link: gives {name, bytes} of the

@@ -26,6 +26,11 @@ for (const l of languages)
       assert.deepEqual(empty, []);
       await giveFont(t.page, NANUM_BOLD);
       await t.page.screenshot({ path: path.join(ensureArtifacts(), `page-${l.lang}.png`), fullPage: true });
+      // At 200 % zoom a 1280-pixel window is 640 CSS pixels wide: the page
+      // reflows into it, with nothing to scroll sideways.
+      await t.page.setViewport({ width: 640, height: 900, deviceScaleFactor: 2 });
+      assert.ok(await t.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), 'the page scrolls sideways at 200 %');
+      await t.page.screenshot({ path: path.join(ensureArtifacts(), `page-${l.lang}-200.png`) });
       assert.deepEqual(t.errors, []);
     } finally {
       await t.close();

@@ -5,7 +5,7 @@ import { makeArguments, compareArguments, previewArguments, parseRange, Folders 
 import { textsFor } from './texts.mjs';
 import { CoreWorker } from './core-client.mjs';
 import { ConversionPool } from './conversion.mjs';
-import { drawText, drawCell, cellCanvas, width, codeUnits, GLYPH } from './cells.mjs';
+import { drawText, drawCell, cellCanvas, width, codeUnits } from './cells.mjs';
 import { readFontFile, readBaseFile, readOverrideFile, safeName } from './fonts.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -229,18 +229,45 @@ function gridCodePoints() {
   return cps;
 }
 
+// Marks the preview as shown; the first time, when since navigation.
+function previewShown(face) {
+  $('preview').dataset.shown = String(Date.now());
+  $('preview').dataset.face = face ? JSON.stringify(face) : '';
+  document.body.dataset.firstPreviewMs ??= String(Math.round(performance.now()));
+}
+
+// Without a face, the preview is the starting file's own cells (kvfont show).
+async function previewStartingFile(text) {
+  const r = await preview.call('run', { args: ['show', state.base ? state.base.path : '--base', '--text', text || ' ', '--scale', '2', '-o', `${Folders.out}/preview.png`] });
+  const png = r.files['preview.png'];
+  if (r.status !== 0 || !png) return firstLines(r.err);
+  const image = await createImageBitmap(new Blob([png], { type: 'image/png' }));
+  const canvas = $('preview-canvas');
+  canvas.width = image.width;
+  canvas.height = image.height;
+  canvas.getContext('2d').drawImage(image, 0, 0);
+  return null;
+}
+
 async function runPreview() {
   if (previewRunning) { previewAgain = true; return; }
   const o = readOptions();
   const status = $('preview-status');
-  if (!o.face) { status.textContent = t.previewNoFace; return; }
   previewRunning = true;
   status.textContent = t.previewWorking;
   try {
     const text = $('preview-text').value;
+    $('preview-canvas').setAttribute('aria-label', text);
+    await preview.holdFiles(allFiles(), FOLDERS);
+    if (!o.face) {
+      const error = await previewStartingFile(text);
+      status.textContent = error ?? t.previewNoFace;
+      status.classList.toggle('bad', !!error);
+      if (!error) previewShown();
+      return;
+    }
     const grid = gridCodePoints() ?? [];
     const args = ['make', ...previewArguments(o, [...codeUnits(text), ...grid])];
-    await preview.holdFiles(allFiles(), FOLDERS);
     const r = await preview.call('run', { args });
     const font = r.files['preview.FNT'];
     if (r.status !== 0 || !font) {
@@ -250,10 +277,9 @@ async function runPreview() {
       status.classList.remove('bad');
       const report = r.files['preview.json'] ? JSON.parse(new TextDecoder().decode(r.files['preview.json'])) : null;
       drawText($('preview-canvas'), font, text, 2);
-      $('preview-canvas').setAttribute('aria-label', text);
       drawGrid(font, report);
       status.textContent = t.previewShown;
-      $('preview').dataset.shown = String(Date.now());
+      previewShown(o.face);
     }
   } catch (e) {
     status.textContent = t.errWorker(e.message);
@@ -486,7 +512,10 @@ document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && making) 
 
 fillFaceLists();
 showCommandLine();
-$('preview-status').textContent = t.previewNoFace;
+runPreview();
 // Starts the conversion workers once the page is idle, so that their
 // modules load while the user chooses, without delaying the preview.
-(window.requestIdleCallback || ((f) => setTimeout(f, 500)))(() => poolReady());
+(window.requestIdleCallback || ((f) => setTimeout(f, 500)))(() => {
+  const warming = poolReady();
+  warming.warm().then(() => { document.body.dataset.workersReady = String(warming.workers.length); }, () => {});
+}, { timeout: 2000 });

@@ -15,6 +15,11 @@ export class ConversionPool {
     this.workers = Array.from({ length: this.size }, () => new CoreWorker());
   }
 
+  // Resolves when every worker's module has loaded.
+  warm() {
+    return Promise.all(this.workers.map((w) => w.call('clear', { dir: '/out' })));
+  }
+
   // Ends the workers past the first `size`: each holds every font, so a
   // large set of installed fonts leaves room for fewer.
   shrinkTo(size) {
