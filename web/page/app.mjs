@@ -292,6 +292,8 @@ async function runPreview() {
 // Any change of a choice: the command line now, the preview a moment later.
 function changed() {
   showCommandLine();
+  $('base-name').textContent = state.base ? t.given(state.base.name) : '';
+  $('override-names').textContent = state.overrides.length ? t.given(state.overrides.map((o) => o.name).join(', ')) : '';
   clearTimeout(previewTimer);
   previewTimer = setTimeout(runPreview, 150);
 }
@@ -459,24 +461,11 @@ async function compare() {
 }
 
 // ---- wiring --------------------------------------------------------------
-$('font-file').addEventListener('change', (e) => { addFontFiles([...e.target.files]); e.target.value = ''; });
-const drop = $('drop');
-drop.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
-drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-drop.addEventListener('drop', (e) => {
-  e.preventDefault();
-  drop.classList.remove('over');
-  addFontFiles([...e.dataTransfer.files]);
-});
-$('local-fonts').addEventListener('click', useInstalledFonts);
-
-$('base-file').addEventListener('change', async (e) => {
-  const file = e.target.files[0];
-  if (!file) return;
+async function setBase(file) {
   const read = await readBaseFile(file);
   if (read.error) {
     state.base = null;
-    e.target.value = '';
+    $('base-file').value = '';
     hideDownloads();
     say(read.error(t));
   } else {
@@ -484,20 +473,46 @@ $('base-file').addEventListener('change', async (e) => {
     say('');
   }
   changed();
-});
-$('base-clear').addEventListener('click', () => { state.base = null; $('base-file').value = ''; changed(); });
+}
 
-$('override-files').addEventListener('change', async (e) => {
-  const texts = [], overrides = [];
-  for (const file of e.target.files) {
+// Override images: added to those given before (a new image of a code point replaces the older).
+async function addOverrides(files) {
+  const texts = [];
+  for (const file of files) {
     const read = await readOverrideFile(file);
-    if (read.error) texts.push(read.error(t));
-    else overrides.push({ name: read.name, path: `${Folders.overrides}/${read.name}`, bytes: read.bytes, token: ++tokens });
+    if (read.error) { texts.push(read.error(t)); continue; }
+    const entry = { name: read.name, path: `${Folders.overrides}/${read.name.toUpperCase().replace(/\.PNG$/, '.png')}`, bytes: read.bytes, token: ++tokens };
+    state.overrides = state.overrides.filter((o) => o.path !== entry.path).concat(entry);
   }
-  if (texts.length > 0) { hideDownloads(); say(texts.join('\n')); e.target.value = ''; state.overrides = []; }
-  else { state.overrides = overrides; say(''); }
+  if (texts.length > 0) { hideDownloads(); say(texts.join('\n')); } else say('');
   changed();
+}
+
+// A drop anywhere on the page: a .FNT is the starting file, a U+XXXX.png an
+// override, anything else a font file.
+async function dropped(files) {
+  const fnt = files.filter((f) => /\.fnt$/i.test(f.name));
+  const png = files.filter((f) => /\.png$/i.test(f.name) && /^U\+/i.test(f.name));
+  const fonts = files.filter((f) => !fnt.includes(f) && !png.includes(f));
+  if (fnt.length > 0) await setBase(fnt[fnt.length - 1]);
+  if (png.length > 0) await addOverrides(png);
+  if (fonts.length > 0) await addFontFiles(fonts);
+}
+
+$('font-file').addEventListener('change', (e) => { addFontFiles([...e.target.files]); e.target.value = ''; });
+const drop = $('drop');
+document.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
+document.addEventListener('dragleave', (e) => { if (!e.relatedTarget) drop.classList.remove('over'); });
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  drop.classList.remove('over');
+  dropped([...e.dataTransfer.files]);
 });
+$('local-fonts').addEventListener('click', useInstalledFonts);
+
+$('base-file').addEventListener('change', (e) => { if (e.target.files[0]) setBase(e.target.files[0]); });
+$('base-clear').addEventListener('click', () => { state.base = null; $('base-file').value = ''; changed(); });
+$('override-files').addEventListener('change', (e) => { addOverrides([...e.target.files]); e.target.value = ''; });
 $('override-clear').addEventListener('click', () => { state.overrides = []; $('override-files').value = ''; changed(); });
 
 $('widths').addEventListener('change', () => { $('fixed-width').hidden = $('widths').value !== 'fixed:N'; });
