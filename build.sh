@@ -139,8 +139,8 @@ case "$command" in
     QT_QPA_PLATFORM=xcb xvfb-run -a "$ROOT/build/bench/typoran_job_bench"
     ;;
   web)
+    # web/build-web.sh builds the native tools it needs itself (build-web/host).
     ensure_packages "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-    configure_and_build build
     build_web
     # Prints the address; Ctrl-C stops it.
     exec python3 "$ROOT/web/serve.py" "$ROOT/build-web/site" "$@"

@@ -11,6 +11,11 @@ const languages = [
   { language: 'en-US', lang: 'en', make: 'Make the font file', title: /player font/ },
 ];
 
+test('every text of the page is there in both languages', async () => {
+  const { allTexts } = await import('../../web/page/texts.mjs');
+  assert.deepEqual(Object.keys(allTexts.ko).sort(), Object.keys(allTexts.en).sort());
+});
+
 for (const l of languages)
   test(`the page in ${l.language}`, { timeout: 120000 }, async () => {
     const server = await startServer();

@@ -423,7 +423,11 @@ async function make() {
     say(t.made(name), true);
     document.body.dataset.madeMs = String(Math.round(performance.now() - started));
   } catch (e) {
-    if (e.message !== 'cancelled') say(t.errWorker(e.message));
+    if (e.message !== 'cancelled') {
+      say(t.errWorker(e.message));
+      // A module that failed may be left unusable: the next make starts afresh.
+      if (pool === myPool) { pool.terminate(); pool = null; }
+    }
   } finally {
     if (pool === myPool || !pool) setMaking(false);
   }
