@@ -233,7 +233,10 @@ function gridCodePoints() {
 function previewShown(face) {
   $('preview').dataset.shown = String(Date.now());
   $('preview').dataset.face = face ? JSON.stringify(face) : '';
-  document.body.dataset.firstPreviewMs ??= String(Math.round(performance.now()));
+  if (document.body.dataset.firstPreviewMs === undefined) {
+    document.body.dataset.firstPreviewMs = String(Math.round(performance.now()));
+    startPool();
+  }
 }
 
 // Without a face, the preview is the starting file's own cells (kvfont show).
@@ -534,7 +537,13 @@ showCommandLine();
 runPreview();
 // Starts the conversion workers once the page is idle, so that their
 // modules load while the user chooses, without delaying the preview.
-(window.requestIdleCallback || ((f) => setTimeout(f, 500)))(() => {
+// The conversion workers load once the first preview is shown (or after a
+// few seconds without one), so that their modules do not delay it.
+let poolStarted = false;
+function startPool() {
+  if (poolStarted) return;
+  poolStarted = true;
   const warming = poolReady();
   warming.warm().then(() => { document.body.dataset.workersReady = String(warming.workers.length); }, () => {});
-}, { timeout: 2000 });
+}
+setTimeout(startPool, 3000);
