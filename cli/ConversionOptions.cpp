@@ -88,6 +88,8 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         if (!added) return added.failure();
         family = *added;
         settings.fontFile = *fontFile;
+        settings.fontFileAdded =
+            std::shared_ptr<const void>(nullptr, [path = *fontFile](const void*) { RemoveFontFileFace(path); });
     } else {
         if (face == nullptr || face->empty())
             return Failure{std::string(command) +

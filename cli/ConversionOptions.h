@@ -3,6 +3,7 @@
 // the face, its size and weight, and kvfont's own rendering choices and
 // shift. Left out, each gives what the dialog does.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ struct ConversionSettings {
     // one worker, the caller sets more.
     MakeRequest request;
     std::string fontFile;  // --font-file as given (UTF-8); empty for --face
+    // Keeps --font-file added for this process while the settings (or a
+    // copy) live; the last one to go takes it back.
+    std::shared_ptr<const void> fontFileAdded;
 };
 
 // Reads --face or --font-file (one is required; the file, with

@@ -2,6 +2,8 @@
 // it, without a window; and, beyond the dialog, rendered as the user
 // chooses, with glyphs overridden by hand and a report in JSON.
 
+#include "cli/MakeCommand.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,21 +133,28 @@ Expected<> ReadOverrides(const ParsedArguments& arguments, MakeRequest& request,
 }
 
 int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    return RunMakeCommand(arguments, out, err, {});
+}
+
+}  // namespace
+
+Expected<MakeInvocation> ReadMakeInvocation(const ParsedArguments& arguments, std::ostream& err) {
     // Everything the command line says is checked before the rendering.
     if (!arguments.operands.empty())
-        return Report(err, "make takes no operands, but was given '" + arguments.operands.front() + "'");
+        return Failure{"make takes no operands, but was given '" + arguments.operands.front() + "'"};
+    MakeInvocation invocation;
     auto settings = ReadConversionOptions(arguments, "make");
-    if (!settings) return Report(err, settings.failure());
-    MakeRequest& request = settings->request;
+    if (!settings) return settings.failure();
+    invocation.settings = std::move(*settings);
+    MakeRequest& request = invocation.settings.request;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const auto jobs = arguments.Has(OptionId::Jobs)
                           ? ParseWholeNumber(*arguments.Value(OptionId::Jobs), 1, kMaxJobs, "--jobs")
                           : cores;
-    if (!jobs) return Report(err, jobs.failure());
+    if (!jobs) return jobs.failure();
     request.workers = *jobs;
-    std::unique_ptr<FontImage> base;
-    if (auto read = ReadExtension(arguments, request, base); !read) return Report(err, read.failure());
-    if (auto read = ReadCharsFrom(arguments, request, err); !read) return Report(err, read.failure());
+    TYPORAN_TRY(ReadExtension(arguments, request, invocation.base));
+    TYPORAN_TRY(ReadCharsFrom(arguments, request, err));
     // Neither range given means both, as the dialog starts; with --range,
     // only what is given.
     const bool anyRange =
@@ -155,35 +164,44 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
     const std::string* output = arguments.Value(OptionId::FontOutput);
     if (output != nullptr && arguments.Has(OptionId::Directory))
-        return Report(err, "make takes -C DIR or -o FILE, not both");
-    if (output != nullptr && output->empty()) return Report(err, "-o needs a file name");
+        return Failure{"make takes -C DIR or -o FILE, not both"};
+    if (output != nullptr && output->empty()) return Failure{"-o needs a file name"};
     auto directory = ReadOutputDirectory(arguments);
-    if (!directory) return Report(err, directory.failure());
-    const fs::path fontPath = output != nullptr ? fs::path(*output) : *directory / NewFontFileName(request.face);
-    std::vector<fs::path> outputs{fontPath};
+    if (!directory) return directory.failure();
+    invocation.fontPath = output != nullptr ? fs::path(*output) : *directory / NewFontFileName(request.face);
+    invocation.outputs = {invocation.fontPath};
     const std::string* reportPath = arguments.Value(OptionId::Report);
     if (reportPath != nullptr) {
-        if (reportPath->empty()) return Report(err, "--report needs a file name");
-        outputs.emplace_back(*reportPath);
+        if (reportPath->empty()) return Failure{"--report needs a file name"};
+        invocation.reportPath = fs::path(*reportPath);
+        invocation.outputs.emplace_back(*reportPath);
     }
-    for (const fs::path& path : outputs)
-        if (auto done = OutputFile::Check(path); !done) return Report(err, done.failure());
+    for (const fs::path& path : invocation.outputs) TYPORAN_TRY(OutputFile::Check(path));
     // The converted font file is an input no output may name. The --base
     // file may be the font output (it was read whole and is replaced
     // atomically), but not the report.
     std::vector<fs::path> inputs;
-    if (!settings->fontFile.empty()) inputs.emplace_back(settings->fontFile);
-    if (auto done = CheckDistinctFiles(inputs, outputs); !done) return Report(err, done.failure());
-    if (base && reportPath != nullptr)
-        if (auto done = CheckDistinctFiles(std::vector<fs::path>{request.baseFile}, std::vector<fs::path>{*reportPath});
-            !done)
-            return Report(err, done.failure());
-    if (auto read = ReadOverrides(arguments, request, err); !read) return Report(err, read.failure());
+    if (!invocation.settings.fontFile.empty()) inputs.emplace_back(invocation.settings.fontFile);
+    TYPORAN_TRY(CheckDistinctFiles(inputs, invocation.outputs));
+    if (invocation.base && reportPath != nullptr)
+        TYPORAN_TRY(CheckDistinctFiles(std::vector<fs::path>{request.baseFile}, std::vector<fs::path>{*reportPath}));
+    TYPORAN_TRY(ReadOverrides(arguments, request, err));
     request.checkFace = true;
     request.allowSubstitute = arguments.Has(OptionId::AllowSubstitute);
+    return invocation;
+}
+
+int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ostream& err,
+                   std::span<const DrawnGlyph> drawn) {
+    auto invocation = ReadMakeInvocation(arguments, err);
+    if (!invocation) return Report(err, invocation.failure());
+    const MakeRequest& request = invocation->settings.request;
+    const fs::path& fontPath = invocation->fontPath;
+    const std::optional<fs::path>& reportPath = invocation->reportPath;
 
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
     MakeHooks hooks;
+    hooks.drawn = drawn;
     if (showProgress)
         hooks.progress = [&err](int done, int total) {
             err << "\rrendering " << done << " of " << total << " characters" << std::flush;
@@ -203,20 +221,18 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
                 << " workers asked for: the system could not start more threads\n";
         made->report.written = fontPath;
         FinishedFont finished{made->image.get(), {}};
-        if (reportPath != nullptr) finished.alongside.push_back({*reportPath, ReportJson(made->report)});
+        if (reportPath) finished.alongside.push_back({*reportPath, ReportJson(made->report)});
         return finished;
     };
     if (auto written = WriteFontFile(fontPath, StartOf(request), finish); !written)
         return Report(err, written.failure());
 
     // Standard output that carries a file carries nothing else.
-    const bool toStandardOutput = std::any_of(outputs.begin(), outputs.end(), IsStandardOutput);
+    const bool toStandardOutput = std::any_of(invocation->outputs.begin(), invocation->outputs.end(), IsStandardOutput);
     std::ostream& told = toStandardOutput ? err : out;
     told << fontPath.string() << '\n' << ReportText(made->report);
     return kExitSuccess;
 }
-
-}  // namespace
 
 const Command kMakeCommand{
     .name = "make",

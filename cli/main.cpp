@@ -1,89 +1,23 @@
-// kvfont: font files for the player without a window. Finds the command,
-// reads its arguments with the shared option table and runs it.
+// kvfont: font files for the player without a window: the command line
+// (CommandLine.h) run in a process of its own.
 
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <limits>
-#include <new>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "io/StandardDescriptors.h"
 
 namespace {
 
 using namespace typoran::cli;
-
-void PrintUsage(std::ostream& out) {
-    out << "Usage: kvfont COMMAND [OPTION]... [OPERAND]...\n"
-           "Makes and inspects the font files of the player.\n"
-           "\n"
-           "Commands:\n";
-    for (const Command* command : AllCommands()) {
-        const std::string name(command->name);
-        out << "  " << name << std::string(8 - name.size(), ' ') << command->summary << '\n';
-    }
-    out << "\n"
-           "  kvfont --help            show this help\n"
-           "  kvfont --version         show the version\n"
-           "  kvfont COMMAND --help    show the help of COMMAND\n";
-}
-
-void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: kvfont " << command.name << ' ' << command.synopsis << "\n\n"
-        << command.description << "\nOptions:\n"
-        << OptionsHelp(command.options);
-}
-
-int Run(std::span<const std::string_view> args) {
-    if (args.empty()) return Report(std::cerr, "no command given; try 'kvfont --help'");
-    const std::string_view first = args.front();
-    if (first == "--help" || first == "-h") {
-        PrintUsage(std::cout);
-        return kExitSuccess;
-    }
-    if (first == "--version") {
-        std::cout << TYPORAN_VERSION << '\n';
-        return kExitSuccess;
-    }
-    for (const Command* command : AllCommands()) {
-        if (command->name != first) continue;
-        const std::string name(command->name);
-        auto arguments = ParseArguments(args.subspan(1), command->options);
-        if (!arguments)
-            return Report(std::cerr, name + ": " + arguments.failure().message + "; try 'kvfont " + name + " --help'");
-        if (arguments->Has(OptionId::Help)) {
-            PrintCommandHelp(*command, std::cout);
-            return kExitSuccess;
-        }
-        return command->run(*arguments, std::cout, std::cerr);
-    }
-    return Report(std::cerr, first.starts_with("-")
-                                 ? "unknown option '" + std::string(first) + "'; try 'kvfont --help'"
-                                 : "unknown command '" + std::string(first) + "'; try 'kvfont --help'");
-}
-
-// Runs the command; what it cannot do for want of memory or another
-// resource of the system ends in one line and exit 2, never in a core
-// dump. Unwinding removes the temporary files of unfinished outputs.
-int RunCatchingExhaustion(std::span<const std::string_view> args) {
-    try {
-        return Run(args);
-    } catch (const std::bad_alloc&) {
-        return Report(std::cerr, "out of memory");
-    } catch (const std::system_error& error) {
-        return Report(std::cerr, std::string("the system refused a resource: ") + error.code().message());
-    } catch (const std::exception& error) {
-        return Report(std::cerr, error.what());
-    }
-}
 
 // kvfont is a short-lived program of many threads. glibc's allocator would
 // hand freed memory back to the system as it goes (unmapping it, trimming
@@ -131,7 +65,7 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
-    int status = RunCatchingExhaustion(args);
+    int status = RunCommandLine(args, std::cout, std::cerr, TYPORAN_VERSION);
     // Output that never arrived (a full disk, a closed pipe) is a failure
     // too, or a script would take a truncated answer for the whole one.
     std::cout.flush();

@@ -127,7 +127,8 @@ int RunWorkers(int workers, const WorkerStart& start, int total, const std::func
         start ? start : [](std::function<void()> body) { return std::thread(std::move(body)); };
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(asked));
-    for (int worker = 0; worker < asked; ++worker) {
+    // One worker is the calling thread: a run of one starts no thread.
+    for (int worker = 0; asked > 1 && worker < asked; ++worker) {
         run.ThreadStarting();
         try {
             threads.push_back(startThread([&run] { run.WorkAsThread(); }));

@@ -51,8 +51,10 @@ int WorkersFor(int workers, int total, int chunk = kWorkerChunk);
 // its WorkerChunks, sets up what the worker draws with, and renders every
 // chunk Next gives it, of `chunk` items each but the last. The workers are
 // threads started with `start` (empty: std::thread), as many as WorkersFor
-// says; after the first that cannot be started, no more are tried, and when
-// none starts, the calling thread is the one worker. Otherwise the calling
+// says, when that is more than one; after the first that cannot be
+// started, no more are tried, and when one is asked for or none starts,
+// the calling thread is the one worker (a run of one starts no thread, as
+// where there are none, in a browser's worker). Otherwise the calling
 // thread only waits: drawing leaves a thread's FreeType faces open until
 // the thread ends, which would keep them in memory for the rest of the run.
 // `progress`, when given, is called on the calling thread at most ten

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <string_view>
 
@@ -26,10 +25,6 @@ namespace {
 // The fields of a tag that the player shows, by TagLib's property names.
 constexpr std::array<const char*, 7> kShownProperties{"TITLE",    "ARTIST", "ALBUM", "ALBUMARTIST",
                                                       "COMPOSER", "GENRE",  "LYRICS"};
-
-constexpr std::array<std::string_view, 19> kAudioExtensions{".mp3", ".flac", ".ogg", ".oga", ".opus", ".spx", ".m4a",
-                                                            ".m4b", ".mp4",  ".aac", ".wma", ".asf",  ".ape", ".wv",
-                                                            ".mpc", ".tta",  ".wav", ".aif", ".aiff"};
 
 // Which tags of the file being read had code page 949 in a Latin-1 field:
 // TagLib's decoders are called while a file is opened and know no file.
@@ -91,13 +86,6 @@ Failure Refused(const std::filesystem::path& path, const std::string& why) {
 }
 
 }  // namespace
-
-bool IsAudioFileName(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return std::find(kAudioExtensions.begin(), kAudioExtensions.end(), extension) != kAudioExtensions.end();
-}
 
 Expected<AudioTagText> ReadAudioTags(const std::filesystem::path& path) {
     // The system's reason for a file that cannot be opened, which TagLib

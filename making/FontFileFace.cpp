@@ -33,17 +33,26 @@ Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex) {
         return Failure{named +
                        " is not a font kvfont can read (TrueType, OpenType, a collection, or a bitmap "
                        "font with a strike: BDF, PCF)"};
-    if (faceIndex >= faces)
+    if (faceIndex >= faces) {
+        RemoveFontFileFace(path);
         return Failure{named + " holds " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
                        "; --face-index takes 0" + (faces == 1 ? "" : " to " + std::to_string(faces - 1)) + ", not " +
                        std::to_string(faceIndex)};
+    }
     const std::vector<std::string> families = platform::PrivateFontFamilies(narrow->c_str());
     const std::string family =
         std::size_t(faceIndex) < families.size() ? families[std::size_t(faceIndex)] : std::string();
     const auto utf8 = platform::Cp949ToUtf8(family);
-    if (family.empty() || !utf8)
+    if (family.empty() || !utf8) {
+        RemoveFontFileFace(path);
         return Failure{"face " + std::to_string(faceIndex) + " of " + named + " has no family name kvfont can use"};
+    }
     return *utf8;
+}
+
+void RemoveFontFileFace(const std::string& path) {
+    if (const auto narrow = platform::Utf8ToCp949(path))
+        RemoveFontResourceExA(narrow->c_str(), FR_PRIVATE | FR_NOT_ENUM, nullptr);
 }
 
 int FontFileFaceWeight(const std::string& path, int faceIndex) {

@@ -14,7 +14,12 @@ namespace typoran {
 // failure is one line naming the file: missing, unreadable, not a font
 // kvfont can read (an outline font, or a bitmap font with a strike), or a
 // face index past the faces it holds.
+// Nothing stays added when it fails.
 Expected<std::string> AddFontFileFace(const std::string& path, int faceIndex);
+
+// Takes back one AddFontFileFace of `path` that succeeded: the file is no
+// longer used once every add of it is taken back.
+void RemoveFontFileFace(const std::string& path);
 
 // The face's own weight, kNormalWeight or kBoldWeight (GlyphStyle.h), of
 // face `faceIndex` of `path` (UTF-8), once AddFontFileFace added it: bold

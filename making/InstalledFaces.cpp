@@ -8,6 +8,7 @@
 #include "making/GdiHandles.h"
 #include "making/Utf8.h"
 #include "platform/gdi/FontResolution.h"
+#include "platform/gdi/FontsGeneration.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/ListOrder.h"
@@ -175,5 +176,7 @@ std::string SimilarNamesHint(const std::string& name) {
     if (!similar.empty()) hint += "?";
     return hint;
 }
+
+bool RereadInstalledFonts() { return platform::RescanInstalledFonts(); }
 
 }  // namespace typoran

@@ -38,4 +38,9 @@ std::vector<std::string> SimilarNames(const std::string& name, const std::vector
 // faces' lists them" when none is.
 std::string SimilarNamesHint(const std::string& name);
 
+// Reads the installed fonts again when their files changed since they were
+// read, in a build that matches fonts without fontconfig (whose folders, in
+// a browser, gain the fonts the user allows); gives whether they were.
+bool RereadInstalledFonts();
+
 }  // namespace typoran

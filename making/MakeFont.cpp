@@ -21,9 +21,11 @@ namespace typoran {
 namespace {
 
 // Runs `task` on a thread of its own, or later on the calling thread when
-// the system gives no thread: work that can go on beside the rest.
+// the system gives no thread or `aside` is false (a run of one worker
+// starts no thread at all): work that can go on beside the rest.
 template <typename Task>
-std::future<std::invoke_result_t<Task>> RunAside(Task task) {
+std::future<std::invoke_result_t<Task>> RunAside(Task task, bool aside) {
+    if (!aside) return std::async(std::launch::deferred, task);
     try {
         return std::async(std::launch::async, task);
     } catch (const std::system_error&) {
@@ -218,6 +220,29 @@ int CharacterCount(const MakeRequest& request) {
     return request.characters.empty() ? int(request.codePoints.CodePoints().size()) : int(request.characters.size());
 }
 
+Expected<std::vector<DrawnGlyph>> DrawCharacterSlice(const MakeRequest& request, int first, int count) {
+    const int total = CharacterCount(request);
+    if (first < 0 || count < 0 || first > total || count > total - first)
+        return Failure{"characters " + std::to_string(first) + " to " + std::to_string(first + count) +
+                       " are past the " + std::to_string(total) + " characters to convert"};
+    std::vector<CharacterToDraw> listed;
+    if (request.characters.empty()) {
+        const std::vector<CodePoint> all = request.codePoints.CodePoints();
+        listed = CharactersOf(std::span(all).subspan(std::size_t(first), std::size_t(count)));
+    }
+    const std::span<const CharacterToDraw> characters =
+        request.characters.empty() ? std::span<const CharacterToDraw>(listed)
+                                   : std::span(request.characters).subspan(std::size_t(first), std::size_t(count));
+    std::vector<POINT> shifts;
+    if (!request.rangeShifts.empty())
+        for (const CharacterToDraw& character : characters)
+            shifts.push_back(ShiftFor(character.codePoint, request.shift, request.rangeShifts));
+    ConversionRun run;
+    run.workers = 1;
+    run.shifts = shifts;
+    return ConvertCharacters(StyleOf(request), characters, run).glyphs;
+}
+
 Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
     const GlyphStyle style = StyleOf(request);
     std::vector<CodePoint> converted;
@@ -225,7 +250,7 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     if (request.characters.empty()) {
         converted = request.codePoints.CodePoints();
         // Their code-page strings are looked up beside the face's matching.
-        listing = RunAside([&converted] { return CharactersOf(converted); });
+        listing = RunAside([&converted] { return CharactersOf(converted); }, request.workers > 1);
     } else {
         for (const CharacterToDraw& character : request.characters) converted.push_back(character.codePoint);
         std::sort(converted.begin(), converted.end());
@@ -244,9 +269,9 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     // Which characters the face lacks is worked out beside the drawing.
     std::future<std::map<std::string, std::vector<CodePoint>>> lacking;
     if (request.findLacking)
-        lacking = RunAside([&style, &family = report.resolution.family, &converted] {
-            return LackingCharacters(style, family, converted);
-        });
+        lacking = RunAside([&style, &family = report.resolution.family,
+                            &converted] { return LackingCharacters(style, family, converted); },
+                           request.workers > 1 && hooks.drawn.empty());
 
     const std::vector<CharacterToDraw> listed = listing.valid() ? listing.get() : std::vector<CharacterToDraw>{};
     const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
@@ -263,7 +288,15 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
             shifts.push_back(ShiftFor(character.codePoint, request.shift, request.rangeShifts));
     run.shifts = shifts;
     if (hooks.progress) run.progress = [&hooks, total](int done) { hooks.progress(done, total); };
-    const DrawnCharacters drawn = ConvertCharacters(style, characters, run);
+    DrawnCharacters drawn;
+    if (hooks.drawn.empty()) {
+        drawn = ConvertCharacters(style, characters, run);
+    } else {
+        if (hooks.drawn.size() != characters.size())
+            return Failure{"the glyphs drawn are " + std::to_string(hooks.drawn.size()) + ", not the " +
+                           std::to_string(characters.size()) + " characters to convert"};
+        drawn.glyphs.assign(hooks.drawn.begin(), hooks.drawn.end());
+    }
     if (lacking.valid()) report.lacking = lacking.get();
     if (drawn.cancelled) return Failure{"the conversion was stopped before it was done"};
     made.workers = drawn.workers;

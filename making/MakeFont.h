@@ -32,4 +32,11 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks =
 // The number of characters `request` draws.
 int CharacterCount(const MakeRequest& request);
 
+// Draws the characters [first, first + count) of `request`, in its drawing
+// order, on the calling thread alone, as MakeFont would draw them: slices
+// drawn apart (by other processes) and concatenated are MakeHooks::drawn.
+// Fails, with one line for a person, for a slice past the characters. An
+// exception thrown while drawing (std::bad_alloc) goes to the caller.
+Expected<std::vector<DrawnGlyph>> DrawCharacterSlice(const MakeRequest& request, int first, int count);
+
 }  // namespace typoran

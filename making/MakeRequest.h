@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct MakeHooks {
     // another on the calling thread, with the window's step between each
     // cell and its width.
     const WindowCanvas* window = nullptr;
+    // Not empty: the request's characters drawn elsewhere already (one
+    // glyph per character, in drawing order, as DrawCharacterSlice draws
+    // them), used instead of drawing them here; the caller keeps them.
+    std::span<const DrawnGlyph> drawn;
 };
 
 // The style the request's characters are drawn in.

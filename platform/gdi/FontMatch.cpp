@@ -1,7 +1,5 @@
 #include "platform/gdi/FontMatch.h"
 
-#include <map>
-
 #include "platform/gdi/PrivateFonts.h"
 #include "platform/kernel/CodePage.h"
 
@@ -70,7 +68,31 @@ FcPatternHandle ConfiguredPattern(const FontRequest& request, const std::string&
 
 }  // namespace
 
-std::unique_ptr<FontMatch> FontMatch::Make(const FontRequest& request, const FontConfigLock& lock) {
+namespace {
+
+// One face of the sorted fallback list.
+struct FallbackFace {
+    const FcPattern* font;     // in the sorted set
+    const FcCharSet* charset;  // the font's, in the sorted set
+    std::once_flag prepared;
+    FaceChoice choice;  // set once, under `prepared`
+};
+
+}  // namespace
+
+struct FontMatch::Fallbacks {
+    FcFontSetHandle sorted;
+    std::vector<std::unique_ptr<FallbackFace>> faces;
+};
+
+FontMatch::FontMatch() = default;
+FontMatch::~FontMatch() = default;
+
+// The request alone is kept, not fontconfig's pattern for it: a pattern
+// reaches its values through offsets, not pointers, so one that lives to
+// the end of the run looks like a leak to the leak checker.
+std::unique_ptr<FontMatch> FontMatch::Make(const FontRequest& request) {
+    const FontConfigLock lock;
     if (lock.Config() == nullptr) return nullptr;
     std::unique_ptr<FontMatch> match(new FontMatch);
     match->request_ = request;
@@ -106,95 +128,58 @@ std::unique_ptr<FontMatch> FontMatch::Make(const FontRequest& request, const Fon
     return match;
 }
 
-void FontMatch::SortFallbacks() const {
-    const FontConfigLock lock;
-    const FcPatternHandle pattern = ConfiguredPattern(request_, requestedFamily_, lock);
-    if (!pattern) return;
-    FcResult result = FcResultNoMatch;
-    // Trimmed: a font that adds no character to those before it is left out.
-    sorted_.reset(FcFontSort(lock.Config(), pattern.get(), FcTrue, nullptr, &result));
-    if (!sorted_) return;
-    for (int i = 0; i < sorted_->nfont; ++i) {
-        const FcPattern* font = sorted_->fonts[i];
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || charset == nullptr) continue;
-        const char* file = PatternString(font, FC_FILE);
-        int index = 0;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        // The primary face was asked already.
-        if (file == nullptr || &FontFile::Named(file, index) == primary_.file) continue;
-        auto fallback = std::make_unique<Fallback>();
-        fallback->font = font;
-        fallback->charset = charset;
-        fallbacks_.push_back(std::move(fallback));
-    }
-}
-
-const FaceChoice& FontMatch::Prepare(Fallback& fallback) const {
-    std::call_once(fallback.prepared, [&] {
+const FontMatch::Fallbacks& FontMatch::SortedFallbacks() const {
+    std::call_once(sorted_once_, [this] {
+        fallbacks_ = std::make_unique<Fallbacks>();
         const FontConfigLock lock;
         const FcPatternHandle pattern = ConfiguredPattern(request_, requestedFamily_, lock);
+        if (!pattern) return;
+        FcResult result = FcResultNoMatch;
+        // Trimmed: a font that adds no character to those before it is left out.
+        fallbacks_->sorted.reset(FcFontSort(lock.Config(), pattern.get(), FcTrue, nullptr, &result));
+        if (!fallbacks_->sorted) return;
+        for (int i = 0; i < fallbacks_->sorted->nfont; ++i) {
+            const FcPattern* font = fallbacks_->sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || charset == nullptr) continue;
+            const char* file = PatternString(font, FC_FILE);
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            // The primary face was asked already.
+            if (file == nullptr || &FontFile::Named(file, index) == primary_.file) continue;
+            auto fallback = std::make_unique<FallbackFace>();
+            fallback->font = font;
+            fallback->charset = charset;
+            fallbacks_->faces.push_back(std::move(fallback));
+        }
+    });
+    return *fallbacks_;
+}
+
+namespace {
+
+// The fallback face prepared for drawing `request`, once.
+const FaceChoice& Prepare(FallbackFace& fallback, const FontRequest& request, const std::string& requestedFamily) {
+    std::call_once(fallback.prepared, [&] {
+        const FontConfigLock lock;
+        const FcPatternHandle pattern = ConfiguredPattern(request, requestedFamily, lock);
         const FcPatternHandle prepared(
             pattern ? FcFontRenderPrepare(lock.Config(), pattern.get(), const_cast<FcPattern*>(fallback.font))
                     : nullptr);
-        fallback.choice = ChoiceFor(prepared ? prepared.get() : fallback.font, request_);
+        fallback.choice = ChoiceFor(prepared ? prepared.get() : fallback.font, request);
     });
     return fallback.choice;
 }
 
+}  // namespace
+
 const FaceChoice* FontMatch::FallbackFor(char32_t codePoint) const {
-    std::call_once(sorted_once_, [this] { SortFallbacks(); });
-    // The list is fixed from here on and a character set is only read, so
+    // The list is fixed once sorted and a character set is only read, so
     // this search takes no lock.
-    for (const auto& fallback : fallbacks_)
-        if (FcCharSetHasChar(fallback->charset, FcChar32(codePoint))) return &Prepare(*fallback);
+    for (const auto& fallback : SortedFallbacks().faces)
+        if (FcCharSetHasChar(fallback->charset, FcChar32(codePoint)))
+            return &Prepare(*fallback, request_, requestedFamily_);
     return nullptr;
-}
-
-std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request) {
-    struct Cache {
-        std::mutex mutex;
-        // By the private fonts' generation too: adding or removing one
-        // changes what a name matches.
-        std::map<std::pair<FontRequest, std::uint64_t>, std::shared_ptr<const FontMatch>> matches;
-    };
-    // Never destroyed: threads still drawing at exit use it.
-    static Cache* cache = new Cache;
-    // The thread's last request is looked at first, without a lock: the
-    // rasterizer asks for the same one thousands of times from several
-    // threads. Matches never leave the cache, so the memo stays valid.
-    thread_local FontRequest lastRequest;
-    thread_local std::uint64_t lastGeneration = 0;
-    thread_local std::shared_ptr<const FontMatch> lastMatch;
-    const std::uint64_t generation = PrivateFontsGeneration();
-    if (lastMatch && request == lastRequest && generation == lastGeneration) return lastMatch;
-
-    const auto key = std::make_pair(request, generation);
-    const auto cached = [&]() -> std::shared_ptr<const FontMatch> {
-        std::lock_guard lock(cache->mutex);
-        const auto it = cache->matches.find(key);
-        return it == cache->matches.end() ? nullptr : it->second;
-    };
-    std::shared_ptr<const FontMatch> match = cached();
-    if (!match) {
-        // Matched outside the cache's lock, so that drawing with fonts
-        // already matched never waits for fontconfig, but stored before
-        // fontconfig's lock is let go: threads that ask for the same
-        // request at once (kvfont's workers at their start) wait for the
-        // first one's match and take it, rather than each matching again.
-        const FontConfigLock lock;
-        match = cached();
-        if (!match) {
-            std::shared_ptr<const FontMatch> made = FontMatch::Make(request, lock);
-            if (!made) return nullptr;
-            std::lock_guard stored(cache->mutex);
-            match = cache->matches.try_emplace(key, std::move(made)).first->second;
-        }
-    }
-    lastRequest = request;
-    lastGeneration = generation;
-    lastMatch = match;
-    return match;
 }
 
 }  // namespace typoran::platform

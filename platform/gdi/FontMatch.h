@@ -1,7 +1,10 @@
 #pragma once
-// What a font request resolves to with fontconfig: the face that draws it,
-// whether that face's family has the name asked for, and fontconfig's
-// fallback faces for the characters it lacks.
+// What a font request resolves to: the face that draws it, whether that
+// face's family has the name asked for, and the fallback faces for the
+// characters it lacks. Two matchings implement it: fontconfig's
+// (FontMatch.cpp) and the stand-in's own over FreeType, for a build
+// without fontconfig (OwnFontMatch.cpp); the cache is shared
+// (FontMatchCache.cpp).
 //
 // Matching costs milliseconds and the rasterizer makes a new font for each
 // of thousands of characters, so each request is matched once for the
@@ -15,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/FontConfigHandles.h"
 #include "platform/gdi/FontFiles.h"
 #include "platform/gdi/GlyphRendering.h"
 
@@ -39,9 +41,12 @@ struct FaceChoice {
 
 class FontMatch {
 public:
-    // Matches `request` (under the fontconfig lock the caller holds);
-    // nullptr when fontconfig finds no font at all.
-    static std::unique_ptr<FontMatch> Make(const FontRequest& request, const FontConfigLock& lock);
+    // Matches `request` (MatchFont calls it, once per request); nullptr
+    // when no font at all is found.
+    static std::unique_ptr<FontMatch> Make(const FontRequest& request);
+    ~FontMatch();
+    FontMatch(const FontMatch&) = delete;
+    FontMatch& operator=(const FontMatch&) = delete;
 
     const FaceChoice& primary() const { return primary_; }
     const std::string& requestedFamily() const { return requestedFamily_; }  // UTF-8
@@ -50,25 +55,18 @@ public:
     bool privateFont() const { return privateFont_; }
 
     // The face that should draw `codePoint` when the primary face lacks it:
-    // the first face of fontconfig's sorted fallback list for the request
-    // whose character set has it; nullptr when no installed face has it.
+    // the first face of the request's sorted fallback list whose character
+    // set has it; nullptr when no installed face has it.
     const FaceChoice* FallbackFor(char32_t codePoint) const;
 
 private:
-    struct Fallback {
-        const FcPattern* font;     // in sorted_
-        const FcCharSet* charset;  // the font's, in sorted_
-        std::once_flag prepared;
-        FaceChoice choice;  // set once, under `prepared`
-    };
+    // The matching's own fallback list, made the first time a character
+    // is missing.
+    struct Fallbacks;
 
-    FontMatch() = default;
-    void SortFallbacks() const;
-    const FaceChoice& Prepare(Fallback& fallback) const;
+    FontMatch();
+    const Fallbacks& SortedFallbacks() const;
 
-    // The request alone is kept, not fontconfig's pattern for it: a
-    // pattern reaches its values through offsets, not pointers, so one that
-    // lives to the end of the run looks like a leak to the leak checker.
     FontRequest request_;
     FaceChoice primary_;
     std::string requestedFamily_;
@@ -76,12 +74,11 @@ private:
     bool privateFont_ = false;
 
     mutable std::once_flag sorted_once_;
-    mutable FcFontSetHandle sorted_;
-    mutable std::vector<std::unique_ptr<Fallback>> fallbacks_;
+    mutable std::unique_ptr<Fallbacks> fallbacks_;
 };
 
-// The shared match for `request`, made on first use; nullptr when
-// fontconfig finds no font at all.
+// The shared match for `request`, made on first use; nullptr when no font
+// at all is found.
 std::shared_ptr<const FontMatch> MatchFont(const FontRequest& request);
 
 }  // namespace typoran::platform

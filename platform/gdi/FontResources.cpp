@@ -1,13 +1,12 @@
 // AddFontResourceExA and RemoveFontResourceExA: font files used by this
 // process without installing them (PrivateFonts.h).
 
-#include <filesystem>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "platform/gdi/FamilyNames.h"
 #include "platform/gdi/FontResolution.h"
+#include "platform/gdi/PrivateFontPaths.h"
 #include "platform/gdi/PrivateFonts.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/CodePage.h"
@@ -15,25 +14,9 @@
 
 using namespace typoran::platform;
 
-namespace {
-
-// The file a narrow path names (code page 949 on the desktop, UTF-8 on
-// disk), made absolute so that it names the same file from any directory.
-std::optional<std::string> FilePath(LPCSTR path) {
-    if (path == nullptr || *path == '\0') return std::nullopt;
-    const auto utf8 = Cp949ToUtf8(path);
-    if (!utf8) return std::nullopt;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(*utf8, error);
-    if (error) return std::nullopt;
-    return absolute.lexically_normal().string();
-}
-
-}  // namespace
-
 int AddFontResourceExA(LPCSTR path, DWORD flags, void* reserved) {
     if (reserved != nullptr || (flags & FR_PRIVATE) == 0 || (flags & ~(FR_PRIVATE | FR_NOT_ENUM)) != 0) return 0;
-    const auto file = FilePath(path);
+    const auto file = PrivateFontPath(path);
     if (!file) return 0;
     const FontConfigLock lock;
     return AddPrivateFontFile(*file, (flags & FR_NOT_ENUM) == 0, lock);
@@ -41,7 +24,7 @@ int AddFontResourceExA(LPCSTR path, DWORD flags, void* reserved) {
 
 BOOL RemoveFontResourceExA(LPCSTR path, DWORD flags, void* reserved) {
     if (reserved != nullptr || (flags & FR_PRIVATE) == 0) return FALSE;
-    const auto file = FilePath(path);
+    const auto file = PrivateFontPath(path);
     if (!file) return FALSE;
     // A clean-up call, made from destructors too: it never throws, even
     // when the fonts could not be read (FontConfigLock).
@@ -57,7 +40,7 @@ namespace typoran::platform {
 
 std::vector<std::string> PrivateFontFamilies(LPCSTR path) {
     std::vector<std::string> families;
-    const auto file = FilePath(path);
+    const auto file = PrivateFontPath(path);
     if (!file) return families;
     const bool koreanUser = UserLanguageIsKorean();
     const FontConfigLock lock;
@@ -68,7 +51,7 @@ std::vector<std::string> PrivateFontFamilies(LPCSTR path) {
 
 std::vector<LONG> PrivateFontWeights(LPCSTR path) {
     std::vector<LONG> weights;
-    const auto file = FilePath(path);
+    const auto file = PrivateFontPath(path);
     if (!file) return weights;
     const FontConfigLock lock;
     for (const auto& face : PrivateFacesOf(*file, lock)) {

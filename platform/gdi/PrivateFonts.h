@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/FontConfigHandles.h"
+#include "platform/gdi/FontsGeneration.h"
 
 namespace typoran::platform {
 
@@ -40,8 +41,5 @@ std::vector<FcPatternHandle> PrivateFacesOf(const std::string& path, const FontC
 // prepared for drawing as FcFontMatch prepares an installed one; null when
 // no private face has that family name.
 FcPatternHandle MatchPrivateFace(FcPattern* pattern, const std::string& family, const FontConfigLock& lock);
-
-// Changes whenever a file is added or removed (so do the matches of names).
-std::uint64_t PrivateFontsGeneration();
 
 }  // namespace typoran::platform

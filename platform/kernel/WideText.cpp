@@ -1,73 +1,61 @@
 #include "platform/kernel/WideText.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/Transcoder.h"
 
 namespace typoran::platform {
 
 namespace {
 
-constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr char16_t kReplacement = u'\uFFFD';
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
 
 enum class Conversion { FromCp949, FromUtf8, ToCp949, ToUtf8, Count };
 
-const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
-
-// One descriptor per conversion and thread, opened on first use: iconv
-// descriptors carry state and must not be shared between threads, and
-// opening one per call would cost more than converting a short string.
-class ThreadDescriptors {
+// One transcoder per conversion and thread, opened on first use: they
+// carry state and must not be shared between threads, and opening one per
+// call would cost more than converting a short string.
+class ThreadTranscoders {
 public:
-    ThreadDescriptors() { descriptors_.fill(kNoDescriptor); }
-    ~ThreadDescriptors() {
-        for (iconv_t cd : descriptors_)
-            if (cd != kNoDescriptor) iconv_close(cd);
-    }
-    ThreadDescriptors(const ThreadDescriptors&) = delete;
-    ThreadDescriptors& operator=(const ThreadDescriptors&) = delete;
-
-    // The descriptor reset to its initial state, or kNoDescriptor when
-    // iconv lacks the conversion.
-    iconv_t Get(Conversion conversion) {
-        iconv_t& cd = descriptors_[std::size_t(conversion)];
-        if (cd == kNoDescriptor) {
+    // The transcoder in its initial state, or null when the conversion
+    // cannot be opened.
+    Transcoder* Get(Conversion conversion) {
+        std::unique_ptr<Transcoder>& transcoder = transcoders_[std::size_t(conversion)];
+        if (!transcoder) {
             switch (conversion) {
                 case Conversion::FromCp949:
-                    cd = iconv_open(kUtf16, "CP949");
+                    transcoder = std::make_unique<Transcoder>(Encoding::Utf16, Encoding::Cp949);
                     break;
                 case Conversion::FromUtf8:
-                    cd = iconv_open(kUtf16, "UTF-8");
+                    transcoder = std::make_unique<Transcoder>(Encoding::Utf16, Encoding::Utf8);
                     break;
                 case Conversion::ToCp949:
-                    cd = iconv_open("CP949", kUtf16);
+                    transcoder = std::make_unique<Transcoder>(Encoding::Cp949, Encoding::Utf16);
                     break;
                 case Conversion::ToUtf8:
-                    cd = iconv_open("UTF-8", kUtf16);
+                    transcoder = std::make_unique<Transcoder>(Encoding::Utf8, Encoding::Utf16);
                     break;
                 case Conversion::Count:
-                    break;
+                    return nullptr;
             }
-            if (cd == kNoDescriptor) return kNoDescriptor;
         }
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        return cd;
+        if (!transcoder->Valid()) return nullptr;
+        transcoder->Convert(nullptr, nullptr, nullptr, nullptr);
+        return transcoder.get();
     }
 
 private:
-    std::array<iconv_t, std::size_t(Conversion::Count)> descriptors_;
+    std::array<std::unique_ptr<Transcoder>, std::size_t(Conversion::Count)> transcoders_;
 };
 
-iconv_t Descriptor(Conversion conversion) {
-    thread_local ThreadDescriptors descriptors;
-    return descriptors.Get(conversion);
+Transcoder* ThreadTranscoder(Conversion conversion) {
+    thread_local ThreadTranscoders transcoders;
+    return transcoders.Get(conversion);
 }
 
 bool IsCp949(UINT codePage) { return codePage == CP_ACP || codePage == 949; }
@@ -83,8 +71,8 @@ std::optional<std::u16string> DecodeToUtf16(UINT codePage, std::string_view byte
                                   : codePage == CP_UTF8 ? Conversion::FromUtf8
                                                         : Conversion::Count;
     if (conversion == Conversion::Count) return std::nullopt;
-    iconv_t cd = Descriptor(conversion);
-    if (cd == kNoDescriptor) return std::nullopt;
+    Transcoder* transcoder = ThreadTranscoder(conversion);
+    if (!transcoder) return std::nullopt;
 
     // Every input byte gives at most one unit: a sequence of n bytes gives
     // at most n units (four UTF-8 bytes give two), a bad byte gives one.
@@ -94,19 +82,19 @@ std::optional<std::u16string> DecodeToUtf16(UINT codePage, std::string_view byte
     char* out = reinterpret_cast<char*>(units.data());
     std::size_t outLeft = units.size() * sizeof(char16_t);
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+        if (transcoder->Convert(&in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
         // EILSEQ: an invalid sequence; EINVAL: one cut short by the end.
         if (errno != EILSEQ && errno != EINVAL) return std::nullopt;
         std::memcpy(out, &kReplacement, sizeof kReplacement);
         out += sizeof kReplacement;
         outLeft -= sizeof kReplacement;
-        // glibc may have taken the whole bad sequence already (a pair of
+        // The conversion may have taken the whole bad sequence already (a pair of
         // bytes that code page 949 leaves unassigned): nothing to skip then.
         if (inLeft > 0) {
             ++in;
             --inLeft;
         }
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        transcoder->Convert(nullptr, nullptr, nullptr, nullptr);
         if (invalid) *invalid = true;
     }
     units.resize(units.size() - outLeft / sizeof(char16_t));
@@ -116,8 +104,8 @@ std::optional<std::u16string> DecodeToUtf16(UINT codePage, std::string_view byte
 std::optional<EncodedText> EncodeFromUtf16(UINT codePage, std::u16string_view units, std::string_view defaultChar) {
     const bool toUtf8 = codePage == CP_UTF8;
     if (!toUtf8 && !IsCp949(codePage)) return std::nullopt;
-    iconv_t cd = Descriptor(toUtf8 ? Conversion::ToUtf8 : Conversion::ToCp949);
-    if (cd == kNoDescriptor) return std::nullopt;
+    Transcoder* transcoder = ThreadTranscoder(toUtf8 ? Conversion::ToUtf8 : Conversion::ToCp949);
+    if (!transcoder) return std::nullopt;
     const std::string_view substitute = toUtf8 ? kUtf8Replacement : defaultChar;
 
     EncodedText text;
@@ -130,7 +118,7 @@ std::optional<EncodedText> EncodeFromUtf16(UINT codePage, std::u16string_view un
     while (inLeft > 0) {
         char* out = text.bytes.data() + written;
         std::size_t outLeft = text.bytes.size() - written;
-        const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = transcoder->Convert(&in, &inLeft, &out, &outLeft);
         written = text.bytes.size() - outLeft;
         if (result != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) {
@@ -138,7 +126,7 @@ std::optional<EncodedText> EncodeFromUtf16(UINT codePage, std::u16string_view un
             continue;
         }
         if (errno != EILSEQ && errno != EINVAL) return std::nullopt;
-        // The unit iconv stopped at: a character the code page lacks (with
+        // The unit the conversion stopped at: a character the code page lacks (with
         // its low surrogate when it is a pair) or a lone surrogate.
         char16_t unit, next = 0;
         std::memcpy(&unit, in, sizeof unit);
@@ -151,7 +139,7 @@ std::optional<EncodedText> EncodeFromUtf16(UINT codePage, std::u16string_view un
         std::memcpy(text.bytes.data() + written, substitute.data(), substitute.size());
         written += substitute.size();
         text.usedDefault = true;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        transcoder->Convert(nullptr, nullptr, nullptr, nullptr);
     }
     text.bytes.resize(written);
     if (toUtf8) text.usedDefault = false;

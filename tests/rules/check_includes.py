@@ -20,7 +20,7 @@ import sys
 MAY_INCLUDE = {
     "app": ["making", "preview", "resources", "platform/framework"],
     "cli": ["making"],
-    "web": ["making"],
+    "web": ["making", "cli"],
     "making": ["generation"],
     "generation": ["fontimage", "platform/gdi"],
     "fontimage": ["io"],
@@ -69,12 +69,15 @@ def folder_of(path):
 def source_files(root):
     for directory, subdirectories, files in os.walk(root):
         relative = os.path.relpath(directory, root)
-        # Build trees (they hold a CMakeCache.txt), hidden folders and the
-        # unchecked ones are skipped.
+        # Build trees (they hold a CMakeCache.txt, or are the build*/ of the
+        # root that .gitignore names, such as build-web/ with the sources of
+        # the libraries it builds), hidden folders and the unchecked ones
+        # are skipped.
         subdirectories[:] = sorted(
             name for name in subdirectories
             if not name.startswith(".")
             and not os.path.exists(os.path.join(directory, name, "CMakeCache.txt"))
+            and not (relative == "." and (name == "build" or name.startswith("build-")))
             and not (relative == "." and name in NOT_CHECKED))
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
