@@ -270,8 +270,7 @@ async function runPreview() {
       return;
     }
     const grid = gridCodePoints() ?? [];
-    const args = ['make', ...previewArguments(o, [...codeUnits(text), ...grid])];
-    const r = await preview.call('run', { args });
+    const r = await preview.call('make', { args: previewArguments(o, [...codeUnits(text), ...grid]) });
     const font = r.files['preview.FNT'];
     if (r.status !== 0 || !font) {
       status.textContent = firstLines(r.err);
@@ -329,9 +328,26 @@ function drawGrid(font, report) {
     button.title = `${name} ${String.fromCharCode(cp)} (${width(font, cp)})`;
     button.setAttribute('aria-label', button.title);
     button.append(cellCanvas(font, cp, 1));
+    button.tabIndex = -1;
     button.addEventListener('click', () => showCell(font, cp));
     return button;
   }));
+  // One cell in the tab order; the arrow keys move among them.
+  if (grid.firstElementChild) grid.firstElementChild.tabIndex = 0;
+}
+
+function moveInGrid(event) {
+  const cells = [...$('grid').children];
+  const at = cells.indexOf(document.activeElement);
+  if (at < 0) return;
+  const columns = cells.filter((c) => c.offsetTop === cells[0].offsetTop).length || 1;
+  const step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -columns, ArrowDown: columns, Home: -at, End: cells.length - 1 - at }[event.key];
+  if (step === undefined) return;
+  event.preventDefault();
+  const next = cells[Math.min(cells.length - 1, Math.max(0, at + step))];
+  cells[at].tabIndex = -1;
+  next.tabIndex = 0;
+  next.focus();
 }
 
 function showCell(font, cp) {
@@ -527,6 +543,7 @@ $('pixel-size').addEventListener('input', () => { $('size').disabled = $('pixel-
 for (const el of document.querySelectorAll('main input:not([type=file]), main select, main textarea'))
   el.addEventListener(el.tagName === 'SELECT' || el.type === 'checkbox' ? 'change' : 'input', changed);
 
+$('grid').addEventListener('keydown', moveInGrid);
 $('make').addEventListener('click', make);
 $('cancel').addEventListener('click', cancel);
 $('compare-run').addEventListener('click', compare);

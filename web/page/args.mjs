@@ -138,6 +138,7 @@ export function previewArguments(o, codePoints) {
   // With nothing to convert, U+FFFF (a noncharacter, never shown) stands in,
   // so that the preview file is the starting file as it is.
   for (const r of rangesOf(chosen.length > 0 ? chosen : [0xffff])) args.push('--range', r);
-  args.push('-o', `${Folders.out}/preview.FNT`, '--report', `${Folders.out}/preview.json`);
+  // A worker's module has one thread.
+  args.push('-o', `${Folders.out}/preview.FNT`, '--report', `${Folders.out}/preview.json`, '--jobs', '1');
   return args;
 }

@@ -62,6 +62,17 @@ const ops = {
     const r = core.makeFromDrawn(args, records);
     return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
   },
+  // The make command ARGS (after "make") on this worker alone, drawn and
+  // finished the way the conversion pool does it, in one request.
+  make(core, { args }) {
+    const { count, err } = core.characterCount(args);
+    if (count < 0) return { status: 2, out: '', err };
+    const drawn = core.drawCharacters(args, 0, count);
+    if (!drawn.records) return { status: 2, out: '', err: drawn.err };
+    clearFolder(core.FS, '/out');
+    const r = core.makeFromDrawn(args, drawn.records);
+    return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+  },
   faces(core, { path }) { const r = core.facesOfFile(path); return r.json !== undefined ? { faces: JSON.parse(r.json) } : { err: r.err }; },
 };
 
