@@ -76,15 +76,18 @@ const server = await startServer();
 try {
   const native1 = nativeSeconds(1), nativeAll = nativeSeconds(0);
   const all = await pageMake(server, '');
+  const eight = cpus().length > 8 ? await pageMake(server, '?workers=8') : null;
   const one = await pageMake(server, '?workers=1');
   const preview = await firstPreview(server);
   const ratio = one.ms / native1;
   console.log(`BrowserBench: the default 11,234 characters of NanumGothicBold.ttf, median of ${RUNS}, ${cpus().length} cores`);
-  console.log(`  native kvfont make --jobs 1           ${seconds(native1)} s`);
-  console.log(`  native kvfont make (one job per core)  ${seconds(nativeAll)} s`);
-  console.log(`  page, ${all.workers} workers                     ${seconds(all.ms)} s   (goal <= 1.0 s on 8 cores)`);
-  console.log(`  page, 1 worker                      ${seconds(one.ms)} s   ${ratio.toFixed(2)} x native --jobs 1 (goal <= 2.5 x)`);
-  console.log(`  navigation to the first preview     ${seconds(preview)} s   (goal <= 1.5 s)`);
+  const row = (label, value, note = '') => console.log(`  ${label.padEnd(40)} ${value}${note ? '   ' + note : ''}`);
+  row('native kvfont make --jobs 1', `${seconds(native1)} s`);
+  row('native kvfont make, one job per core', `${seconds(nativeAll)} s`);
+  row(`page, ${all.workers} workers (one per core)`, `${seconds(all.ms)} s`, '(goal <= 1.0 s on 8 cores)');
+  if (eight) row(`page, ${eight.workers} workers`, `${seconds(eight.ms)} s`, '(goal <= 1.0 s)');
+  row('page, 1 worker', `${seconds(one.ms)} s`, `${ratio.toFixed(2)} x native --jobs 1 (goal <= 2.5 x)`);
+  row('navigation to the first preview', `${seconds(preview)} s`, '(goal <= 1.5 s)');
 } finally {
   server.stop();
 }
