@@ -7,6 +7,16 @@
 #define TYPORAN_STRINGIFY2(x) #x
 #define TYPORAN_STRINGIFY(x) TYPORAN_STRINGIFY2(x)
 
+#if defined(__wasm__)
+// WebAssembly's assembler names a data section by its own syntax, and checks
+// no size: web/CMakeLists.txt does.
+asm(".section .rodata.typoran_base_font_image,\"\",@\n"
+    ".globl typoran_base_font_image\n"
+    "typoran_base_font_image:\n"
+    ".incbin \"" TYPORAN_BASE_FONT_IMAGE_PATH
+    "\"\n"
+    ".size typoran_base_font_image, " TYPORAN_STRINGIFY(TYPORAN_FONT_IMAGE_BYTES) "\n");
+#else
 asm(".pushsection .rodata.typoran_base_font_image, \"a\"\n"
     ".global typoran_base_font_image\n"
     ".type typoran_base_font_image, @object\n"
@@ -18,6 +28,7 @@ asm(".pushsection .rodata.typoran_base_font_image, \"a\"\n"
     ".error \"the base font image asset does not have the size of a font image\"\n"
     ".endif\n"
     ".popsection\n");
+#endif
 
 extern "C" const typoran::FontImage typoran_base_font_image;
 

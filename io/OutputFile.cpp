@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -474,7 +475,12 @@ struct FileIdentity {
     std::string name;  // NewName: the name; Unresolved: the path
     int descriptor = -1;
 
-    auto operator<=>(const FileIdentity&) const = default;
+    // The order of a map's keys (by hand: libc++ 14, the browser build's,
+    // has no three-way comparison of strings).
+    bool operator<(const FileIdentity& other) const {
+        return std::tie(kind, device, inode, name, descriptor) <
+               std::tie(other.kind, other.device, other.inode, other.name, other.descriptor);
+    }
 };
 
 FileIdentity Unresolvable(const fs::path& path) {

@@ -48,8 +48,11 @@ std::vector<FaceCoverage> CoveragesOf(const std::vector<std::string>& families) 
     } catch (const std::bad_alloc&) {
         // Each worker keeps faces of its own open: under a limit of memory
         // one alone may go where all of them could not, once the memory
-        // they freed (which kvfont keeps for the run) is given back.
+        // they freed (which kvfont keeps for the run) is given back. (The
+        // browser build's C library has no such call, and one thread.)
+#if defined(__GLIBC__)
         ::malloc_trim(0);
+#endif
         RunWorkers(1, {}, int(families.size()), measure, {}, 1);
     }
     return coverages;

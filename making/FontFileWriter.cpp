@@ -80,6 +80,11 @@ StartedOutput StartOutput(const std::filesystem::path& path, const FontImage& st
 // system gives no thread.
 std::future<StartedOutput> StartAside(const std::filesystem::path& path, const FontImage& start) {
     const auto task = [&path, &start] { return StartOutput(path, start); };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has one thread, and there libc++'s std::async
+    // waits forever for the thread it could not start instead of throwing.
+    return std::async(std::launch::deferred, task);
+#endif
     try {
         return std::async(std::launch::async, task);
     } catch (const std::system_error&) {

@@ -26,6 +26,11 @@ namespace {
 template <typename Task>
 std::future<std::invoke_result_t<Task>> RunAside(Task task, bool aside) {
     if (!aside) return std::async(std::launch::deferred, task);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has one thread, and there libc++'s std::async
+    // waits forever for the thread it could not start instead of throwing.
+    return std::async(std::launch::deferred, task);
+#endif
     try {
         return std::async(std::launch::async, task);
     } catch (const std::system_error&) {

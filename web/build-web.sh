@@ -24,8 +24,9 @@ JOBS="${TYPORAN_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 OPT="${TYPORAN_WEB_OPT:--O2}"
 
 # emscripten brings clang 14, lld and node; dpkg-dev unpacks the source
-# packages; ICU's headers build the native table writer.
-WEB_PACKAGES=(emscripten dpkg-dev build-essential pkg-config libicu-dev)
+# packages; ICU's headers build the native table writer; nlohmann/json's
+# headers are the module's too.
+WEB_PACKAGES=(emscripten dpkg-dev build-essential pkg-config libicu-dev nlohmann-json3-dev)
 
 ensure_packages() {
   local missing=()
@@ -228,18 +229,29 @@ build_freetype() {
 # emscripten's C library converts from it only in part and not to it).
 build_host_tables() {
   mkdir -p "$OUT/host"
-  local tool
-  for tool in making/tools/UndrawnCodePointTable platform/kernel/tools/Cp949TableWriter; do
+  local entry
+  for entry in making/tools/UndrawnCodePointTable:UndrawnCodePointTable.cpp \
+               platform/kernel/tools/Cp949TableWriter:Cp949Table.cpp; do
+    local tool="${entry%%:*}" table="$OUT/host/${entry##*:}"
     local name="${tool##*/}"
     if [ ! -x "$OUT/host/$name" ] || [ "$ROOT/$tool.cpp" -nt "$OUT/host/$name" ]; then
       # shellcheck disable=SC2046
-      c++ -std=c++20 -O1 -o "$OUT/host/$name" "$ROOT/$tool.cpp" $(pkg-config --cflags --libs icu-uc)
+      c++ -std=c++20 -O1 -o "$OUT/host/$name" "$ROOT/$tool.cpp" $(env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH pkg-config --cflags --libs icu-uc)
     fi
-    if [ ! -f "$OUT/host/$name.cpp" ] || [ "$OUT/host/$name" -nt "$OUT/host/$name.cpp" ]; then
-      "$OUT/host/$name" "$OUT/host/$name.cpp.part"
-      mv "$OUT/host/$name.cpp.part" "$OUT/host/$name.cpp"
+    if [ ! -f "$table" ] || [ "$OUT/host/$name" -nt "$table" ]; then
+      "$OUT/host/$name" "$table.part"
+      mv "$table.part" "$table"
     fi
   done
+}
+
+# nlohmann/json is headers only: the system's, seen from the sysroot alone
+# (the compiler must not see the rest of /usr/include).
+link_json_headers() {
+  mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
+  ln -sfn /usr/include/nlohmann "$PREFIX/include/nlohmann"
+  rm -rf "$PREFIX/share/cmake/nlohmann_json"
+  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/nlohmann_json"
 }
 
 build_core() {
@@ -250,6 +262,7 @@ build_core() {
     -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DTYPORAN_WEB_FLAVOUR="$flavour" \
     -DTYPORAN_WEB_TABLES="$OUT/host" \
+    -DTYPORAN_FONTCONFIG=OFF \
     -DTYPORAN_WERROR=ON >/dev/null
   cmake --build "$directory" -j "$JOBS" --target typoran_core_module
 }
@@ -262,6 +275,7 @@ main() {
   build_freetype
   [ "${1:-}" = libraries ] && return 0
   build_host_tables
+  link_json_headers
   build_core web "$OUT/core"
   build_core node "$OUT/node"
 

@@ -12,10 +12,10 @@
 // font handle and thread that asks for it. Its fallback list is built the
 // first time a character is missing, also once.
 
-#include <compare>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/FontFiles.h"
@@ -29,7 +29,13 @@ struct FontRequest {
     bool bold = false;     // weight 700 or more
     bool italic = false;
     bool korean = false;  // HANGUL_CHARSET: ask for a face that covers Korean
-    auto operator<=>(const FontRequest&) const = default;
+    // The order of the match cache's keys (by hand: libc++ 14, the browser
+    // build's, has no three-way comparison of strings).
+    bool operator<(const FontRequest& other) const {
+        return std::tie(faceName, bold, italic, korean) <
+               std::tie(other.faceName, other.bold, other.italic, other.korean);
+    }
+    bool operator==(const FontRequest&) const = default;
 };
 
 // A face chosen to draw with.
