@@ -8,6 +8,14 @@ import {
   startServer, startBrowser, openPage, giveFont, makeAndDownload, setChoices, nativeMake, scratch, NANUM_BOLD,
 } from './harness.mjs';
 
+// How many of the 65,536 cells (glyph or width) differ between two font files.
+function differingCells(a, b) {
+  let n = 0;
+  for (let cp = 0; cp < 0x10000; ++cp)
+    if (!a.subarray(cp * 72, cp * 72 + 72).equals(b.subarray(cp * 72, cp * 72 + 72)) || a[0x480000 + cp] !== b[0x480000 + cp]) ++n;
+  return n;
+}
+
 test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeout: 600000 }, async () => {
   const server = await startServer();
   const t = await startBrowser();
@@ -22,10 +30,14 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
     await giveFont(t.page, NANUM_BOLD);
     const cases = [
       { name: 'the default', choices: {}, args: [] },
-      { name: 'a range', choices: { ranges: 'U+0020-U+007E U+00C0-U+00FF' }, args: ['--range', 'U+0020-U+007E', '--range', 'U+00C0-U+00FF'] },
+      // Characters the face has all of: what it lacks comes from the installed
+      // fonts, which the page has only when asked (local-fonts.test.mjs).
+      { name: 'a range', choices: { ranges: 'U+0020-U+007E U+3131-U+318E' }, args: ['--range', 'U+0020-U+007E', '--range', 'U+3131-U+318E'] },
       { name: '--legible', choices: { ranges: '', legible: true }, args: ['--legible'] },
       { name: 'a base', choices: { legible: false, hangul: true }, base: basePath, args: ['--hangul', '--base', basePath] },
     ];
+    // Every case is made; the failures are told together.
+    const differing = [];
     for (const c of cases) {
       await setChoices(t.page, c.choices);
       if (c.base) await (await t.page.$('#base-file')).uploadFile(c.base);
@@ -33,8 +45,9 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
       const native = nativeMake(['--font-file', NANUM_BOLD, ...c.args]);
       assert.equal(made.name, native.name, c.name);
       assert.equal(made.bytes.length, 4784128, c.name);
-      assert.ok(made.bytes.equals(native.bytes), `${c.name}: the page's file differs from kvfont's`);
+      if (!made.bytes.equals(native.bytes)) differing.push(`${c.name} (${differingCells(made.bytes, native.bytes)} cells differ)`);
     }
+    assert.deepEqual(differing, [], `the page's file differs from kvfont's for ${differing.join(', ')}`);
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();
