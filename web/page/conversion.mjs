@@ -4,9 +4,12 @@
 // all the drawn records, in order. Cancelling ends the workers.
 import { CoreWorker } from './core-client.mjs';
 
-// A worker draws this many chunks on average, so that a slow chunk (the
-// Hangul syllables draw slower than letters) does not hold the others up.
-const CHUNKS_PER_WORKER = 3;
+// Each draw request reads the arguments and opens the face again (some
+// 10 ms), so a worker draws one chunk; a worker's share of more than this
+// many characters is drawn in three, so that the progress bar moves and a
+// slow chunk does not hold the others up. (With 15 workers on the default
+// 11,234 characters, one chunk each took 0.22 s where three took 0.47 s.)
+const SPLIT_ABOVE = 2000;
 
 export class ConversionPool {
   // `size` workers, started now so that their modules load before the first make.
@@ -40,7 +43,8 @@ export class ConversionPool {
     await Promise.all(this.workers.map((w) => w.holdFiles(files, folders)));
     const { count, err } = await first.call('count', { args });
     if (count < 0) return { status: 2, out: '', err };
-    const chunkSize = Math.max(1, Math.ceil(count / (this.workers.length * CHUNKS_PER_WORKER)));
+    const share = Math.ceil(count / this.workers.length);
+    const chunkSize = Math.max(1, share > SPLIT_ABOVE ? Math.ceil(share / 3) : share);
     const chunks = [];
     for (let start = 0; start < count; start += chunkSize) chunks.push({ start, count: Math.min(chunkSize, count - start) });
     const drawn = new Array(chunks.length);
