@@ -271,7 +271,7 @@ async function runPreview() {
     }
     const grid = gridCodePoints() ?? [];
     const r = await preview.call('make', { args: previewArguments(o, [...codeUnits(text), ...grid]) });
-    const font = r.files['preview.FNT'];
+    const font = r.files?.['preview.FNT'];
     if (r.status !== 0 || !font) {
       status.textContent = firstLines(r.err);
       status.classList.add('bad');
