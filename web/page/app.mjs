@@ -195,14 +195,17 @@ async function useInstalledFonts() {
   note.textContent = t.localFontsLoading;
   let fonts;
   try { fonts = await window.queryLocalFonts(); } catch (e) { note.textContent = t.localFontsDenied; return; }
-  // A collection's faces come as one blob each: keep each file once.
+  // A collection's faces come as one blob each, the whole file: keep each
+  // file once, told apart by its size and a digest of its two ends, so
+  // that a file is read whole only once.
   const seen = new Map();
+  const END = 65536;
   for (const font of fonts) {
     const blob = await font.blob();
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-    const key = bytes.length + ':' + Array.from(digest.slice(0, 12)).join(',');
-    if (!seen.has(key)) seen.set(key, bytes);
+    const ends = new Blob([blob.slice(0, END), blob.slice(Math.max(END, blob.size - END))]);
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await ends.arrayBuffer()));
+    const key = blob.size + ':' + Array.from(digest).join(',');
+    if (!seen.has(key)) seen.set(key, new Uint8Array(await blob.arrayBuffer()));
   }
   if (seen.size === 0 && fonts.length === 0) { note.textContent = t.localFontsDenied; return; }
   state.installed = [...seen.values()].map((bytes, i) => ({ path: `${Folders.installed}/font-${i}`, bytes, token: ++tokens }));
