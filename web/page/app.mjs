@@ -175,8 +175,16 @@ async function addFontFiles(files) {
   if (texts.length > 0) { hideDownloads(); say(texts.join('\n')); } else say('');
   fillFaceLists();
   const last = state.userFonts[state.userFonts.length - 1];
-  if (texts.length === 0 && last) $('face').value = JSON.stringify({ kind: 'file', path: last.path, index: last.faces[0]?.index ?? 0 });
+  if (texts.length === 0 && last) $('face').value = JSON.stringify({ kind: 'file', path: last.path, index: preferredFace(last.faces) });
   changed();
+}
+
+// The face of a collection to start with: the Korean one of a CJK
+// collection (all the syllables, a family named "... KR"), else the first
+// that draws every syllable, else the first.
+function preferredFace(faces) {
+  const whole = faces.filter((f) => f.hangul >= 11172);
+  return (whole.find((f) => / KR\b/.test(f.family)) ?? whole[0] ?? faces[0])?.index ?? 0;
 }
 
 // Reads `kvfont faces`' lines: "Family<TAB>Hangul: ...<TAB>letters and digits: ...".
