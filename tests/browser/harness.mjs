@@ -109,12 +109,12 @@ export async function openPage(page, url) {
 }
 
 // Gives the page the font file at `file` through its file input and waits
-// for the preview drawn with it.
+// for the preview drawn with it (a .gz is unpacked, and named without it).
 export async function giveFont(page, file) {
   const input = await page.$('#font-file');
   await input.uploadFile(file);
   await page.waitForFunction((name) => (document.getElementById('preview').dataset.face || '').includes(`/fonts/user/${name}"`),
-    { timeout: 30000 }, path.basename(file));
+    { timeout: 30000 }, path.basename(file).replace(/\.gz$/i, ''));
 }
 
 // Presses make and waits for the download link: gives {name, bytes} of the

@@ -47,6 +47,13 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
       assert.equal(made.bytes.length, 4784128, c.name);
       if (!made.bytes.equals(native.bytes)) differing.push(`${c.name} (${differingCells(made.bytes, native.bytes)} cells differ)`);
     }
+    // A gzip-compressed bitmap font, which the page unpacks itself.
+    const gulim = '/usr/share/fonts/X11/75dpi/gulim24.pcf.gz';
+    await (await t.page.$('#base-clear')).click();
+    await giveFont(t.page, gulim);
+    await setChoices(t.page, { hangul: true, missing: 'base' });
+    const made = await makeAndDownload(t, { timeout: 180000 });
+    if (!made.bytes.equals(nativeMake(['--font-file', gulim, '--hangul', '--missing', 'base']).bytes)) differing.push('a .pcf.gz');
     assert.deepEqual(differing, [], `the page's file differs from kvfont's for ${differing.join(', ')}`);
     assert.deepEqual(t.errors, []);
   } finally {
