@@ -224,7 +224,9 @@ int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ost
         if (reportPath) finished.alongside.push_back({*reportPath, ReportJson(made->report)});
         return finished;
     };
-    if (auto written = WriteFontFile(fontPath, StartOf(request), finish); !written)
+    // A run of one worker, or of glyphs drawn elsewhere, starts no thread.
+    const bool aside = request.workers > 1 && drawn.empty();
+    if (auto written = WriteFontFile(fontPath, StartOf(request), finish, {}, aside); !written)
         return Report(err, written.failure());
 
     // Standard output that carries a file carries nothing else.

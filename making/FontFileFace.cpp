@@ -64,4 +64,21 @@ int FontFileFaceWeight(const std::string& path, int faceIndex) {
     return bold ? kBoldWeight : kNormalWeight;
 }
 
+std::vector<FontFileFaceInfo> FontFileFaces(const std::string& path) {
+    std::vector<FontFileFaceInfo> faces;
+    const auto narrow = platform::Utf8ToCp949(path);
+    if (!narrow) return faces;
+    const std::vector<platform::PrivateFaceNames> named = platform::PrivateFontFaceNames(narrow->c_str());
+    for (std::size_t index = 0; index < named.size(); ++index) {
+        FontFileFaceInfo face;
+        face.families = named[index].families;
+        face.family = face.families.empty() ? "" : face.families.front();
+        face.style = named[index].style;
+        face.bitmapOnly = !named[index].outline;
+        face.weight = FontFileFaceWeight(path, int(index));
+        faces.push_back(std::move(face));
+    }
+    return faces;
+}
+
 }  // namespace typoran

@@ -4,6 +4,7 @@
 // an installed face.
 
 #include <string>
+#include <vector>
 
 #include "io/Failure.h"
 
@@ -25,5 +26,18 @@ void RemoveFontFileFace(const std::string& path);
 // face `faceIndex` of `path` (UTF-8), once AddFontFileFace added it: bold
 // for a face bolder than medium. kNormalWeight when it is not added.
 int FontFileFaceWeight(const std::string& path, int faceIndex);
+
+// One face of a font file, as a list of faces shows it.
+struct FontFileFaceInfo {
+    std::string family;                 // the name kvfont converts it by (UTF-8)
+    std::vector<std::string> families;  // every family name it has, in every language, `family` first
+    std::string style;                  // its style name; empty when it has none
+    bool bitmapOnly = false;            // it has bitmap strikes only
+    int weight = 0;                     // kNormalWeight or kBoldWeight, as FontFileFaceWeight
+};
+
+// The faces of the font file `path` (UTF-8), in face order, once
+// AddFontFileFace added it; empty when it is not added.
+std::vector<FontFileFaceInfo> FontFileFaces(const std::string& path);
 
 }  // namespace typoran

@@ -76,10 +76,15 @@ StartedOutput StartOutput(const std::filesystem::path& path, const FontImage& st
     return started;
 }
 
-// Runs `task` on a thread of its own, or on the calling thread when the
-// system gives no thread.
-std::future<StartedOutput> StartAside(const std::filesystem::path& path, const FontImage& start) {
+// Runs `task` on a thread of its own; without `aside`, at once on the
+// calling thread; later on it when the system gives no thread.
+std::future<StartedOutput> StartAside(const std::filesystem::path& path, const FontImage& start, bool aside) {
     const auto task = [&path, &start] { return StartOutput(path, start); };
+    if (!aside) {
+        std::promise<StartedOutput> done;
+        done.set_value(task());
+        return done.get_future();
+    }
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // The browser build has one thread, and there libc++'s std::async
     // waits forever for the thread it could not start instead of throwing.
@@ -96,9 +101,9 @@ std::future<StartedOutput> StartAside(const std::filesystem::path& path, const F
 
 Expected<> WriteFontFile(const std::filesystem::path& path, const FontImage& start,
                          const std::function<Expected<FinishedFont>()>& finish,
-                         const std::function<bool()>& stillWanted) {
+                         const std::function<bool()>& stillWanted, bool aside) {
     std::future<StartedOutput> early;
-    if (OutputFile::IsPutInPlace(path)) early = StartAside(path, start);
+    if (OutputFile::IsPutInPlace(path)) early = StartAside(path, start, aside);
     const Expected<FinishedFont> finished = finish();
     StartedOutput started = early.valid() ? early.get() : StartedOutput{};
     if (!finished) return finished.failure();

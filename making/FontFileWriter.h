@@ -38,9 +38,11 @@ struct FinishedFont {
 // is put in place when `finish` fails (its failure is given, before any of
 // the writer's own) or when `stillWanted` (may be empty) says no once
 // everything is written. `start` must live until the writer returns.
+// Without `aside` (a run of one worker) the output is created and `start`
+// written on the calling thread first: no thread is started.
 Expected<> WriteFontFile(const std::filesystem::path& path, const FontImage& start,
                          const std::function<Expected<FinishedFont>()>& finish,
-                         const std::function<bool()>& stillWanted = {});
+                         const std::function<bool()>& stillWanted = {}, bool aside = true);
 
 // Writes the font file `path` with the bytes of `image` as they are (the
 // basic font: the base image).

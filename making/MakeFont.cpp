@@ -250,12 +250,15 @@ Expected<std::vector<DrawnGlyph>> DrawCharacterSlice(const MakeRequest& request,
 
 Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) {
     const GlyphStyle style = StyleOf(request);
+    // A run of one worker, or of glyphs drawn elsewhere (by a worker of a
+    // page that has no threads), starts no thread.
+    const bool threads = request.workers > 1 && hooks.drawn.empty();
     std::vector<CodePoint> converted;
     std::future<std::vector<CharacterToDraw>> listing;
     if (request.characters.empty()) {
         converted = request.codePoints.CodePoints();
         // Their code-page strings are looked up beside the face's matching.
-        listing = RunAside([&converted] { return CharactersOf(converted); }, request.workers > 1);
+        listing = RunAside([&converted] { return CharactersOf(converted); }, threads);
     } else {
         for (const CharacterToDraw& character : request.characters) converted.push_back(character.codePoint);
         std::sort(converted.begin(), converted.end());
@@ -276,13 +279,13 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     if (request.findLacking)
         lacking = RunAside([&style, &family = report.resolution.family,
                             &converted] { return LackingCharacters(style, family, converted); },
-                           request.workers > 1 && hooks.drawn.empty());
+                           threads);
 
     const std::vector<CharacterToDraw> listed = listing.valid() ? listing.get() : std::vector<CharacterToDraw>{};
     const std::span<const CharacterToDraw> characters = request.characters.empty() ? listed : request.characters;
     const int total = int(characters.size());
     ConversionRun run;
-    run.workers = request.workers;
+    run.workers = threads ? request.workers : 1;
     run.startWorker = request.startWorker;
     run.cancelled = hooks.cancelled;
     run.window = hooks.window;
@@ -305,7 +308,7 @@ Expected<MadeFont> MakeFont(const MakeRequest& request, const MakeHooks& hooks) 
     if (lacking.valid()) report.lacking = lacking.get();
     if (drawn.cancelled) return Failure{"the conversion was stopped before it was done"};
     made.workers = drawn.workers;
-    made.workersAsked = hooks.window != nullptr ? 1 : WorkersFor(request.workers, total);
+    made.workersAsked = hooks.window != nullptr ? 1 : WorkersFor(run.workers, total);
 
     const FontImage& start = StartOf(request);
     made.image = std::make_unique<FontImage>(start);

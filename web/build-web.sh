@@ -9,8 +9,8 @@
 #                       stamp with its version says it is there)
 #   build-web/host/     the native tools that write tables at build time
 #   build-web/core/     the project built with emcmake
-#   build-web/site/     the page's files, the module and the base image
-#   build-web/node/     the module as one file for Node (tests/web-wasm/)
+#   build-web/site/     the page's files and the module
+#   build-web/node/     the module as one file for Node (tests/wasm/)
 # Usage: web/build-web.sh [libraries] (libraries: stop after them). Installs the Debian packages it needs when they
 # are missing (apt-get, as root or through sudo). TYPORAN_WEB_JOBS sets the
 # parallel jobs (default: the processor count).
@@ -279,14 +279,14 @@ main() {
   build_core web "$OUT/core"
   build_core node "$OUT/node"
 
-  # The site: the page's own files, then the module and the base image.
+  # The site: the page's own files, then the module (the base image is in
+  # the .wasm: web/README.md says why).
   mkdir -p "$OUT/site"
   if [ -d "$ROOT/web/page" ]; then
     # Everything but the page's stand-in for the module during development.
     tar -C "$ROOT/web/page" --exclude=./dev -cf - . | tar -C "$OUT/site" -xf -
   fi
   cp "$OUT/core/web/typoran-core.mjs" "$OUT/core/web/typoran-core.wasm" "$OUT/site/"
-  cp "$ROOT/resources/base_font_image.bin" "$OUT/site/"
   echo "build-web: the page is in $OUT/site" >&2
 }
 

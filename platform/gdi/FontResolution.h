@@ -56,6 +56,16 @@ FontResolution ResolutionOf(HFONT font);
 // no name code page 949 can hold). Empty when the file is not added.
 std::vector<std::string> PrivateFontFamilies(LPCSTR path);
 
+// What one face of a font file added with AddFontResourceExA is called.
+struct PrivateFaceNames {
+    std::vector<std::string> families;  // every family name it has, in every language (UTF-8), the listed one first
+    std::string style;                  // its style name (UTF-8); empty when it has none
+    bool outline = true;                // false: it has bitmap strikes only
+};
+// Those of each face of the file `path`, in face order; empty when the file
+// is not added.
+std::vector<PrivateFaceNames> PrivateFontFaceNames(LPCSTR path);
+
 // The weight of each face of a font file added with AddFontResourceExA, in
 // face order, as a LOGFONTA weight: FW_BOLD for a face bolder than medium
 // (by its OS/2 usWeightClass, a bitmap font's WEIGHT_NAME, else FreeType's

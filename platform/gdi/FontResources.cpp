@@ -1,6 +1,7 @@
 // AddFontResourceExA and RemoveFontResourceExA: font files used by this
 // process without installing them (PrivateFonts.h).
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -61,6 +62,31 @@ std::vector<LONG> PrivateFontWeights(LPCSTR path) {
         weights.push_back(weight > FC_WEIGHT_MEDIUM ? FW_BOLD : FW_NORMAL);
     }
     return weights;
+}
+
+std::vector<PrivateFaceNames> PrivateFontFaceNames(LPCSTR path) {
+    std::vector<PrivateFaceNames> faces;
+    const auto file = PrivateFontPath(path);
+    if (!file) return faces;
+    const bool koreanUser = UserLanguageIsKorean();
+    const FontConfigLock lock;
+    for (const auto& face : PrivateFacesOf(*file, lock)) {
+        PrivateFaceNames names;
+        if (const auto listed = ListedFamilyName(face.get(), koreanUser))
+            names.families.push_back(Cp949ToUtf8(*listed).value_or(""));
+        for (int n = 0;; ++n) {
+            const char* family = PatternString(face.get(), FC_FAMILY, n);
+            if (family == nullptr) break;
+            if (std::find(names.families.begin(), names.families.end(), family) == names.families.end())
+                names.families.emplace_back(family);
+        }
+        if (const char* style = PatternString(face.get(), FC_STYLE)) names.style = style;
+        FcBool outline = FcTrue;
+        FcPatternGetBool(face.get(), FC_OUTLINE, 0, &outline);
+        names.outline = outline != FcFalse;
+        faces.push_back(std::move(names));
+    }
+    return faces;
 }
 
 }  // namespace typoran::platform

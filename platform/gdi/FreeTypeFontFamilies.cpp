@@ -2,34 +2,22 @@
 // installed fonts and the enumerable private ones of FreeTypeFontLists.h.
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/FamilyNameChoice.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/FreeTypeFontLists.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ListedFaces.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/UserLanguage.h"
 
 using namespace typoran::platform;
 
 namespace {
-
-// One entry of the list: a family under the name it is listed by, or with
-// a family given, one face of it.
-struct ListedFace {
-    std::string name;  // code page 949, at most LF_FACESIZE - 1 bytes
-    bool korean = false;
-    bool outline = false;
-    int weight = FW_NORMAL;
-    bool italic = false;
-};
 
 // Every face listed: the installed ones, then the enumerable private ones.
 std::vector<FaceDescription> ListedDescriptions() {
@@ -50,7 +38,7 @@ std::vector<ListedFace> ListFaces(const char* family) {
         if (!wanted || wanted->empty()) return {};
     }
     const bool koreanUser = UserLanguageIsKorean();
-    std::map<std::tuple<std::string, int, bool>, ListedFace> listed;
+    ListedFaces listed;
     for (const FaceDescription& font : ListedDescriptions()) {
         ListedFace face;
         if (family != nullptr) {
@@ -65,40 +53,16 @@ std::vector<ListedFace> ListFaces(const char* family) {
         }
         face.korean = font.korean;
         face.outline = font.outline;
-        auto [it, added] = listed.try_emplace({face.name, face.weight, face.italic}, face);
-        if (!added) {
-            // Faces listed under one name: Korean and outline if any is.
-            it->second.korean = it->second.korean || face.korean;
-            it->second.outline = it->second.outline || face.outline;
-        }
+        listed.Add(face);
     }
-    std::vector<ListedFace> faces;
-    faces.reserve(listed.size());
-    for (auto& entry : listed) faces.push_back(std::move(entry.second));
-    return faces;
+    return listed.InOrder();
 }
 
 }  // namespace
 
 int EnumFontFamiliesA(HDC, LPCSTR family, FONTENUMPROCA callback, LPARAM data) {
     if (callback == nullptr) return 0;
-    int result = 1;
-    for (const ListedFace& face : ListFaces(family)) {
-        LOGFONTA logicalFont{};
-        logicalFont.lfHeight = kDefaultFontHeight;
-        logicalFont.lfWeight = face.weight;
-        logicalFont.lfItalic = face.italic ? 1 : 0;
-        logicalFont.lfCharSet = face.korean ? HANGUL_CHARSET : ANSI_CHARSET;
-        std::memcpy(logicalFont.lfFaceName, face.name.data(), face.name.size());
-        TEXTMETRICA metrics{};
-        metrics.tmHeight = kDefaultFontHeight;
-        metrics.tmWeight = face.weight;
-        metrics.tmItalic = logicalFont.lfItalic;
-        metrics.tmCharSet = logicalFont.lfCharSet;
-        result = callback(&logicalFont, &metrics, face.outline ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
-        if (result == 0) break;
-    }
-    return result;
+    return EnumerateFaces(ListFaces(family), callback, data);
 }
 
 namespace typoran::platform {

@@ -76,8 +76,14 @@ void ReadInstalled(FontLists& lists, FolderListing listing) {
     if (FT_Init_FreeType(&raw) == 0) {
         const FreeTypeLibrary library(raw);
         for (const auto& file : listing.files)
-            for (FaceDescription& face : DescribeFontFile(library.get(), std::get<0>(file)))
+            for (FaceDescription& face : DescribeFontFile(library.get(), std::get<0>(file))) {
+                // An installed face whose style is plainly Bold is bold
+                // whatever its weight class says, as the desktop's font
+                // configuration has it for the semi-bold classes of the
+                // Nanum fonts. A private font keeps its weight class.
+                if (face.style == "Bold") face.weight = std::max(face.weight, kBoldWeight);
                 lists.installed.push_back(std::make_shared<const FaceDescription>(std::move(face)));
+            }
     }
     lists.listing = std::move(listing);
     lists.read = true;

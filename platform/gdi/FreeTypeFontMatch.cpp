@@ -4,11 +4,13 @@
 //
 // The ranking, first difference first: a family name equal to the one
 // asked for; covering Korean when Korean is asked for (else A-Z and a-z);
-// the slant nearest the one asked for; the newer font revision; the weight
-// and width nearest those asked for; then the order of the installed list (folders of
+// the slant, weight and width nearest those asked for; the newer font
+// revision; then the order of the installed list (folders of
 // TYPORAN_FONT_DIRS in order, files by path, faces by index). The fallback
 // faces for a missing character are the installed faces in this order,
-// the primary one left out: the first that has the character draws it.
+// those that add no character to the faces before them (the primary one
+// first) and the primary one left out: the first that has the character
+// draws it.
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,8 +31,8 @@ auto Rank(const FaceDescription& face, const FontRequest& request, const std::st
     const bool named = !family.empty() && face.Named(family);
     const bool language = request.korean ? face.korean : face.letters;
     return std::make_tuple(!named, !language, std::abs(face.slant - (request.italic ? kItalicSlant : kRomanSlant)),
-                           -face.version, std::abs(face.weight - (request.bold ? kBoldWeight : kRegularWeight)),
-                           std::abs(face.width - kNormalWidth));
+                           std::abs(face.weight - (request.bold ? kBoldWeight : kRegularWeight)),
+                           std::abs(face.width - kNormalWidth), -face.version);
 }
 
 // The faces of `faces` in the order of their rank, ties in list order.
@@ -59,6 +61,18 @@ FaceChoice ChoiceFor(const FaceDescription& face, const FontRequest& request, co
         choice.style.slant = FT_Matrix{0x10000, kSyntheticShear, 0, 0x10000};
     }
     return choice;
+}
+
+// The characters of the face `file` draws (installed or private); empty
+// when it is neither.
+std::vector<bool> CoverageOf(const FontFile* file, const FontListsLock& lock) {
+    const auto same = [file](const FaceDescription& face) { return &FontFile::Named(face.path, face.index) == file; };
+    for (const auto& face : lock.Installed())
+        if (same(*face)) return face->coverage;
+    for (const auto& [path, added] : lock.PrivateFiles())
+        for (const FaceDescription& face : added.faces)
+            if (same(face)) return face.coverage;
+    return {};
 }
 
 }  // namespace
@@ -105,10 +119,19 @@ const FontMatch::Fallbacks& FontMatch::SortedFallbacks() const {
     std::call_once(sorted_once_, [this] {
         auto fallbacks = std::make_unique<Fallbacks>();
         const FontListsLock lock;
+        // Trimmed as fontconfig trims its sorted list: a face that adds no
+        // character to those before it (the primary one first) is left out,
+        // so that a character another face of the family draws empty is
+        // not asked of a face just like it.
+        std::vector<bool> covered = CoverageOf(primary_.file, lock);
+        covered.resize(0x10000, false);
         for (auto& face : Ranked(lock.Installed(), request_, requestedFamily_)) {
             const FaceChoice choice = ChoiceFor(*face, request_, requestedFamily_);
+            bool adds = false;
+            for (std::size_t c = 0; c < face->coverage.size(); ++c)
+                if (face->coverage[c] && !covered[c]) covered[c] = adds = true;
             // The primary face was asked already.
-            if (choice.file != primary_.file) fallbacks->faces.push_back({std::move(face), choice});
+            if (adds && choice.file != primary_.file) fallbacks->faces.push_back({std::move(face), choice});
         }
         fallbacks_ = std::move(fallbacks);
     });

@@ -2,6 +2,7 @@
 // files used by this process without installing them, described by
 // FreeType alone (FreeTypeFaceDescription.h).
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/gdi/FreeTypeFontLists.h"
 #include "platform/gdi/FreeTypeHandles.h"
 #include "platform/gdi/PrivateFontPaths.h"
+#include "platform/kernel/CodePage.h"
 #include "platform/kernel/UserLanguage.h"
 
 using namespace typoran::platform;
@@ -81,6 +83,27 @@ std::vector<LONG> PrivateFontWeights(LPCSTR path) {
             // Bolder than medium is what the desktop draws as bold unemboldened.
             weights.push_back(face.weight > kMediumWeight ? FW_BOLD : FW_NORMAL);
     return weights;
+}
+
+std::vector<PrivateFaceNames> PrivateFontFaceNames(LPCSTR path) {
+    std::vector<PrivateFaceNames> faces;
+    const auto file = PrivateFontPath(path);
+    if (!file) return faces;
+    const bool koreanUser = UserLanguageIsKorean();
+    const FontListsLock lock;
+    if (const auto it = lock.PrivateFiles().find(*file); it != lock.PrivateFiles().end())
+        for (const FaceDescription& face : it->second.faces) {
+            PrivateFaceNames names;
+            if (const auto listed = ListedFamilyName(face.families, koreanUser))
+                names.families.push_back(Cp949ToUtf8(*listed).value_or(""));
+            for (const auto& [name, language] : face.families)
+                if (std::find(names.families.begin(), names.families.end(), name) == names.families.end())
+                    names.families.push_back(name);
+            names.style = face.style;
+            names.outline = face.outline;
+            faces.push_back(std::move(names));
+        }
+    return faces;
 }
 
 }  // namespace typoran::platform

@@ -292,8 +292,10 @@ void TuneWeight(const Reference& reference, double goal, Picture& picture) {
             if (heavy && picture.ink[at] != 0 && coverage < 0.5f) changes.push_back({coverage, at});
         }
     }
-    // The surest changes first: the most covered pixels gained, the least lost.
-    std::sort(changes.begin(), changes.end(), [light](const Change& a, const Change& b) {
+    // The surest changes first: the most covered pixels gained, the least
+    // lost; pixels of equal coverage (there are many) in the order of the
+    // scan, so that every standard library makes the same glyph.
+    std::stable_sort(changes.begin(), changes.end(), [light](const Change& a, const Change& b) {
         return light ? a.coverage > b.coverage : a.coverage < b.coverage;
     });
     // A change that is not simple now may become simple once its

@@ -347,8 +347,11 @@ TEST(KvfontOutputs, ADesktopWithoutAUsableFontIsAnErrorNamingTheFace) {
                                        "</dir><cachedir>" + (fonts / "cache").string() + "</cachedir></fontconfig>\n"));
     for (const std::string& config : {emptyConfig, brokenConfig}) {
         SCOPED_TRACE(config);
-        const Outcome outcome = Kvfont({"make", "--face", "NanumGothic", "--report", "n.json"}, dir.path(),
-                                       "export FONTCONFIG_FILE=" + Quote(config) + ";");
+        // The same fonts for a build without fontconfig: none, or the broken one.
+        const std::string folders = config == emptyConfig ? "" : fonts.path().string();
+        const Outcome outcome =
+            Kvfont({"make", "--face", "NanumGothic", "--report", "n.json"}, dir.path(),
+                   "export FONTCONFIG_FILE=" + Quote(config) + "; export TYPORAN_FONT_DIRS=" + Quote(folders) + ";");
         EXPECT_EQ(outcome.status, 2);
         ExpectOneErrorLine(outcome, "face \"NanumGothic\"");
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
@@ -387,6 +390,9 @@ Outcome FacesWithCacheIn(const fs::path& fonts, const fs::path& dir, int kilobyt
 TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of virtual memory";
+#endif
+#if !defined(TYPORAN_FONTCONFIG)
+    GTEST_SKIP() << "the runs start from fontconfig's caches; this build matches fonts without fontconfig";
 #endif
     // The caches every limited run starts from, read whole once, and what
     // faces lists with them.

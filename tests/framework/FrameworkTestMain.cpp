@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     // configuration, so that results do not depend on the machine.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("FONTCONFIG_FILE", TYPORAN_TEST_FONTCONFIG_FILE, 1);
+    setenv("TYPORAN_FONT_DIRS", TYPORAN_TEST_FONT_DIRS, 1);  // the same fonts without fontconfig
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QApplication> application;
     if (!::testing::GTEST_FLAG(list_tests)) application = std::make_unique<QApplication>(argc, argv);

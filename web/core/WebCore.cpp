@@ -1,6 +1,7 @@
 #include "web/core/WebCore.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string_view>
@@ -32,6 +33,16 @@ Expected<cli::ParsedArguments> MakeArguments(const std::vector<std::string>& mak
     auto arguments = cli::ParseArguments(views, cli::kMakeCommand.options);
     if (!arguments) return Failure{"make: " + arguments.failure().message};
     return arguments;
+}
+
+// The make command `makeArgs` read as the command reads it, against the
+// installed fonts as they are now; a bad --override image fails it.
+Expected<cli::MakeInvocation> MakeInvocation(const std::vector<std::string>& makeArgs) {
+    RereadInstalledFonts();
+    auto arguments = MakeArguments(makeArgs);
+    if (!arguments) return arguments.failure();
+    std::ostringstream told;  // the bad images one by one; the failure says how many
+    return cli::ReadMakeInvocation(*arguments, told);
 }
 
 // `work`'s result, or the one line of what the system could not give it.
@@ -69,10 +80,21 @@ std::vector<DrawnGlyph> Glyphs(std::span<const std::uint8_t> records) {
     return glyphs;
 }
 
-CommandResult Failed(const std::string& message) {
-    std::ostringstream err;
+// Runs `command(out, err)`, which gives an exit status, and gives what it
+// printed. Never throws: what the system could not give it is status 2
+// with one line.
+template <typename Command>
+CommandResult Printing(Command command) {
+    std::ostringstream out, err;
     CommandResult result;
-    result.status = cli::Report(err, message);
+    try {
+        result.status = command(out, err);
+    } catch (const std::bad_alloc&) {
+        result.status = cli::Report(err, "out of memory");
+    } catch (const std::exception& error) {
+        result.status = cli::Report(err, error.what());
+    }
+    result.out = out.str();
     result.err = err.str();
     return result;
 }
@@ -80,28 +102,15 @@ CommandResult Failed(const std::string& message) {
 }  // namespace
 
 CommandResult RunKvfont(const std::vector<std::string>& args) {
-    try {
+    return Printing([&](std::ostream& out, std::ostream& err) {
         RereadInstalledFonts();
-        std::ostringstream out, err;
-        CommandResult result;
-        result.status = cli::RunCommandLine(Views(args), out, err, kVersion);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
-    } catch (const std::bad_alloc&) {
-        return CommandResult{cli::kExitFailure, "", "kvfont: out of memory\n"};
-    } catch (...) {
-        return CommandResult{cli::kExitFailure, "", "kvfont: the command failed unexpectedly\n"};
-    }
+        return cli::RunCommandLine(Views(args), out, err, kVersion);
+    });
 }
 
 int CharacterCount(const std::vector<std::string>& makeArgs, std::string& err) {
     auto count = Guarded([&]() -> Expected<int> {
-        RereadInstalledFonts();
-        auto arguments = MakeArguments(makeArgs);
-        if (!arguments) return arguments.failure();
-        std::ostringstream told;
-        auto invocation = cli::ReadMakeInvocation(*arguments, told);
+        auto invocation = MakeInvocation(makeArgs);
         if (!invocation) return invocation.failure();
         return typoran::CharacterCount(invocation->settings.request);
     });
@@ -114,11 +123,7 @@ int CharacterCount(const std::vector<std::string>& makeArgs, std::string& err) {
 
 Expected<std::vector<std::uint8_t>> DrawCharacters(const std::vector<std::string>& makeArgs, int first, int count) {
     return Guarded([&]() -> Expected<std::vector<std::uint8_t>> {
-        RereadInstalledFonts();
-        auto arguments = MakeArguments(makeArgs);
-        if (!arguments) return arguments.failure();
-        std::ostringstream told;
-        auto invocation = cli::ReadMakeInvocation(*arguments, told);
+        auto invocation = MakeInvocation(makeArgs);
         if (!invocation) return invocation.failure();
         auto glyphs = DrawCharacterSlice(invocation->settings.request, first, count);
         if (!glyphs) return glyphs.failure();
@@ -127,49 +132,37 @@ Expected<std::vector<std::uint8_t>> DrawCharacters(const std::vector<std::string
 }
 
 CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<const std::uint8_t> records) {
-    try {
+    return Printing([&](std::ostream& out, std::ostream& err) {
         RereadInstalledFonts();
-        if (records.size() % kDrawnRecordBytes != 0)
-            return Failed("the drawn records are " + std::to_string(records.size()) + " bytes, not a multiple of " +
-                          std::to_string(kDrawnRecordBytes));
+        if (records.empty() || records.size() % kDrawnRecordBytes != 0)
+            return cli::Report(err, "the drawn records are " + std::to_string(records.size()) +
+                                        " bytes, not a whole number of records of " +
+                                        std::to_string(kDrawnRecordBytes));
         auto arguments = MakeArguments(makeArgs);
-        if (!arguments) return Failed(arguments.failure().message);
-        const std::vector<DrawnGlyph> glyphs = Glyphs(records);
-        std::ostringstream out, err;
-        CommandResult result;
-        if (glyphs.empty()) {
-            result.status = cli::Report(err, "no drawn records were given");
-        } else {
-            result.status = cli::RunMakeCommand(*arguments, out, err, glyphs);
-        }
-        result.out = out.str();
-        result.err = err.str();
-        return result;
-    } catch (const std::bad_alloc&) {
-        return CommandResult{cli::kExitFailure, "", "kvfont: out of memory\n"};
-    } catch (...) {
-        return CommandResult{cli::kExitFailure, "", "kvfont: the command failed unexpectedly\n"};
-    }
+        if (!arguments) return cli::Report(err, arguments.failure());
+        return cli::RunMakeCommand(*arguments, out, err, Glyphs(records));
+    });
 }
 
 Expected<std::string> FacesOfFile(const std::string& path) {
     return Guarded([&]() -> Expected<std::string> {
         RereadInstalledFonts();
+        auto added = AddFontFileFace(path, 0);
+        if (!added) return added.failure();
+        // Taken back however the listing ends.
+        const std::unique_ptr<const std::string, void (*)(const std::string*)> kept(&path, [](const std::string* file) {
+            RemoveFontFileFace(*file);
+        });
         nlohmann::ordered_json faces = nlohmann::ordered_json::array();
-        for (int index = 0;; ++index) {
-            auto family = AddFontFileFace(path, index);
-            if (!family) {
-                if (index == 0) return family.failure();
-                break;  // past the last face
-            }
-            const int weight = FontFileFaceWeight(path, index);
-            const FaceCoverage coverage = CoverageOf(*family);
-            RemoveFontFileFace(path);
-            faces.push_back({{"index", index},
-                             {"family", *family},
-                             {"families", nlohmann::ordered_json::array({*family})},
-                             {"style", weight >= kBoldWeight ? "Bold" : "Regular"},
-                             {"weight", weight},
+        int index = 0;
+        for (const FontFileFaceInfo& face : FontFileFaces(path)) {
+            const FaceCoverage coverage = CoverageOf(face.family);
+            faces.push_back({{"index", index++},
+                             {"family", face.family},
+                             {"families", face.families},
+                             {"style", face.style},
+                             {"weight", face.weight},
+                             {"bitmapOnly", face.bitmapOnly},
                              {"hangul", coverage.syllables},
                              {"letters", coverage.lettersAndDigits ? 62 : 0}});
         }

@@ -49,12 +49,14 @@ Expected<std::vector<std::uint8_t>> DrawCharacters(const std::vector<std::string
 // same arguments. Records of the wrong size are status 2 with one line.
 CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<const std::uint8_t> records);
 
-// The faces of one font file as JSON: [{"index":0,"family":"NanumGothic",
-// "families":[...],"style":"Regular","weight":400,"hangul":11172,
-// "letters":62}] (weight 400 or 700, the weight kvfont draws it at;
-// hangul the syllables it draws with ink; letters 62 when it draws every
-// letter and digit, else 0); a Failure with one line for a person (not a
-// font, empty, ...).
+// The faces of one font file as JSON, in face order:
+// [{"index":0,"family":"NanumGothic","families":["NanumGothic","나눔고딕"],
+// "style":"Regular","weight":400,"bitmapOnly":false,"hangul":11172,
+// "letters":62}]: "family" is the name kvfont converts it by, "families"
+// every name it has in every language, "weight" 400 or 700 as kvfont draws
+// it, "hangul" the syllables it draws with ink, "letters" 62 when it draws
+// every letter and digit, else 0. A Failure with one line for a person
+// (not a font, empty, ...).
 Expected<std::string> FacesOfFile(const std::string& path);
 
 }  // namespace typoran::web

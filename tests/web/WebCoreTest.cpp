@@ -1,0 +1,174 @@
+// The web page's entry points, run natively: a make split into slices
+// drawn apart and finished from the records writes what one make writes;
+// bad font files are refused with one line and leave nothing; a call
+// leaves no font of its own behind; the faces of a file are listed.
+
+#include "web/core/WebCore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/FontResolution.h"
+#include "tests/support/TempDirectory.h"
+
+namespace typoran::web {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadWholeFile;
+using testing_support::TempDirectory;
+
+const std::string kNanumGothic = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+struct SplitCase {
+    const char* name;
+    std::vector<std::string> makeArgs;  // without -o and --report
+    std::vector<int> splits;            // where the slices start after the first
+};
+
+class DrawnInSlices : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(DrawnInSlices, WritesTheBytesAndReportOfOneMake) {
+    const SplitCase& c = GetParam();
+    const TempDirectory whole, sliced;
+    const CommandResult made = RunKvfont(
+        With({"make"}, With(c.makeArgs, {"-o", (whole / "f.FNT").string(), "--report", (whole / "r.json").string()})));
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    std::string err;
+    const int total = CharacterCount(c.makeArgs, err);
+    ASSERT_GT(total, 0) << err;
+    std::vector<std::uint8_t> records;
+    std::vector<int> starts{0};
+    for (const int split : c.splits) starts.push_back(split < 0 ? total + split : split);
+    starts.push_back(total);
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        auto slice = DrawCharacters(c.makeArgs, starts[i], starts[i + 1] - starts[i]);
+        ASSERT_TRUE(slice) << slice.failure().message;
+        EXPECT_EQ(slice->size(), std::size_t(starts[i + 1] - starts[i]) * kDrawnRecordBytes);
+        records.insert(records.end(), slice->begin(), slice->end());
+    }
+    const std::vector<std::string> outputs{"-o", (sliced / "f.FNT").string(), "--report", (sliced / "r.json").string()};
+    const CommandResult finished = MakeFromDrawn(With(c.makeArgs, outputs), records);
+    ASSERT_EQ(finished.status, 0) << finished.err;
+
+    EXPECT_EQ(ReadWholeFile(sliced / "f.FNT"), ReadWholeFile(whole / "f.FNT"));
+    // The report and the printed text differ only in the path written.
+    const auto withoutFolder = [](std::string text, const TempDirectory& folder) {
+        for (std::size_t at; (at = text.find(folder.path().string())) != std::string::npos;)
+            text.erase(at, folder.path().string().size());
+        return text;
+    };
+    const auto bytes = [](const fs::path& path) {
+        const auto read = ReadWholeFile(path);
+        return std::string(read.begin(), read.end());
+    };
+    EXPECT_EQ(withoutFolder(bytes(sliced / "r.json"), sliced), withoutFolder(bytes(whole / "r.json"), whole));
+    EXPECT_EQ(withoutFolder(finished.out, sliced), withoutFolder(made.out, whole));
+    EXPECT_EQ(finished.err, made.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makes, DrawnInSlices,
+    ::testing::Values(
+        SplitCase{"Default", {"--font-file", kNanumGothic}, {1, 5000}},
+        SplitCase{"Range", {"--font-file", kNanumGothic, "--range", "U+3040-U+30FF"}, {100}},
+        SplitCase{"Legible", {"--font-file", kNanumGothic, "--legible", "--ascii", "--range", "U+AC00-U+ACFF"}, {-1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebCore, ASliceOrRecordsThatDoNotFitAreRefused) {
+    const std::vector<std::string> args{"--font-file", kNanumGothic, "--ascii"};
+    EXPECT_FALSE(DrawCharacters(args, 60, 3));
+    EXPECT_FALSE(DrawCharacters(args, -1, 2));
+    const TempDirectory folder;
+    const std::vector<std::uint8_t> short_(kDrawnRecordBytes * 61);
+    const CommandResult result = MakeFromDrawn(With(args, {"-C", folder.path().string()}), short_);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(WebCore, AFontFileThatIsNoFontIsOneLineAndNoFile) {
+    const TempDirectory folder, out;
+    std::ofstream(folder / "empty.ttf").flush();
+    // The start of a PNG, named as a font.
+    std::ofstream(folder / "picture.ttf", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (const char* name : {"empty.ttf", "picture.ttf"}) {
+        SCOPED_TRACE(name);
+        const CommandResult result =
+            RunKvfont({"make", "--font-file", (folder / name).string(), "-C", out.path().string()});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.out.empty());
+        EXPECT_TRUE(out.Entries().empty());
+        EXPECT_FALSE(FacesOfFile((folder / name).string()));
+    }
+}
+
+TEST(WebCore, AFontFileIsTakenBackWhenTheCallEnds) {
+    const TempDirectory out;
+    for (int run = 0; run < 2; ++run) {
+        const CommandResult result =
+            RunKvfont({"make", "--font-file", kNanumGothic, "--ascii", "-o", (out / "f.FNT").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(platform::PrivateFontFamilies(kNanumGothic.c_str()).empty());
+    }
+    std::string err;
+    EXPECT_EQ(CharacterCount({"--font-file", kNanumGothic, "--ascii"}, err), 62);
+    EXPECT_TRUE(platform::PrivateFontFamilies(kNanumGothic.c_str()).empty());
+    EXPECT_EQ(CharacterCount({"--font-file", kNanumGothic, "--bogus"}, err), -1);
+    EXPECT_NE(err.find("--bogus"), std::string::npos) << err;
+}
+
+TEST(WebCore, TheFacesOfAFileAreListedWithTheirCoverage) {
+    const auto one = FacesOfFile(kNanumGothic);
+    ASSERT_TRUE(one) << one.failure().message;
+    EXPECT_EQ(*one, R"([{"index":0,"family":"NanumGothic","families":["NanumGothic","나눔고딕"],"style":"Regular",)"
+                    R"("weight":400,"bitmapOnly":false,"hangul":11172,"letters":62}])");
+    const auto collection = FacesOfFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    ASSERT_TRUE(collection) << collection.failure().message;
+    EXPECT_NE(collection->find(R"("index":9,"family":"Noto Sans Mono CJK HK")"), std::string::npos) << *collection;
+    EXPECT_EQ(collection->find(R"("index":10)"), std::string::npos);
+    EXPECT_TRUE(platform::PrivateFontFamilies("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc").empty());
+    // A bitmap font of KS X 1001, its Hangul read through that code.
+    const auto bitmap = FacesOfFile("/usr/share/fonts/X11/75dpi/gulim16b.pcf.gz");
+    ASSERT_TRUE(bitmap) << bitmap.failure().message;
+    EXPECT_NE(bitmap->find(R"("weight":700,"bitmapOnly":true,"hangul":2350)"), std::string::npos) << *bitmap;
+}
+
+#ifndef TYPORAN_FONTCONFIG
+// Without fontconfig the installed fonts are the files of TYPORAN_FONT_DIRS,
+// read again by a call once they changed (the page adds the user's).
+TEST(WebCore, FontsAddedToTheFoldersAreSeenByTheNextCall) {
+    const TempDirectory folder;
+    const char* before = std::getenv("TYPORAN_FONT_DIRS");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("TYPORAN_FONT_DIRS", folder.path().c_str(), 1);
+    const CommandResult none = RunKvfont({"faces"});
+    fs::copy_file(kNanumGothic, folder / "font-0");
+    const CommandResult one = RunKvfont({"faces"});
+    if (kept)
+        ::setenv("TYPORAN_FONT_DIRS", kept->c_str(), 1);
+    else
+        ::unsetenv("TYPORAN_FONT_DIRS");
+    RunKvfont({"faces"});  // the folders of the other tests again
+
+    EXPECT_EQ(none.out.find("NanumGothic"), std::string::npos) << none.out;
+    EXPECT_NE(one.out.find("NanumGothic"), std::string::npos) << one.out;
+    const TempDirectory out;
+    EXPECT_EQ(RunKvfont({"make", "--face", "NanumGothic", "--ascii", "-C", out.path().string()}).status, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace typoran::web
