@@ -26,6 +26,12 @@ PACKAGES=(
 # gives the peak memory. (bench/DesktopFonts.sh also fetches a desktop's font
 # packages into the build tree, unpacked, not installed.)
 BENCH_PACKAGES=(hyperfine otf2bdf time)
+# The web page: emscripten builds the WebAssembly module (web/build-web.sh,
+# which fetches FreeType's, zlib's and libpng's Debian sources with apt-get
+# source); the browser tests and the browser bench drive Debian's chromium
+# with puppeteer-core from npm (tests/browser/package-lock.json).
+WEB_PACKAGES=(emscripten nodejs python3)
+BROWSER_PACKAGES=(chromium nodejs npm)
 
 ensure_packages() {
   local missing=()
@@ -47,6 +53,20 @@ configure_and_build() {
   cmake --build "$ROOT/$dir" -j "$JOBS"
 }
 
+# Builds the page and its WebAssembly module into build-web/site/.
+build_web() {
+  ensure_packages "${WEB_PACKAGES[@]}"
+  "$ROOT/web/build-web.sh"
+}
+
+# Installs the browser tests' npm modules into the build tree, as locked.
+install_browser_modules() {
+  local dir="$ROOT/$1/browser-tests"
+  mkdir -p "$dir"
+  cp "$ROOT/tests/browser/package.json" "$ROOT/tests/browser/package-lock.json" "$dir/"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+}
+
 run_tests() {
   local dir="$1"
   (cd "$ROOT/$dir" && ctest --output-on-failure -j "$JOBS")
@@ -66,10 +86,14 @@ case "$command" in
     configure_and_build build
     ;;
   test)
-    ensure_packages "${PACKAGES[@]}"
+    ensure_packages "${PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
     # Both builds treat a warning as an error.
     configure_and_build build -DTYPORAN_WERROR=ON
-    run_tests build
+    # The page and its module, for the browser tests (Browser.*), which
+    # must then run rather than skip.
+    build_web
+    install_browser_modules build
+    TYPORAN_BROWSER_TESTS_REQUIRED=1 run_tests build
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
     # any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTYPORAN_SANITIZE=ON -DTYPORAN_WERROR=ON
@@ -78,7 +102,10 @@ case "$command" in
       run_tests build-asan
     ;;
   package)
-    ensure_packages "${PACKAGES[@]}"
+    ensure_packages "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    configure_and_build build
+    # The page's static files go into /usr/share/typoran/web/ (packaging/).
+    build_web
     configure_and_build build
     (cd "$ROOT/build" && cpack -G DEB)
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ROOT/build/CMakeCache.txt")"
@@ -88,8 +115,13 @@ case "$command" in
     echo "$deb"
     ;;
   bench)
-    ensure_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    ensure_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
     configure_and_build build
+    build_web
+    install_browser_modules build
+    # The page in headless chromium: all workers and one against native
+    # kvfont make --jobs 1, and the time to the first preview.
+    node "$ROOT/bench/BrowserBench.mjs" "$ROOT/build"
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
     "$ROOT/build/bench/typoran_legibility_counts_bench" "$@"
@@ -107,13 +139,21 @@ case "$command" in
     QT_QPA_PLATFORM=offscreen "$ROOT/build/bench/typoran_job_bench"
     QT_QPA_PLATFORM=xcb xvfb-run -a "$ROOT/build/bench/typoran_job_bench"
     ;;
+  web)
+    # web/build-web.sh builds the native tools it needs itself (build-web/host).
+    ensure_packages "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    build_web
+    # Prints the address; Ctrl-C stops it.
+    exec python3 "$ROOT/web/serve.py" "$ROOT/build-web/site" "$@"
+    ;;
   *)
-    echo "usage: $0 run [ARGS...] | test | build | bench | package" >&2
+    echo "usage: $0 run [ARGS...] | test | build | bench | package | web [--port N]" >&2
     echo "  run    set up, build and start the dialog program Typoran (font files go into the current directory)" >&2
     echo "  test   set up, build and run every test, also under the sanitizers" >&2
     echo "  build  set up and build" >&2
     echo "  bench  set up, build and run the benchmarks" >&2
     echo "  package  set up, build and make the Debian package build/typoran_<version>_<arch>.deb, checked by lintian" >&2
+    echo "  web    set up, build the web page into build-web/site/ and serve it on 127.0.0.1 (default port 8024)" >&2
     exit 2
     ;;
 esac

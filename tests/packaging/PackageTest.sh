@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build directory with CPack and checks it
 # without installing it: every file is in it, its fields are right, and the
-# programs of the extracted tree run; with "lintian", lintian finds no error.
-# Usage: PackageTest.sh CPACK BUILD_DIR VERSION [lintian]
+# programs of the extracted tree run; with "web", it holds the web page in
+# /usr/share/typoran/web; with "lintian", lintian finds no error.
+# Usage: PackageTest.sh CPACK BUILD_DIR VERSION web|no-web [lintian]
 set -euo pipefail
-cpack=$1 build=$2 version=$3 check_lintian=${4:-}
+cpack=$1 build=$2 version=$3 web=$4 check_lintian=${5:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/typoran-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -41,8 +42,16 @@ for file in \
   usr/share/doc/typoran/changelog.gz; do
   grep -q " \./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
+web_files=(index.html style.css app.mjs core-worker.mjs typoran-core.mjs typoran-core.wasm)
+if [ "$web" = web ]; then
+  for file in "${web_files[@]}"; do
+    grep -q " \./usr/share/typoran/web/$file\$" <<<"$contents" || fail "the package lacks /usr/share/typoran/web/$file"
+  done
+fi
 # Nothing but those, and the directories that hold them.
-extra=$(grep -v '^d' <<<"$contents" | grep -c -v -E ' \./usr/(bin/(Typoran|kvfont)|share/(applications|metainfo|icons/hicolor|man/man1|bash-completion/completions|doc/typoran)/)' || true)
+allowed='bin/(Typoran|kvfont)|share/(applications|metainfo|icons/hicolor|man/man1|bash-completion/completions|doc/typoran)/'
+[ "$web" = web ] && allowed="$allowed|share/typoran/web/"
+extra=$(grep -v '^d' <<<"$contents" | grep -c -v -E " \./usr/($allowed)" || true)
 [ "$extra" -eq 0 ] || fail "the package holds $extra files it should not: $(grep -v '^d' <<<"$contents")"
 
 field() { dpkg-deb --field "$deb" "$1"; }

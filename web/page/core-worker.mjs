@@ -1,0 +1,101 @@
+// A Web Worker with its own instance of kvfont's core (the WebAssembly
+// module, one thread). The page sends it requests {id, op, ...} and gets
+// {id, result} or {id, error} back; bytes travel as transferred buffers.
+import TyporanCore from './typoran-core.mjs';
+
+const ready = TyporanCore();
+
+// Makes every folder of `path` down to its parent.
+function makeParents(FS, path) {
+  let dir = '';
+  for (const part of path.split('/').slice(1, -1)) {
+    dir += '/' + part;
+    try { FS.mkdir(dir); } catch (e) { /* it exists */ }
+  }
+}
+
+// Removes the files directly in `dir` (the page's folders hold no subfolders).
+function clearFolder(FS, dir) {
+  let names = [];
+  try { names = FS.readdir(dir); } catch (e) { return; }
+  for (const name of names) if (name !== '.' && name !== '..') FS.unlink(`${dir}/${name}`);
+}
+
+// The bytes of `path`, copied out of the module's memory, or null.
+function readOrNull(FS, path) {
+  try { return FS.readFile(path).slice(); } catch (e) { return null; }
+}
+
+// Reads the files a command wrote into /out as {name: Uint8Array}.
+function outputs(FS) {
+  const files = {};
+  for (const name of FS.readdir('/out')) {
+    if (name === '.' || name === '..') continue;
+    files[name] = readOrNull(FS, `/out/${name}`);
+  }
+  return files;
+}
+
+const ops = {
+  // files: [{path, bytes}]: written, folders made as needed.
+  write(core, { files }) {
+    for (const { path, bytes } of files) {
+      makeParents(core.FS, path);
+      core.FS.writeFile(path, bytes);
+    }
+    return true;
+  },
+  clear(core, { dir }) { clearFolder(core.FS, dir); return true; },
+  // A kvfont command; /out is emptied first and its files come back.
+  run(core, { args }) {
+    clearFolder(core.FS, '/out');
+    const r = core.runKvfont(args);
+    return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+  },
+  count(core, { args }) { const r = core.characterCount(args); return { count: r.count, err: r.err }; },
+  draw(core, { args, first, count }) {
+    const r = core.drawCharacters(args, first, count);
+    return r.err !== undefined && !r.records ? { err: r.err } : { records: r.records.slice() };
+  },
+  makeFromDrawn(core, { args, records }) {
+    clearFolder(core.FS, '/out');
+    const r = core.makeFromDrawn(args, records);
+    return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+  },
+  // The make command ARGS (after "make") on this worker alone, drawn and
+  // finished the way the conversion pool does it, in one request.
+  make(core, { args }) {
+    const { count, err } = core.characterCount(args);
+    if (count < 0) return { status: 2, out: '', err };
+    const drawn = core.drawCharacters(args, 0, count);
+    if (!drawn.records) return { status: 2, out: '', err: drawn.err };
+    clearFolder(core.FS, '/out');
+    const r = core.makeFromDrawn(args, drawn.records);
+    return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+  },
+  faces(core, { path }) { const r = core.facesOfFile(path); return r.json !== undefined ? { faces: JSON.parse(r.json) } : { err: r.err }; },
+};
+
+// The buffers of a result to hand over rather than copy.
+function transferables(result) {
+  const list = [];
+  const add = (a) => { if (a instanceof Uint8Array) list.push(a.buffer); };
+  if (result && typeof result === 'object') {
+    add(result.records);
+    if (result.files) Object.values(result.files).forEach(add);
+  }
+  return list;
+}
+
+self.onmessage = async (event) => {
+  const { id, op } = event.data;
+  try {
+    const core = await ready;
+    for (const dir of ['/fonts', '/fonts/installed', '/fonts/user', '/base', '/overrides', '/out'])
+      try { core.FS.mkdir(dir); } catch (e) { /* it exists */ }
+    const result = ops[op](core, event.data);
+    self.postMessage({ id, result }, transferables(result));
+  } catch (e) {
+    self.postMessage({ id, error: String(e && e.message ? e.message : e) });
+  }
+};
