@@ -222,11 +222,25 @@ build_freetype() {
   local package version upstream
   read -r package version < <(source_version libfreetype6)
   upstream="$(echo "$version" | sed -e 's/+dfsg.*//' -e 's/-.*//')"
-  built freetype "$version" && return 0
+  # The stamp also names the recipe's change below, so that a FreeType
+  # built before it is built again.
+  local recipe="$version, curves flattened as on the desktop"
+  built freetype "$recipe" && return 0
   local source
   source="$(fetch_source "$package" "$version" "$upstream")"
   echo "build-web: building FreeType from $(source_label "$source") (installed: $version)" >&2
   rm -rf "$OUT/lib-build/freetype" && mkdir -p "$OUT/lib-build" && cp -a "$source" "$OUT/lib-build/freetype"
+  # The anti-aliased rasterizer flattens curves by forward differences on
+  # x86-64 and ARM64, by binary splits elsewhere: the two give coverage
+  # that differs in a few pixels (an 8-times outline of the legible
+  # rendering, and so a legible glyph). The browser takes the desktop's way,
+  # whose portable code is exact 64-bit integer arithmetic.
+  local rasterizer="$OUT/lib-build/freetype/src/smooth/ftgrays.c"
+  grep -q '^#if FT_SSE2                || \\$' "$rasterizer" || {
+    echo "build-web: $rasterizer does not choose its curve flattening as expected" >&2
+    exit 2
+  }
+  sed -i 's/^#if FT_SSE2                || \\$/#if FT_SSE2 || defined( __EMSCRIPTEN__ ) || \\/' "$rasterizer"
   freetype_steps() (
     cd "$OUT/lib-build/freetype" &&
       CFLAGS="$LIB_CFLAGS" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
@@ -237,7 +251,7 @@ build_freetype() {
       emmake make install
   )
   logged freetype freetype_steps
-  stamp freetype "$version"
+  stamp freetype "$recipe"
 }
 
 # The native tables the web build compiles in: the code points no face
