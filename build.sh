@@ -31,7 +31,7 @@ BENCH_PACKAGES=(hyperfine otf2bdf time)
 # source); the browser tests and the browser bench drive Debian's chromium
 # with puppeteer-core from npm (tests/browser/package-lock.json).
 WEB_PACKAGES=(emscripten nodejs python3)
-BROWSER_PACKAGES=(chromium nodejs npm)
+BROWSER_PACKAGES=(chromium nodejs)
 
 ensure_packages() {
   local missing=()
@@ -62,6 +62,10 @@ build_web() {
 # Installs the browser tests' npm modules into the build tree, as locked.
 install_browser_modules() {
   local dir="$ROOT/$1/browser-tests"
+  # A Node.js not from Debian (NodeSource's) brings its own npm, which
+  # Debian's npm package would conflict with: that is installed only when
+  # there is no npm at all.
+  command -v npm >/dev/null || ensure_packages npm
   mkdir -p "$dir"
   cp "$ROOT/tests/browser/package.json" "$ROOT/tests/browser/package-lock.json" "$dir/"
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
