@@ -33,18 +33,7 @@ BENCH_PACKAGES=(hyperfine otf2bdf time)
 WEB_PACKAGES=(emscripten nodejs python3)
 BROWSER_PACKAGES=(chromium nodejs)
 
-ensure_packages() {
-  local missing=()
-  for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}" >&2
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+source "$ROOT/tools/ensure_packages.sh"
 
 # configure_and_build DIR [CMAKE ARGS...]
 configure_and_build() {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <future>
 #include <memory>
-#include <system_error>
 
 #include "fontimage/FontImageLayout.h"
 #include "io/OutputFile.h"
+#include "making/RunAside.h"
 
 namespace typoran {
 
@@ -76,8 +76,8 @@ StartedOutput StartOutput(const std::filesystem::path& path, const FontImage& st
     return started;
 }
 
-// Runs `task` on a thread of its own; without `aside`, at once on the
-// calling thread; later on it when the system gives no thread.
+// Starts the output on a thread of its own (RunAside); without `aside`,
+// at once on the calling thread.
 std::future<StartedOutput> StartAside(const std::filesystem::path& path, const FontImage& start, bool aside) {
     const auto task = [&path, &start] { return StartOutput(path, start); };
     if (!aside) {
@@ -85,16 +85,7 @@ std::future<StartedOutput> StartAside(const std::filesystem::path& path, const F
         done.set_value(task());
         return done.get_future();
     }
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // The browser build has one thread, and there libc++'s std::async
-    // waits forever for the thread it could not start instead of throwing.
-    return std::async(std::launch::deferred, task);
-#endif
-    try {
-        return std::async(std::launch::async, task);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, task);
-    }
+    return RunAside(task, true);
 }
 
 }  // namespace

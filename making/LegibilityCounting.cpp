@@ -1,6 +1,6 @@
 #include "making/LegibilityCounting.h"
 
-#include <system_error>
+#include "making/RunAside.h"
 
 namespace typoran {
 
@@ -13,15 +13,7 @@ void LegibilityCounting::Start(const MakeRequest& request, const GlyphStyle& sty
         return MeasureSampleOutlines(style, sample_, shifts_, workers);
     };
     // Without a thread to spare, it is measured when counted.
-    if (!threads) {
-        outlines_ = std::async(std::launch::deferred, measure);
-        return;
-    }
-    try {
-        outlines_ = std::async(std::launch::async, measure);
-    } catch (const std::system_error&) {
-        outlines_ = std::async(std::launch::deferred, measure);
-    }
+    outlines_ = RunAside(measure, threads);
 }
 
 void LegibilityCounting::Count(const FontImage& image, const std::vector<CodePoint>& converted, MakeReport& report) {

@@ -4,14 +4,13 @@
 #include <future>
 #include <map>
 #include <optional>
-#include <system_error>
-#include <type_traits>
 
 #include "generation/InklessCharacters.h"
 #include "making/FallbackFaces.h"
 #include "making/GdiHandles.h"
 #include "making/InstalledFaces.h"
 #include "making/LegibilityCounting.h"
+#include "making/RunAside.h"
 #include "making/UndrawnCodePoints.h"
 #include "making/WidthRules.h"
 #include "platform/gdi/FontResolution.h"
@@ -20,24 +19,6 @@
 namespace typoran {
 
 namespace {
-
-// Runs `task` on a thread of its own, or later on the calling thread when
-// the system gives no thread or `aside` is false (a run of one worker
-// starts no thread at all): work that can go on beside the rest.
-template <typename Task>
-std::future<std::invoke_result_t<Task>> RunAside(Task task, bool aside) {
-    if (!aside) return std::async(std::launch::deferred, task);
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // The browser build has one thread, and there libc++'s std::async
-    // waits forever for the thread it could not start instead of throwing.
-    return std::async(std::launch::deferred, task);
-#endif
-    try {
-        return std::async(std::launch::async, task);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, task);
-    }
-}
 
 // The report's account of the request, before anything is drawn.
 MakeReport ReportOf(const MakeRequest& request, int converted) {

@@ -28,18 +28,7 @@ OPT="${TYPORAN_WEB_OPT:--O2}"
 # headers are the module's too.
 WEB_PACKAGES=(emscripten dpkg-dev build-essential pkg-config libicu-dev nlohmann-json3-dev)
 
-ensure_packages() {
-  local missing=()
-  for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}" >&2
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+source "$ROOT/tools/ensure_packages.sh"
 
 # Debian's Node 20 does not put its own modules on the search path, where
 # emscripten's optimizer looks for acorn.
