@@ -2,9 +2,9 @@
 
 #include "app/FaceNameUtf8.h"
 #include "app/FontOptionMaps.h"
+#include "codepoints/Utf8.h"
 #include "generation/ConvertedGlyphs.h"
 #include "generation/GlyphStyle.h"
-#include "making/Utf8.h"
 #include "platform/framework/Resources.h"
 #include "platform/kernel/NarrowText.h"
 

@@ -10,7 +10,7 @@
 #include "cli/TextCommands.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
-#include "making/TextCheck.h"
+#include "librarytext/TextCheck.h"
 
 namespace typoran::cli {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "codepoints/Utf8.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
-#include "making/Utf8.h"
 
 namespace typoran::cli {
 

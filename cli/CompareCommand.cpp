@@ -10,18 +10,18 @@
 
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
+#include "codepoints/CodePointRange.h"
+#include "codepoints/Utf8.h"
 #include "fontimage/BaseFontImage.h"
+#include "generation/GdiHandles.h"
 #include "io/OutputFile.h"
 #include "io/PngImage.h"
-#include "making/CodePointRange.h"
-#include "making/GdiHandles.h"
-#include "making/GlyphSheet.h"
 #include "making/LegibilityCounts.h"
 #include "making/MakeFont.h"
 #include "making/RenderingChoiceNames.h"
-#include "making/Utf8.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/Surface.h"
+#include "sheets/GlyphSheet.h"
 
 namespace typoran::cli {
 

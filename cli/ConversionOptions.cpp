@@ -1,9 +1,9 @@
 #include "cli/ConversionOptions.h"
 
+#include "faces/FontFileFace.h"
 #include "fontimage/GlyphCell.h"
 #include "generation/ConvertedGlyphs.h"
 #include "generation/GlyphStyle.h"
-#include "making/FontFileFace.h"
 #include "making/RenderingChoiceNames.h"
 #include "platform/kernel/CodePage.h"
 

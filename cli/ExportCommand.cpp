@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "codepoints/CodePointRange.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
-#include "making/BdfExport.h"
-#include "making/CodePointRange.h"
+#include "sheets/BdfExport.h"
 
 namespace typoran::cli {
 

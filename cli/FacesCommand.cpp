@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "faces/FaceCoverage.h"
+#include "faces/InstalledFaces.h"
 #include "generation/ConvertedGlyphs.h"
-#include "making/FaceCoverage.h"
-#include "making/InstalledFaces.h"
 
 namespace typoran::cli {
 

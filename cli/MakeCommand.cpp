@@ -17,15 +17,15 @@
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
 #include "cli/TextCommands.h"
+#include "codepoints/CodePointRange.h"
+#include "faces/InstalledFaces.h"
 #include "fontimage/FontFileName.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
-#include "making/CodePointRange.h"
 #include "making/FontFileWriter.h"
-#include "making/GlyphOverrides.h"
-#include "making/InstalledFaces.h"
 #include "making/MakeFont.h"
 #include "making/MakeReport.h"
+#include "sheets/GlyphOverrides.h"
 
 namespace typoran::cli {
 

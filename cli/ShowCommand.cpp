@@ -7,14 +7,14 @@
 
 #include "cli/Commands.h"
 #include "cli/TextCommands.h"
+#include "codepoints/CodePointRange.h"
+#include "codepoints/Utf8.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
 #include "io/PngImage.h"
-#include "making/CodePointRange.h"
-#include "making/GlyphOverrides.h"
-#include "making/GlyphSheet.h"
-#include "making/Utf8.h"
+#include "sheets/GlyphOverrides.h"
+#include "sheets/GlyphSheet.h"
 
 namespace typoran::cli {
 

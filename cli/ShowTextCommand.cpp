@@ -13,8 +13,8 @@
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
 #include "io/PngImage.h"
-#include "making/GlyphSheet.h"
-#include "making/TextCheck.h"
+#include "librarytext/TextCheck.h"
+#include "sheets/GlyphSheet.h"
 
 namespace typoran::cli {
 

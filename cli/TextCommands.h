@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "librarytext/TextCollection.h"
 #include "making/MakeRequest.h"
-#include "making/TextCollection.h"
 
 namespace typoran::cli {
 

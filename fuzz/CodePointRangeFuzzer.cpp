@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "making/CodePointRange.h"
-#include "making/GlyphOverrides.h"
+#include "codepoints/CodePointRange.h"
+#include "sheets/GlyphOverrides.h"
 
 using namespace typoran;
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "making/GlyphOverrides.h"
+#include "sheets/GlyphOverrides.h"
 
 using namespace typoran;
 using namespace typoran;

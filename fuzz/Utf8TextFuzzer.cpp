@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "making/Utf8.h"
+#include "codepoints/Utf8.h"
 
 using namespace typoran;
 

@@ -6,7 +6,7 @@
 
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
-#include "making/GdiHandles.h"
+#include "generation/GdiHandles.h"
 #include "platform/gdi/FontResolution.h"
 
 namespace typoran {

@@ -4,7 +4,7 @@
 
 #include "generation/ConversionWorkers.h"
 #include "generation/ConvertedGlyphs.h"
-#include "making/GdiHandles.h"
+#include "generation/GdiHandles.h"
 #include "making/Legibility.h"
 
 namespace typoran {

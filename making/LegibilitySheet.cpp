@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "making/GlyphSheet.h"
+#include "sheets/GlyphSheet.h"
 
 namespace typoran {
 

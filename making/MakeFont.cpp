@@ -5,13 +5,13 @@
 #include <map>
 #include <optional>
 
+#include "codepoints/UndrawnCodePoints.h"
+#include "faces/FallbackFaces.h"
+#include "faces/InstalledFaces.h"
+#include "generation/GdiHandles.h"
 #include "generation/InklessCharacters.h"
-#include "making/FallbackFaces.h"
-#include "making/GdiHandles.h"
-#include "making/InstalledFaces.h"
 #include "making/LegibilityCounting.h"
 #include "making/RunAside.h"
-#include "making/UndrawnCodePoints.h"
 #include "making/WidthRules.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/kernel/CodePage.h"

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "making/CodePointRange.h"
+#include "codepoints/CodePointRange.h"
+#include "codepoints/UndrawnCodePoints.h"
+#include "codepoints/Utf8.h"
 #include "making/RenderingChoiceNames.h"
-#include "making/UndrawnCodePoints.h"
-#include "making/Utf8.h"
 #include "platform/gdi/FontResolution.h"
 
 namespace typoran {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "codepoints/CodePointRange.h"
 #include "fontimage/FontImageLayout.h"
 #include "generation/GlyphStyle.h"
-#include "making/CodePointRange.h"
 #include "making/LegibilityCounts.h"
 #include "making/RangeShift.h"
 #include "platform/gdi/FontResolution.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "codepoints/CodePointRange.h"
 #include "fontimage/FontImage.h"
 #include "generation/CharacterConversion.h"
 #include "generation/CharacterToDraw.h"
 #include "generation/GlyphStyle.h"
-#include "making/CodePointRange.h"
-#include "making/GlyphOverrides.h"
 #include "making/RangeShift.h"
 #include "platform/gdi/RenderingChoices.h"
+#include "sheets/GlyphOverrides.h"
 
 namespace typoran {
 

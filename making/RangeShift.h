@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "making/CodePointRange.h"
+#include "codepoints/CodePointRange.h"
 #include "platform/gdi/Gdi.h"
 
 namespace typoran {

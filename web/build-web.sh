@@ -249,7 +249,7 @@ build_freetype() {
 build_host_tables() {
   mkdir -p "$OUT/host"
   local entry
-  for entry in making/tools/UndrawnCodePointTable:UndrawnCodePointTable.cpp \
+  for entry in codepoints/tools/UndrawnCodePointTable:UndrawnCodePointTable.cpp \
                platform/kernel/tools/Cp949TableWriter:Cp949Table.cpp; do
     local tool="${entry%%:*}" table="$OUT/host/${entry##*:}"
     local name="${tool##*/}"

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "codepoints/CodePointRange.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
-#include "making/CodePointRange.h"
 #include "platform/gdi/FontFiles.h"
 #include "platform/gdi/KsX1001.h"
 #include "platform/gdi/ThreadFaces.h"

@@ -13,7 +13,7 @@
 
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontFileName.h"
-#include "making/GlyphSheet.h"
+#include "sheets/GlyphSheet.h"
 #include "tests/cli/KvfontRunner.h"
 #include "tests/support/TempDirectory.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fontimage/BaseFontImage.h"
-#include "making/GlyphSheet.h"
+#include "sheets/GlyphSheet.h"
 #include "tests/cli/KvfontRunner.h"
 #include "tests/support/MusicLibrary.h"
 

@@ -18,9 +18,9 @@
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "making/FontFileWriter.h"
-#include "making/GlyphOverrides.h"
-#include "making/GlyphSheet.h"
 #include "platform/gdi/Surface.h"
+#include "sheets/GlyphOverrides.h"
+#include "sheets/GlyphSheet.h"
 #include "tests/cli/KvfontRunner.h"
 #include "tests/support/FreshSurfaceDrawing.h"
 

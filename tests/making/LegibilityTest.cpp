@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "faces/FontFileFace.h"
 #include "fontimage/FontImage.h"
 #include "generation/CharStringTable.h"
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
-#include "making/FontFileFace.h"
 #include "making/LegibilityCheck.h"
 #include "making/LegibilityCounts.h"
 #include "making/MakeFont.h"

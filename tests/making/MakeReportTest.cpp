@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codepoints/Utf8.h"
 #include "making/MakeReport.h"
-#include "making/Utf8.h"
 
 namespace typoran {
 namespace {

@@ -12,9 +12,9 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/MakeCommand.h"
-#include "making/FaceCoverage.h"
-#include "making/FontFileFace.h"
-#include "making/InstalledFaces.h"
+#include "faces/FaceCoverage.h"
+#include "faces/FontFileFace.h"
+#include "faces/InstalledFaces.h"
 #include "making/MakeFont.h"
 
 namespace typoran::web {

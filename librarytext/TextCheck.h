@@ -1,0 +1,66 @@
+#pragma once
+// A font file checked against the text a music library shows: for each
+// character used, where its glyph comes from, how often it is used and in
+// which files. The same check is printed for a person and written as JSON
+// for scripts.
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fontimage/FontImage.h"
+#include "librarytext/TextCollection.h"
+
+namespace typoran {
+
+// Where the glyph of a character comes from in a font file.
+enum class GlyphSource {
+    Converted,  // its cell or width differs from the base image
+    Base,       // the base image's, unchanged (a blank by design, such as the space, too)
+    Blank,      // an empty cell where the character should leave ink: the player shows nothing
+    Beyond,     // above U+FFFF: the player has no place for it
+};
+inline constexpr std::size_t kGlyphSourceCount = 4;
+
+// The source of `character` in `font`; a pure function.
+GlyphSource SourceOf(const FontImage& font, char32_t character);
+
+// Whether the player fails to show `source`: a blank or a character beyond
+// its reach.
+constexpr bool IsFailing(GlyphSource source) { return source == GlyphSource::Blank || source == GlyphSource::Beyond; }
+
+// The word of the text and JSON forms: "converted", "base", "blank", "beyond".
+const char* GlyphSourceName(GlyphSource source);
+
+// How many files are named for each character.
+inline constexpr std::size_t kListedFiles = 3;
+
+struct UsedCharacter {
+    char32_t character = 0;
+    GlyphSource source = GlyphSource::Base;
+    std::size_t uses = 0;            // times it occurs in all the texts
+    std::size_t fileCount = 0;       // files it occurs in
+    std::vector<std::size_t> files;  // the first kListedFiles of them, in TextCollection::files
+};
+
+struct TextCheck {
+    std::filesystem::path font;                             // the font file checked, as given
+    std::vector<UsedCharacter> characters;                  // in code-point order
+    std::array<std::size_t, kGlyphSourceCount> bySource{};  // characters of each source
+};
+
+// Checks every character of `collection` against `font`, which was read
+// from `fontPath`.
+TextCheck CheckText(const FontImage& font, const std::filesystem::path& fontPath, const TextCollection& collection);
+
+// The check for a person: what was read, which files were decoded from
+// code page 949, a table of every character (code point, the character,
+// source, uses, the first files) and a summary line.
+std::string TextCheckText(const TextCheck& check, const TextCollection& collection);
+
+// The same as a JSON document, every character and file whole.
+std::string TextCheckJson(const TextCheck& check, const TextCollection& collection);
+
+}  // namespace typoran
