@@ -103,7 +103,7 @@ case "$command" in
     (cd "$ROOT/build" && cpack -G DEB)
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ROOT/build/CMakeCache.txt")"
     deb="$ROOT/build/typoran_${version}_$(dpkg --print-architecture).deb"
-    # Only an error fails; README says why each remaining tag is there.
+    # Only an error fails; packaging/README.md says why each remaining tag is there.
     lintian --fail-on error --tag-display-limit 0 --display-info "$deb"
     echo "$deb"
     ;;

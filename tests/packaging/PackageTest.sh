@@ -75,7 +75,7 @@ for page in kvfont Typoran; do
 done
 
 if [ "$check_lintian" = lintian ]; then
-  # Every tag is shown; only an error fails (README lists what remains).
+  # Every tag is shown; only an error fails (packaging/README.md lists what remains).
   status=0
   lintian --fail-on error --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
   grep -v 'root privileges' "$work/lintian.log" || true
