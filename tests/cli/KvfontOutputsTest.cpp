@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -200,6 +202,111 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
         EXPECT_EQ(ReadWholeFile(dir / "e" / "U+0041.png"), mine);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "e"), fs::directory_iterator()), 1);
     }
+}
+
+// A blank FAT12 file system of 1.44 MB, as a floppy is formatted: FAT
+// folds case, as the player's card does.
+std::vector<unsigned char> BlankFatImage() {
+    constexpr std::size_t kSector = 512, kSectors = 2880, kSectorsPerFat = 9;
+    std::vector<unsigned char> image(kSector * kSectors);
+    // clang-format off
+    const unsigned char boot[] = {
+        0xEB, 0x3C, 0x90, 'T', 'Y', 'P', 'O', 'R', 'A', 'N', ' ',
+        0x00, 0x02,  // bytes per sector
+        0x01,        // sectors per cluster
+        0x01, 0x00,  // reserved sectors: the boot sector
+        0x02,        // file allocation tables
+        0xE0, 0x00,  // root directory entries
+        0x40, 0x0B,  // sectors
+        0xF0,        // media
+        0x09, 0x00,  // sectors per table
+        0x12, 0x00,  // sectors per track
+        0x02, 0x00,  // heads
+        0, 0, 0, 0, 0, 0, 0, 0,  // hidden sectors, sectors beyond 65,535
+        0x00, 0x00, 0x29, 0x78, 0x56, 0x34, 0x12,  // drive, reserved, signature, serial number
+        'N', 'O', ' ', 'N', 'A', 'M', 'E', ' ', ' ', ' ', ' ', 'F', 'A', 'T', '1', '2', ' ', ' ', ' '};
+    // clang-format on
+    std::copy(std::begin(boot), std::end(boot), image.begin());
+    image[510] = 0x55;
+    image[511] = 0xAA;
+    for (std::size_t table = 0; table < 2; ++table) {
+        const std::size_t at = kSector * (1 + table * kSectorsPerFat);
+        image[at] = 0xF0;
+        image[at + 1] = image[at + 2] = 0xFF;
+    }
+    return image;
+}
+
+// On a FAT file system, where "in.FNT" and "IN.FNT" are one file: an
+// output spelled like the input or like another output, apart only by
+// case, is refused before it replaces the other. Run where the test may
+// mount a loop device (root, a kernel with vfat), in a mount namespace of
+// a child process; the child writes what went wrong into a file.
+TEST(KvfontOutputs, OnAFileSystemThatFoldsCaseSpellingsApartInCaseAreOneFile) {
+    TempDirectory dir, mount;
+    const Outcome made = Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "in.FNT"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto input = ReadWholeFile(dir / "in.FNT");
+    testing_support::WriteWholeFile(dir / "fat.img", BlankFatImage());
+    const fs::path problems = dir / "problems";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            std::_Exit(77);
+        const std::string mountIt =
+            "mount -o loop " + Quote((dir / "fat.img").string()) + " " + Quote(mount.path().string()) + " 2>/dev/null";
+        if (std::system(mountIt.c_str()) != 0) std::_Exit(77);
+        std::string wrong;
+        const auto expect = [&](bool holds, const std::string& what) {
+            if (!holds) wrong += what + "\n";
+        };
+        testing_support::WriteWholeFile(mount / "in.FNT", input);
+        fs::create_directory(mount / "empty");
+        const struct {
+            std::vector<std::string> args;
+            fs::path directory;
+            const char* refusal;
+        } cases[] = {
+            {{"show", "in.FNT", "--text", "abc", "-o", "IN.FNT"}, mount.path(), "is the input"},
+            {{"show", "IN.FNT", "--text", "abc", "-o", "in.fnt"}, mount.path(), "is the input"},
+            {{"make", "--face", "NanumGothic", "--ascii", "-o", "a.FNT", "--report", "A.FNT"},
+             mount.path(),
+             "also the output"},
+            {{"make", "--face", "NanumGothic", "--ascii", "-o", "a.FNT", "--report", "A.FNT"},
+             mount / "empty",
+             "also the output"},
+        };
+        for (const auto& c : cases) {
+            const Outcome outcome = Kvfont(c.args, c.directory);
+            const std::string run = Describe(c.args) + " in " + c.directory.string() + ": ";
+            expect(outcome.status == 2, run + "status " + std::to_string(outcome.status));
+            expect(outcome.err.find(c.refusal) != std::string::npos, run + outcome.err);
+            expect(ReadWholeFile(mount / "in.FNT") == input, run + "in.FNT changed");
+        }
+        expect(fs::is_empty(mount / "empty"), "something was written into empty/");
+        // Names apart in more than case are still written.
+        const Outcome control =
+            Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "b.FNT", "--report", "b.json"}, mount.path());
+        expect(control.status == 0, "make -o b.FNT --report b.json: " + control.err);
+        WriteText(problems, wrong);
+        std::_Exit(0);
+    }
+    int status = 0;
+    const auto deadline = Clock::now() + 8 * testing_support::kPatience;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the runs on the FAT file system did not end";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine cannot mount a FAT image here (root and vfat needed)";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(problems), "");
 }
 
 // A standard descriptor closed when kvfont starts stays closed to every
