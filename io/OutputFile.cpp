@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -538,6 +539,20 @@ std::vector<FileIdentity> OutputIdentities(const fs::path& path, const Expected<
     return {Unresolvable(path)};
 }
 
+// Whether an output written straight through (`target`, with its
+// `identities`) goes into the file standard error goes to: the messages
+// of the program would land inside it. A terminal or /dev/null is a sink
+// they may share.
+bool IntoStandardError(const Expected<Target>& target, const std::vector<FileIdentity>& identities) {
+    if (!target || target->kind == TargetKind::Replace || WasClosedAtStart(STDERR_FILENO)) return false;
+    struct stat status {};
+    if (::fstat(STDERR_FILENO, &status) != 0) return false;
+    const std::optional<FileIdentity> standardError = ExistingFile(status);
+    return standardError && std::any_of(identities.begin(), identities.end(), [&](const FileIdentity& identity) {
+               return !(identity < *standardError) && !(*standardError < identity);
+           });
+}
+
 // What reading `path` reads: the file its links lead to.
 std::vector<FileIdentity> InputIdentities(const fs::path& path) {
     struct stat status {};
@@ -614,6 +629,10 @@ Expected<> CheckDistinctFiles(std::span<const fs::path> inputs, std::span<const 
                 return Failure{"Cannot write \"" + outputs[i].string() + "\": it is also the output \"" +
                                outputs[other->second].string() + "\"; give each output a file of its own"};
         }
+        if (IntoStandardError(target, identities))
+            return Failure{"Cannot write \"" + outputs[i].string() +
+                           "\": standard error goes to the same file, and messages would land inside it; send "
+                           "standard error elsewhere (2>/dev/null, 2>FILE)"};
         for (const FileIdentity& identity : identities) outputOf.emplace(identity, i);
         if (auto place = OutputPlace(target, i)) {
             const auto [first, isFirst] = named.insert(*place);

@@ -165,6 +165,42 @@ TEST(KvfontOutputs, APipeAndStandardOutputAreWrittenStraightThrough) {
     }
 }
 
+// Standard error sent where an output written straight through goes
+// (`-o - >f 2>&1`, one pipe for both, /dev/stderr): a message would land
+// inside the output, and one left unsaid would hide a failure, so it is
+// refused in one line, which goes there, before any work.
+TEST(KvfontOutputs, AnOutputIntoTheFileOfStandardErrorIsRefused) {
+    for (const OutputKind& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        TempDirectory dir;
+        const struct {
+            const char* target;
+            const char* redirections;
+            bool toStandardOutput;  // where the captured message is
+        } cases[] = {
+            {"-", "2>&1", true},
+            {"/dev/stdout", "2>&1", true},
+            {"-", "2>&1 | cat", true},
+            {"/dev/stderr", "", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.target) + " " + c.redirections);
+            const Outcome outcome = Kvfont(output.args(c.target), dir.path(), "", c.redirections);
+            Outcome message = outcome;
+            if (c.toStandardOutput) message.err = outcome.out;
+            ExpectOneErrorLine(message, "standard error goes to the same file");
+            // A pipeline's status is its last command's.
+            if (std::string_view(c.redirections).find('|') == std::string_view::npos) {
+                EXPECT_EQ(outcome.status, 2);
+            }
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+        }
+        // A sink both may share: /dev/null, as scripts silence a command.
+        const Outcome silenced = Kvfont(output.args("-"), dir.path(), "", ">/dev/null 2>&1");
+        EXPECT_EQ(silenced.status, 0);
+    }
+}
+
 TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBeforeAnyWork) {
     TempDirectory dir;
     const Outcome base = Kvfont({"basic"}, dir.path());
@@ -186,6 +222,7 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
         {{"make", "--face", "NanumGothic", "-o", "-", "--report", "-"}, "also the output"},
         {{"show", "mine.FNT", "-o", "mine.FNT"}, "is the input"},
         {{"show", "mine.FNT", "-o", "link.FNT"}, "is the input"},
+        {{"check", "mine.FNT", "--face", "NanumGothic", "-o", "link.FNT"}, "is the input"},
         {{"make", "--face", "NanumGothic", "-o", "dangling.FNT", "--report", "made.FNT"}, "also the output"},
         {{"make", "--face", "NanumGothic", "-o", "-", "--report", "/dev/stdout"}, "also the output"},
         {{"make", "--face", "NanumGothic", "-o", "/proc/self/fd/1", "--report", "-"}, "also the output"},
