@@ -223,8 +223,9 @@ int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std:
     if (lost.size() > kWorstGlyphs) lost.resize(kWorstGlyphs);
 
     const std::string weight = reference->weight >= kBoldWeight ? "bold" : "normal";
-    out << "Judged against " << (check.againstBitmaps ? "the bitmaps" : "the outlines") << " of " << resolution.family
-        << " (" << resolution.file << ") at --size " << reference->cellHeight << " --weight " << weight << ":\n";
+    out << "Judged against " << (check.againstBitmaps ? "the bitmaps" : "the outlines") << " of "
+        << Printable(resolution.family) << " (" << Printable(resolution.file) << ") at --size " << reference->cellHeight
+        << " --weight " << weight << ":\n";
     out << "  range                judged    topology kept   strokes  counters  ink ratio      ink\n";
     out << "                                                  merged    closed  median lowest  < 0.5\n";
     out << LegibilityLine("Hangul syllables", ranges[0]);

@@ -195,10 +195,11 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
     // Standard output that carries the picture carries nothing else.
     std::ostream& told = IsStandardOutput(*output) ? err : out;
-    told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
+    // The names come from font files, shown as harmlessly as Report shows them.
+    told << *output << '\n' << "face: " << Printable(resolution.family) << " (" << Printable(resolution.file) << ")\n";
     if (resolution.substitute)
-        told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
-             << "\" was used instead\n";
+        told << "note: no installed family is named \"" << Printable(resolution.requestedFamily) << "\"; \""
+             << Printable(resolution.family) << "\" was used instead\n";
     told << "rows:\n";
     for (const std::string& label : labels) told << "  " << label << '\n';
     return kExitSuccess;

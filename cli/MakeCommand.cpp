@@ -233,7 +233,9 @@ int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ost
     // Standard output that carries a file carries nothing else.
     const bool toStandardOutput = std::any_of(invocation->outputs.begin(), invocation->outputs.end(), IsStandardOutput);
     std::ostream& told = toStandardOutput ? err : out;
-    told << fontPath.string() << '\n' << ReportText(made->report);
+    // The report names faces as their font files name them: shown as
+    // harmlessly as Report shows a message.
+    told << fontPath.string() << '\n' << PrintableLines(ReportText(made->report));
     return kExitSuccess;
 }
 
