@@ -274,28 +274,59 @@ std::vector<unsigned char> BlankFatImage() {
     return image;
 }
 
+// What a check that mounts a file system of its own found.
+struct MountedCheck {
+    bool mounted = false;  // false: it could not mount here (not root, no such file system)
+    std::string wrong;     // what went wrong, a line each; empty when nothing did
+};
+
+// Runs `check` in a child process with a mount namespace of its own, so
+// that what it mounts is seen by nobody else and goes with it; `check`
+// mounts (giving false where it cannot) and adds a line to `wrong` for
+// each thing that is not as it should be. Waits with a deadline.
+MountedCheck InItsOwnMountNamespace(const std::function<bool(std::string& wrong)>& check) {
+    TempDirectory results;
+    const fs::path wrongFile = results / "wrong";
+    const pid_t child = ::fork();
+    if (child < 0) return {true, "fork failed"};
+    if (child == 0) {
+        std::string wrong;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            !check(wrong))
+            std::_Exit(77);
+        WriteText(wrongFile, wrong);
+        std::_Exit(0);
+    }
+    int status = 0;
+    const auto deadline = Clock::now() + 8 * testing_support::kPatience;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return {true, "the child did not end in time"};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return {false, ""};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {true, "the child ended with " + std::to_string(status)};
+    return {true, ReadText(wrongFile)};
+}
+
 // On a FAT file system, where "in.FNT" and "IN.FNT" are one file: an
 // output spelled like the input or like another output, apart only by
 // case, is refused before it replaces the other. Run where the test may
-// mount a loop device (root, a kernel with vfat), in a mount namespace of
-// a child process; the child writes what went wrong into a file.
+// mount a loop device (root, a kernel with vfat).
 TEST(KvfontOutputs, OnAFileSystemThatFoldsCaseSpellingsApartInCaseAreOneFile) {
     TempDirectory dir, mount;
     const Outcome made = Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "in.FNT"}, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
     const auto input = ReadWholeFile(dir / "in.FNT");
     testing_support::WriteWholeFile(dir / "fat.img", BlankFatImage());
-    const fs::path problems = dir / "problems";
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            std::_Exit(77);
+    const MountedCheck checked = InItsOwnMountNamespace([&](std::string& wrong) {
         const std::string mountIt =
             "mount -o loop " + Quote((dir / "fat.img").string()) + " " + Quote(mount.path().string()) + " 2>/dev/null";
-        if (std::system(mountIt.c_str()) != 0) std::_Exit(77);
-        std::string wrong;
+        if (std::system(mountIt.c_str()) != 0) return false;
         const auto expect = [&](bool holds, const std::string& what) {
             if (!holds) wrong += what + "\n";
         };
@@ -327,23 +358,10 @@ TEST(KvfontOutputs, OnAFileSystemThatFoldsCaseSpellingsApartInCaseAreOneFile) {
         const Outcome control =
             Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "b.FNT", "--report", "b.json"}, mount.path());
         expect(control.status == 0, "make -o b.FNT --report b.json: " + control.err);
-        WriteText(problems, wrong);
-        std::_Exit(0);
-    }
-    int status = 0;
-    const auto deadline = Clock::now() + 8 * testing_support::kPatience;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            FAIL() << "the runs on the FAT file system did not end";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine cannot mount a FAT image here (root and vfat needed)";
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadText(problems), "");
+        return true;
+    });
+    if (!checked.mounted) GTEST_SKIP() << "this machine cannot mount a FAT image here (root and vfat needed)";
+    EXPECT_EQ(checked.wrong, "");
 }
 
 // A standard descriptor closed when kvfont starts stays closed to every
@@ -638,6 +656,42 @@ TEST(KvfontOutputs, NamesThatWouldSteerTheTerminalAreShownHarmlessly) {
 
 namespace typoran::cli {
 namespace {
+
+// An export that fails leaves no directory it made: every write refused
+// (a file-size limit), or the disk full half-way (a small tmpfs, where the
+// test may mount one). A directory that was there stays, with what it held.
+TEST(KvfontOutputs, AFailedExportLeavesNoDirectoryItMade) {
+    TempDirectory dir;
+    fs::create_directory(dir / "kept");
+    WriteText(dir / "kept" / "note.txt", "mine");
+    for (const char* directory : {"made", "kept"}) {
+        SCOPED_TRACE(directory);
+        // No file may grow, but for the reader of standard error, which
+        // lifts the limit for itself. SIGXFSZ is ignored, so a write past
+        // the limit fails with EFBIG.
+        const Outcome outcome =
+            Kvfont({"show", "--base", "--range", "U+0041-U+0045", "--export", directory}, dir.path(),
+                   "trap '' XFSZ; ulimit -S -f 0;", "2>&1 | { ulimit -S -f unlimited; cat; } >&2");
+        ExpectOneErrorLine(outcome, "File too large");
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(ReadText(dir / "kept" / "note.txt"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "kept"), fs::directory_iterator()), 1);
+
+    TempDirectory disk;
+    const MountedCheck checked = InItsOwnMountNamespace([&](std::string& wrong) {
+        // Room for a few dozen of the 256 pictures.
+        if (::mount("tmpfs", disk.path().c_str(), "tmpfs", 0, "size=128k") != 0) return false;
+        const Outcome outcome =
+            Kvfont({"show", "--base", "--range", "U+0000-U+00FF", "--export", "glyphs"}, disk.path());
+        if (outcome.status != 2 || outcome.err.find("No space left on device") == std::string::npos)
+            wrong += "status " + std::to_string(outcome.status) + ": " + outcome.err + "\n";
+        if (!fs::is_empty(disk.path())) wrong += "the full disk holds " + disk.Entries().front() + "\n";
+        return true;
+    });
+    if (!checked.mounted) GTEST_SKIP() << "this machine cannot mount a small tmpfs here (root needed)";
+    EXPECT_EQ(checked.wrong, "");
+}
 
 TEST(KvfontOutputs, AnExportThatCannotWriteOneGlyphNamesItAndLeavesNoTemporaryFile) {
     TempDirectory dir;
