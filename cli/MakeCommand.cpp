@@ -216,10 +216,11 @@ int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ost
         if (!result) return result.failure();
         made.emplace(std::move(*result));
         if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
-        // Fewer than a run asks for only when the system refused threads.
+        // Fewer than a run asks for only when the system refused threads
+        // or the memory they draw with.
         if (made->workers < made->workersAsked)
             err << "kvfont: note: rendered with " << made->workers << " of the " << made->workersAsked
-                << " workers asked for: the system could not start more threads\n";
+                << " workers asked for: the system could not start more threads or give them memory\n";
         made->report.written = fontPath;
         FinishedFont finished{made->image.get(), {}};
         if (reportPath) finished.alongside.push_back({*reportPath, ReportJson(made->report)});

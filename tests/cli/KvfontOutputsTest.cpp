@@ -567,20 +567,23 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
     // enough for one worker but not for many, then for some workers but not
     // all; glibc's allocator, fontconfig's matching (FcFontMatch on a worker,
     // FcConfigSubstituteWithPat) and the C++ runtime used to end the process
-    // anywhere in between. A list that comes out is the whole list.
+    // anywhere in between. A list that comes out is the whole list. A
+    // command that succeeded under a limit succeeds under every larger one:
+    // short of memory, fewer workers draw (a CJK collection failed between
+    // 220 and 320 MB where 210 MB sufficed).
     const struct {
         std::vector<std::string> args;
         std::vector<std::string> made;  // what a run that succeeds leaves
     } commands[] = {
         {{"make", "--face", "NanumGothic"}, {"KVFONT(NanumGothic).FNT"}},
+        {{"make", "--face", "Noto Sans CJK KR"}, {"KVFONT(Noto Sans CJK KR).FNT"}},
         {{"faces"}, {}},
         {{"compare", "--face", "NanumGothic", "-o", "c.png"}, {"c.png"}},
     };
-    // Below about 17 MB the system's loader cannot map kvfont's libraries:
-    // it ends the process (127) before kvfont runs.
-    const int limits[] = {17'000, 20'000, 23'000,  25'000,  30'000,  35'000,
-                          40'000, 60'000, 100'000, 140'000, 200'000, 260'000};
+    const int limits[] = {17'000,  20'000,  23'000,  25'000,  30'000,  35'000,  40'000,  60'000, 100'000,
+                          140'000, 200'000, 220'000, 240'000, 260'000, 280'000, 300'000, 320'000};
     for (const auto& command : commands) {
+        int succeededUnder = 0;  // the lowest limit that sufficed
         for (const int kilobytes : limits) {
             SCOPED_TRACE(Describe(command.args) + " under " + std::to_string(kilobytes) + " kB");
             TempDirectory run, fonts;
@@ -588,18 +591,57 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
                                            FontConfigurationOfItsOwn(fonts.path(), warm / "cache") + " ulimit -v " +
                                                std::to_string(kilobytes) + ";");
             if (outcome.status == 0) {
+                if (succeededUnder == 0) succeededUnder = kilobytes;
                 EXPECT_EQ(run.Entries(), command.made);
                 if (command.args.front() == "faces") {
                     EXPECT_EQ(outcome.out, listed.out);
                 }
-                // At most a note that fewer threads could be started.
-                if (!outcome.err.empty()) ExpectOneErrorLine(outcome, "could not start more threads");
+                // At most a note that fewer workers could draw.
+                if (!outcome.err.empty())
+                    ExpectOneErrorLine(outcome, "could not start more threads or give them memory");
                 continue;
             }
+            EXPECT_EQ(succeededUnder, 0) << "it succeeded under " << succeededUnder << " kB: " << outcome.err;
             EXPECT_EQ(outcome.status, 2) << outcome.err;
             ExpectOneErrorLine(outcome, "");
             EXPECT_EQ(run.Entries(), std::vector<std::string>{});
         }
+    }
+}
+
+// Below about 17 MB of address space: the system's loader cannot map
+// kvfont's libraries and ends the process (127) before kvfont runs; a little
+// above, the libraries' own start-up ran short (TagLib's static objects),
+// and the C++ runtime ended the process with SIGABRT before main. Every
+// 20 kB through that band, each command in turn (before main they are
+// alike), with no font configuration to copy: a run that gets as far as
+// the fonts has its one line too.
+TEST(KvfontOutputs, ALimitTooTightForTheLibrariesEndsInAStatusNeverASignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of virtual memory";
+#endif
+    TempDirectory fonts;
+    WriteText(fonts / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + (fonts / "cache").string() +
+                                        "</cachedir></fontconfig>\n");
+    const std::string noFonts = "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
+                                "; export TYPORAN_FONT_DIRS=" + Quote(fonts.path().string()) + ";";
+    const std::vector<std::string> commands[] = {
+        {"make", "--face", "NanumGothic"},
+        {"faces"},
+        {"compare", "--face", "NanumGothic", "-o", "c.png"},
+        {"--version"},
+    };
+    std::size_t next = 0;
+    for (int kilobytes = 13'000; kilobytes <= 17'000; kilobytes += 20) {
+        const std::vector<std::string>& args = commands[next++ % std::size(commands)];
+        SCOPED_TRACE(Describe(args) + " under " + std::to_string(kilobytes) + " kB");
+        TempDirectory run;
+        const Outcome outcome = Kvfont(args, run.path(), noFonts + " ulimit -v " + std::to_string(kilobytes) + ";");
+        // The loader's own status, or a run that had room enough.
+        if (outcome.status == 127 || outcome.status == 0) continue;
+        ASSERT_EQ(outcome.status, 2) << outcome.err;
+        ExpectOneErrorLine(outcome, "");
+        EXPECT_EQ(run.Entries(), std::vector<std::string>{});
     }
 }
 
