@@ -187,6 +187,12 @@ int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std:
     if (output != nullptr) {
         if (output->empty()) return Report(err, "-o needs a file name");
         if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
+        // The font file judged and the one judged against are inputs the
+        // picture may not replace.
+        std::vector<std::filesystem::path> inputs{arguments.operands.front()};
+        if (const std::string* against = arguments.Value(OptionId::Against)) inputs.emplace_back(*against);
+        if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
+            return Report(err, done.failure());
     }
     const OwnedFont font = StyleFont(*reference);
     const platform::FontResolution resolution = platform::ResolutionOf(font.get());
@@ -217,8 +223,9 @@ int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std:
     if (lost.size() > kWorstGlyphs) lost.resize(kWorstGlyphs);
 
     const std::string weight = reference->weight >= kBoldWeight ? "bold" : "normal";
-    out << "Judged against " << (check.againstBitmaps ? "the bitmaps" : "the outlines") << " of " << resolution.family
-        << " (" << resolution.file << ") at --size " << reference->cellHeight << " --weight " << weight << ":\n";
+    out << "Judged against " << (check.againstBitmaps ? "the bitmaps" : "the outlines") << " of "
+        << Printable(resolution.family) << " (" << Printable(resolution.file) << ") at --size " << reference->cellHeight
+        << " --weight " << weight << ":\n";
     out << "  range                judged    topology kept   strokes  counters  ink ratio      ink\n";
     out << "                                                  merged    closed  median lowest  < 0.5\n";
     out << LegibilityLine("Hangul syllables", ranges[0]);
@@ -270,23 +277,27 @@ int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
     // The file is not a font file: that is check's answer, not a misuse.
     if (!image) return Report(err, image.failure(), kExitNotAFontFile);
 
+    // Standard output that carries the picture of -o carries nothing else.
+    const std::string* picture = arguments.Value(OptionId::Output);
+    std::ostream& told = picture != nullptr && IsStandardOutput(*picture) ? err : out;
+
     const Differences differences = Compare(**image, BaseFontImage());
     const auto& ranges = differences.ranges;
-    out << "\"" << path << "\" is a font file (" << kFontImageBytes << " bytes).\n";
-    out << "Compared with the base image:\n";
-    out << "  range                              cells differing  widths differing\n";
-    out << Line("Hangul syllables (U+AC00-U+D7A3)", ranges[kHangul]);
-    out << Line("letters and digits (A-Z a-z 0-9)", ranges[kLettersAndDigits]);
-    out << Line("everything else", ranges[kElsewhere]);
+    told << "\"" << path << "\" is a font file (" << kFontImageBytes << " bytes).\n";
+    told << "Compared with the base image:\n";
+    told << "  range                              cells differing  widths differing\n";
+    told << Line("Hangul syllables (U+AC00-U+D7A3)", ranges[kHangul]);
+    told << Line("letters and digits (A-Z a-z 0-9)", ranges[kLettersAndDigits]);
+    told << Line("everything else", ranges[kElsewhere]);
     if (!differences.elsewhere.empty()) {
-        out << "  everything else differs at";
-        for (CodePoint cp : differences.elsewhere) out << ' ' << CodePointName(cp);
+        told << "  everything else differs at";
+        for (CodePoint cp : differences.elsewhere) told << ' ' << CodePointName(cp);
         const std::size_t unlisted = std::size_t(ranges[kElsewhere].differing) - differences.elsewhere.size();
-        if (unlisted > 0) out << " and " << unlisted << " more";
-        out << '\n';
+        if (unlisted > 0) told << " and " << unlisted << " more";
+        told << '\n';
     }
     if (arguments.Has(OptionId::Against) || arguments.Has(OptionId::Face))
-        return RunLegibility(**image, arguments, out, err);
+        return RunLegibility(**image, arguments, told, err);
     for (OptionId judging : {OptionId::Size, OptionId::Weight, OptionId::Jobs, OptionId::Output})
         if (arguments.Has(judging)) return Report(err, "check judges legibility only with --against or --face");
     return kExitSuccess;

@@ -56,7 +56,8 @@ int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostre
     }
     // Standard output that carries the report carries nothing else.
     std::ostream& told = reportPath != nullptr && IsStandardOutput(*reportPath) ? err : out;
-    told << TextCheckText(check, collection);
+    // Names and tags of a music library, shown as harmlessly as Report shows them.
+    told << PrintableLines(TextCheckText(check, collection));
     return check.bySource[std::size_t(GlyphSource::Blank)] > 0 ? kExitBlankCharacter : kExitSuccess;
 }
 

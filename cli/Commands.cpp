@@ -19,11 +19,12 @@ namespace {
 constexpr std::array<const Command*, 7> kCommands{&kMakeCommand, &kCompareCommand, &kBasicCommand, &kFacesCommand,
                                                   &kShowCommand, &kCheckCommand,   &kExportCommand};
 
-// `message` fit for a terminal: stray bytes become U+FFFD (ValidUtf8), and
-// control characters, which a terminal would obey rather than show, become
-// blanks (C0 and DEL) or U+FFFD (C1, which begin escape sequences too).
-std::string Printable(std::string_view message) {
-    const std::string valid = ValidUtf8(message);
+}  // namespace
+
+std::span<const Command* const> AllCommands() { return kCommands; }
+
+std::string Printable(std::string_view text) {
+    const std::string valid = ValidUtf8(text);
     std::string line;
     line.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size(); ++i) {
@@ -40,9 +41,18 @@ std::string Printable(std::string_view message) {
     return line;
 }
 
-}  // namespace
-
-std::span<const Command* const> AllCommands() { return kCommands; }
+std::string PrintableLines(std::string_view text) {
+    std::string printable;
+    printable.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text[at] != '\n' && text[at] != '\t') continue;
+        printable += Printable(text.substr(start, at - start));
+        if (at < text.size()) printable += text[at];
+        start = at + 1;
+    }
+    return printable;
+}
 
 int Report(std::ostream& err, std::string_view message, int status) {
     err << "kvfont: " << Printable(message) << '\n';

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "cli/Options.h"
@@ -44,10 +45,19 @@ extern const Command kExportCommand;
 // Every command, in the order "kvfont --help" and the manual list them.
 std::span<const Command* const> AllCommands();
 
-// Writes "kvfont: <message>" on `err` as one line and gives `status`. A line
-// break or another control character inside the message (say from a file
-// name) becomes a blank, and bytes that are not UTF-8 become U+FFFD, so a
+// `text` fit for a terminal, for a name that comes from a file (a font's
+// family, a path, a tag): stray bytes become U+FFFD, and control
+// characters, which a terminal would obey rather than show, become blanks
+// (C0 and DEL) or U+FFFD (C1, which begin escape sequences too), so that a
 // hostile name cannot steer the terminal.
+std::string Printable(std::string_view text);
+// The same for text of many lines, each made Printable with its line
+// breaks and tabs kept.
+std::string PrintableLines(std::string_view text);
+
+// Writes "kvfont: <message>" on `err` as one line, Printable, and gives
+// `status`: a line break inside the message (say from a file name) becomes
+// a blank.
 int Report(std::ostream& err, std::string_view message, int status = kExitFailure);
 inline int Report(std::ostream& err, const Failure& failure, int status = kExitFailure) {
     return Report(err, failure.message, status);

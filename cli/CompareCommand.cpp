@@ -119,11 +119,10 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (output->empty()) return Report(err, "-o needs a file name");
     if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
     // The converted font file is an input the picture may not replace.
-    if (!settings->fontFile.empty())
-        if (auto done = CheckDistinctFiles(std::vector<std::filesystem::path>{settings->fontFile},
-                                           std::vector<std::filesystem::path>{*output});
-            !done)
-            return Report(err, done.failure());
+    std::vector<std::filesystem::path> inputs;
+    if (!settings->fontFile.empty()) inputs.push_back(settings->fontFile);
+    if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
+        return Report(err, done.failure());
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
     if (!scale) return Report(err, scale.failure());
     const std::string* textOption = arguments.Value(OptionId::Text);
@@ -196,10 +195,11 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
     // Standard output that carries the picture carries nothing else.
     std::ostream& told = IsStandardOutput(*output) ? err : out;
-    told << *output << '\n' << "face: " << resolution.family << " (" << resolution.file << ")\n";
+    // The names come from font files, shown as harmlessly as Report shows them.
+    told << *output << '\n' << "face: " << Printable(resolution.family) << " (" << Printable(resolution.file) << ")\n";
     if (resolution.substitute)
-        told << "note: no installed family is named \"" << resolution.requestedFamily << "\"; \"" << resolution.family
-             << "\" was used instead\n";
+        told << "note: no installed family is named \"" << Printable(resolution.requestedFamily) << "\"; \""
+             << Printable(resolution.family) << "\" was used instead\n";
     told << "rows:\n";
     for (const std::string& label : labels) told << "  " << label << '\n';
     return kExitSuccess;

@@ -41,7 +41,7 @@ int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
         const std::string& name = names[i];
         const FaceCoverage& coverage = coverages[i];
         if (everySyllable && coverage.syllables != kHangulSyllableCount) continue;
-        out << name << '\t' << HangulMark(coverage)
+        out << Printable(name) << '\t' << HangulMark(coverage)
             << "\tletters and digits: " << (coverage.lettersAndDigits ? "yes" : "no") << '\n';
     }
     return kExitSuccess;

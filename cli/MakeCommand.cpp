@@ -216,10 +216,11 @@ int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ost
         if (!result) return result.failure();
         made.emplace(std::move(*result));
         if (showProgress) err << "\r" << std::string(48, ' ') << "\r" << std::flush;
-        // Fewer than a run asks for only when the system refused threads.
+        // Fewer than a run asks for only when the system refused threads
+        // or the memory they draw with.
         if (made->workers < made->workersAsked)
             err << "kvfont: note: rendered with " << made->workers << " of the " << made->workersAsked
-                << " workers asked for: the system could not start more threads\n";
+                << " workers asked for: the system could not start more threads or give them memory\n";
         made->report.written = fontPath;
         FinishedFont finished{made->image.get(), {}};
         if (reportPath) finished.alongside.push_back({*reportPath, ReportJson(made->report)});
@@ -233,7 +234,9 @@ int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ost
     // Standard output that carries a file carries nothing else.
     const bool toStandardOutput = std::any_of(invocation->outputs.begin(), invocation->outputs.end(), IsStandardOutput);
     std::ostream& told = toStandardOutput ? err : out;
-    told << fontPath.string() << '\n' << ReportText(made->report);
+    // The report names faces as their font files name them: shown as
+    // harmlessly as Report shows a message.
+    told << fontPath.string() << '\n' << PrintableLines(ReportText(made->report));
     return kExitSuccess;
 }
 

@@ -77,7 +77,16 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
     }
     std::ostream& told = IsStandardOutput(*output) ? err : out;
     if (lines.empty()) {
-        told << "no text holds a blank or lacking character; nothing was drawn\n";
+        // An older picture of that name stays: said, so that it is not
+        // taken for this run's.
+        told << "no text holds a blank or lacking character: nothing was drawn";
+        if (!IsStandardOutput(*output)) {
+            const std::string named = Printable(*output);
+            std::error_code error;
+            told << ", and " << named << " was not written";
+            if (std::filesystem::exists(*output, error)) told << " (the older " << named << " is left as it was)";
+        }
+        told << '\n';
         return kExitSuccess;
     }
     auto canvas = DrawMarkedLines(font, lines, *scale);

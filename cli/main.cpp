@@ -51,6 +51,24 @@ bool HeapCanGrow() {
     return probe != nullptr;
 }
 
+// Ends the program with main's one line when the heap cannot grow.
+void EndUnlessTheHeapCanGrow() {
+    if (HeapCanGrow()) return;
+    // Written as it is, with nothing to allocate.
+    constexpr std::string_view kLine = "kvfont: out of memory\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
+    ::_exit(kExitFailure);
+}
+
+// The libraries' own start-up comes before main: under a limit a little
+// tighter still, TagLib's static objects throw std::bad_alloc there, and
+// with no memory for the exception either the C++ runtime ends the process
+// with SIGABRT. An executable's .preinit_array runs before any library's
+// start-up, so the same check is made there first.
+void CheckTheHeapBeforeTheLibraries(int, char**, char**) { EndUnlessTheHeapCanGrow(); }
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kCheckTheHeapFirst)(int, char**,
+                                                                               char**) = CheckTheHeapBeforeTheLibraries;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,12 +76,7 @@ int main(int argc, char** argv) {
     // must not become the font's temporary file.
     typoran::OccupyClosedStandardDescriptors();
     TuneTheAllocator();
-    if (!HeapCanGrow()) {
-        // Written as it is, with nothing to allocate.
-        constexpr std::string_view kLine = "kvfont: out of memory\n";
-        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
-        return kExitFailure;
-    }
+    EndUnlessTheHeapCanGrow();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
     int status = RunCommandLine(args, std::cout, std::cerr, TYPORAN_VERSION);
     // Output that never arrived (a full disk, a closed pipe) is a failure

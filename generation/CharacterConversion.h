@@ -59,9 +59,10 @@ struct DrawnCharacters {
 // Draws every character of `characters` in `style` (its face unless the
 // character names another, its shift unless the run gives each its own)
 // and reads each back (ReadCharacter). With
-// workers, a thread that cannot be started leaves its share to the others,
-// and an exception thrown while drawing (std::bad_alloc) is rethrown here
-// once every worker has stopped. Returns when every character is done or
+// workers, a thread that cannot be started, or one that runs short of
+// memory, leaves its share to the others (RunWorkers), and an exception
+// thrown while drawing (std::bad_alloc when the last worker ran short too)
+// is rethrown here once every worker has stopped. Returns when every character is done or
 // the run was cancelled.
 DrawnCharacters ConvertCharacters(const GlyphStyle& style, std::span<const CharacterToDraw> characters,
                                   const ConversionRun& run);

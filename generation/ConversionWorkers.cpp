@@ -35,24 +35,49 @@ public:
             if (chunks.report_) chunks.report_();
         }
         if (failed_.load(std::memory_order_relaxed)) return std::nullopt;
+        if (givenBack_.load(std::memory_order_acquire)) {
+            std::lock_guard lock(mutex_);
+            if (!returned_.empty()) {
+                const WorkerChunk chunk = returned_.back();
+                returned_.pop_back();
+                givenBack_.store(!returned_.empty(), std::memory_order_release);
+                return Took(chunks, chunk);
+            }
+        }
         const int first = next_.fetch_add(chunk_, std::memory_order_relaxed);
         if (first >= total_) return std::nullopt;
-        const int last = std::min(first + chunk_, total_);
-        chunks.taken_ = last - first;
-        return WorkerChunk{first, last};
+        return Took(chunks, WorkerChunk{first, std::min(first + chunk_, total_)});
     }
 
     // Runs the caller's work as one worker; the first failure of any is
-    // kept and makes the others stop at their next chunk.
-    void Work(const std::function<void()>& report = {}) {
+    // kept and makes the others stop at their next chunk. A worker short of
+    // memory (its surface, its faces, a glyph's buffers) is no failure
+    // while another may still do its work: it gives back the chunk it held
+    // and ends, and what it held goes with it. Only the `lastResort` falls
+    // short for the run.
+    void Work(const std::function<void()>& report = {}, bool lastResort = false) {
+        WorkerChunks chunks(*this, report);
         try {
-            WorkerChunks chunks(*this, report);
             work_(chunks);
+        } catch (const std::bad_alloc&) {
+            if (!lastResort) {
+                GiveBack(chunks);
+                return;
+            }
+            Failed();
         } catch (...) {
-            std::lock_guard lock(mutex_);
-            if (!failure_) failure_ = std::current_exception();
-            failed_.store(true, std::memory_order_relaxed);
+            Failed();
         }
+    }
+
+    // Whether workers that ran short of memory left work undone.
+    bool WorkGivenBack() {
+        std::lock_guard lock(mutex_);
+        return retired_ > 0 && !failure_ && (!returned_.empty() || next_.load(std::memory_order_relaxed) < total_);
+    }
+    int Retired() {
+        std::lock_guard lock(mutex_);
+        return retired_;
     }
 
     // A started thread's worker: works, then tells the calling thread when
@@ -94,6 +119,26 @@ public:
     }
 
 private:
+    std::optional<WorkerChunk> Took(WorkerChunks& chunks, WorkerChunk chunk) {
+        chunks.taken_ = chunk.last - chunk.first;
+        chunks.held_ = chunk;
+        return chunk;
+    }
+    // The chunk `chunks` held, not counted done, for another worker to take.
+    void GiveBack(WorkerChunks& chunks) {
+        std::lock_guard lock(mutex_);
+        ++retired_;
+        if (chunks.taken_ == 0) return;
+        returned_.push_back(chunks.held_);
+        chunks.taken_ = 0;
+        givenBack_.store(true, std::memory_order_release);
+    }
+    void Failed() {
+        std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        failed_.store(true, std::memory_order_relaxed);
+    }
+
     const int total_;
     const int chunk_;
     const std::function<void(WorkerChunks&)>& work_;
@@ -101,11 +146,14 @@ private:
     alignas(64) std::atomic<int> next_{0};
     alignas(64) std::atomic<int> done_{0};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> givenBack_{false};  // returned_ holds a chunk
 
     std::mutex mutex_;
     std::condition_variable threadsEnded_;
     int threadsRunning_ = 0;
     std::exception_ptr failure_;
+    std::vector<WorkerChunk> returned_;  // chunks given back by workers short of memory
+    int retired_ = 0;                    // workers that ended short of memory
 };
 
 std::optional<WorkerChunk> WorkerChunks::Next() { return run_.Next(*this); }
@@ -150,11 +198,15 @@ int RunWorkers(int workers, const WorkerStart& start, int total, const std::func
         }
     };
     const std::function<void()> reportIfAsked = progress ? report : std::function<void()>();
-    if (threads.empty()) run.Work(reportIfAsked);
+    if (threads.empty()) run.Work(reportIfAsked, true);
     run.WaitForThreads(reportIfAsked);
     for (std::thread& thread : threads) thread.join();
+    // Every thread ran short of memory before the work was done: with what
+    // they held given back, the calling thread does the rest alone.
+    const bool alone = run.WorkGivenBack();
+    if (alone) run.Work(reportIfAsked, true);
     run.RethrowFailure();
-    return std::max(1, int(threads.size()));
+    return alone ? 1 : std::max(1, int(threads.size()) - run.Retired());
 }
 
 }  // namespace typoran

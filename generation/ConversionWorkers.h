@@ -40,7 +40,8 @@ private:
 
     WorkerRun& run_;
     const std::function<void()>& report_;  // after each chunk; may be empty
-    int taken_ = 0;
+    int taken_ = 0;                        // the items of held_, until counted done
+    WorkerChunk held_{0, 0};
 };
 
 // The workers a run of `total` items in chunks of `chunk` asks for:
@@ -57,11 +58,17 @@ int WorkersFor(int workers, int total, int chunk = kWorkerChunk);
 // where there are none, in a browser's worker). Otherwise the calling
 // thread only waits: drawing leaves a thread's FreeType faces open until
 // the thread ends, which would keep them in memory for the rest of the run.
+// A worker whose `work` throws std::bad_alloc (its surface, or a glyph's
+// buffers, found no memory) gives back the chunk it held and ends; the
+// others take that chunk too, and when none is left the calling thread
+// does what remains alone. Items of such a chunk may so be rendered twice:
+// `work` writes each item's result in a place of its own.
 // `progress`, when given, is called on the calling thread at most ten
 // times a second with the number of items done. Returns the number of
-// workers that rendered (1 when there was nothing to render) once every
-// item is done; an exception thrown by `work` (std::bad_alloc) is rethrown
-// here once every worker has stopped.
+// workers that rendered to the end (1 when there was nothing to render)
+// once every item is done; an exception thrown by `work` is rethrown here
+// once every worker has stopped (std::bad_alloc only when the one worker
+// left ran short too).
 int RunWorkers(int workers, const WorkerStart& start, int total, const std::function<void(WorkerChunks&)>& work,
                const std::function<void(int done)>& progress = {}, int chunk = kWorkerChunk);
 

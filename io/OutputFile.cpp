@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/CaseFolding.h"
 #include "io/StandardDescriptors.h"
 #include "io/StrayTemporaryFiles.h"
 #include "io/TemporaryFileRegistry.h"
@@ -500,9 +502,9 @@ std::optional<FileIdentity> ExistingFile(const struct stat& status) {
     return identity;
 }
 
-// Where an output to `path` writes, found as Create would find it.
-std::vector<FileIdentity> OutputIdentities(const fs::path& path) {
-    auto target = Resolve(path);
+// Where an output to `path` writes, found as Create would find it
+// (`target`, its Resolve).
+std::vector<FileIdentity> OutputIdentities(const fs::path& path, const Expected<Target>& target) {
     if (!target) return {Unresolvable(path)};
     switch (target->kind) {
         case TargetKind::Descriptor: {
@@ -537,12 +539,71 @@ std::vector<FileIdentity> OutputIdentities(const fs::path& path) {
     return {Unresolvable(path)};
 }
 
+// Whether an output written straight through (`target`, with its
+// `identities`) goes into the file standard error goes to: the messages
+// of the program would land inside it. A terminal or /dev/null is a sink
+// they may share.
+bool IntoStandardError(const Expected<Target>& target, const std::vector<FileIdentity>& identities) {
+    if (!target || target->kind == TargetKind::Replace || WasClosedAtStart(STDERR_FILENO)) return false;
+    struct stat status {};
+    if (::fstat(STDERR_FILENO, &status) != 0) return false;
+    const std::optional<FileIdentity> standardError = ExistingFile(status);
+    return standardError && std::any_of(identities.begin(), identities.end(), [&](const FileIdentity& identity) {
+               return !(identity < *standardError) && !(*standardError < identity);
+           });
+}
+
 // What reading `path` reads: the file its links lead to.
 std::vector<FileIdentity> InputIdentities(const fs::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return {Unresolvable(path)};
     if (auto file = ExistingFile(status)) return {*file};
     return {};
+}
+
+// Where a path's file is named: its directory (device and inode) and its
+// name there folded as a file system that ignores case compares names.
+// Two paths with one such place and names spelled apart may still be one
+// file (CaseFolding.h).
+struct FoldedName {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string folded;
+
+    bool operator<(const FoldedName& other) const {
+        return std::tie(device, inode, folded) < std::tie(other.device, other.inode, other.folded);
+    }
+};
+
+// The first path seen at a FoldedName.
+struct NamedPath {
+    std::size_t index = 0;
+    bool input = false;
+    fs::path directory;
+    std::string name;
+};
+
+// The place of `file`, a path whose links are followed; none where its
+// directory cannot be looked at.
+std::optional<std::pair<FoldedName, NamedPath>> PlaceOf(const fs::path& file, std::size_t index, bool input) {
+    const fs::path directory = DirectoryOf(file);
+    struct stat status {};
+    if (!file.has_filename() || ::stat(directory.c_str(), &status) != 0) return std::nullopt;
+    const std::string name = file.filename().string();
+    return std::pair{FoldedName{status.st_dev, status.st_ino, FoldCase(name)},
+                     NamedPath{index, input, directory, name}};
+}
+
+std::optional<std::pair<FoldedName, NamedPath>> InputPlace(const fs::path& path, std::size_t index) {
+    std::error_code error;
+    const fs::path file = fs::canonical(path, error);
+    if (error || !fs::is_regular_file(file, error)) return std::nullopt;
+    return PlaceOf(file, index, true);
+}
+
+std::optional<std::pair<FoldedName, NamedPath>> OutputPlace(const Expected<Target>& target, std::size_t index) {
+    if (!target || target->kind != TargetKind::Replace) return std::nullopt;
+    return PlaceOf(target->replaced, index, false);
 }
 
 }  // namespace
@@ -553,9 +614,13 @@ Expected<> CheckDistinctFiles(std::span<const fs::path> inputs, std::span<const 
     std::map<FileIdentity, std::size_t> inputOf;
     for (std::size_t i = 0; i < inputs.size(); ++i)
         for (const FileIdentity& identity : InputIdentities(inputs[i])) inputOf.emplace(identity, i);
+    std::map<FoldedName, NamedPath> named;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (auto place = InputPlace(inputs[i], i)) named.insert(*place);
     std::map<FileIdentity, std::size_t> outputOf;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const std::vector<FileIdentity> identities = OutputIdentities(outputs[i]);
+        const Expected<Target> target = Resolve(outputs[i]);
+        const std::vector<FileIdentity> identities = OutputIdentities(outputs[i], target);
         for (const FileIdentity& identity : identities) {
             if (const auto input = inputOf.find(identity); input != inputOf.end())
                 return Failure{"Cannot write \"" + outputs[i].string() + "\": it is the input \"" +
@@ -564,7 +629,25 @@ Expected<> CheckDistinctFiles(std::span<const fs::path> inputs, std::span<const 
                 return Failure{"Cannot write \"" + outputs[i].string() + "\": it is also the output \"" +
                                outputs[other->second].string() + "\"; give each output a file of its own"};
         }
+        if (IntoStandardError(target, identities))
+            return Failure{"Cannot write \"" + outputs[i].string() +
+                           "\": standard error goes to the same file, and messages would land inside it; send "
+                           "standard error elsewhere (2>/dev/null, 2>FILE)"};
         for (const FileIdentity& identity : identities) outputOf.emplace(identity, i);
+        if (auto place = OutputPlace(target, i)) {
+            const auto [first, isFirst] = named.insert(*place);
+            const NamedPath& seen = first->second;
+            if (!isFirst && seen.name != place->second.name &&
+                NamesOneFile(DiskDirectoryLookup(seen.directory.string()), seen.name, place->second.name)) {
+                const std::string ignoringCase = " to a file system that ignores case, as this one may";
+                if (seen.input)
+                    return Failure{"Cannot write \"" + outputs[i].string() + "\": it is the input \"" +
+                                   inputs[seen.index].string() + "\"" + ignoringCase + ", which would be lost"};
+                return Failure{"Cannot write \"" + outputs[i].string() + "\": it is also the output \"" +
+                               outputs[seen.index].string() + "\"" + ignoringCase +
+                               "; give each output a file of its own"};
+            }
+        }
     }
     return {};
 }

@@ -152,7 +152,10 @@ bool IsStandardOutput(const std::filesystem::path& path);
 // descriptor named two ways ("-", /dev/stdout, /dev/fd/1, /proc/self/fd/1);
 // writing one would destroy the other. Character devices (/dev/null, a
 // terminal) are sinks any number of outputs may share. Fails with one line
-// naming both.
+// naming both. Refuses too an output written straight through into the
+// file standard error goes to (`-o - >f 2>&1`, a pipe both go into): a
+// message would land inside it, and a message left unsaid would hide a
+// failure.
 Expected<> CheckDistinctFiles(std::span<const std::filesystem::path> inputs,
                               std::span<const std::filesystem::path> outputs);
 

@@ -17,7 +17,7 @@ struct MadeFont {
     std::unique_ptr<FontImage> image;  // the finished font
     MakeReport report;                 // all but `written`, which the writer knows
     // The workers that drew, and those the run asked for: fewer drew only
-    // when the system refused threads.
+    // when the system refused threads or the memory they draw with.
     int workers = 1;
     int workersAsked = 1;
 };

@@ -2,6 +2,7 @@
 // Work that can go on beside the rest of a conversion.
 
 #include <future>
+#include <new>
 #include <system_error>
 #include <type_traits>
 
@@ -10,6 +11,9 @@ namespace typoran {
 // Runs `task` on a thread of its own, or later on the calling thread (when
 // the future is waited for) when `aside` is false or the system gives no
 // thread. A run of one worker passes false and so starts no thread at all.
+// A task that runs short of memory on its own thread (std::bad_alloc: the
+// conversion's workers hold much of it meanwhile) is run again on the
+// calling thread when the future is waited for, once they are done.
 template <typename Task>
 std::future<std::invoke_result_t<Task>> RunAside(Task task, bool aside) {
     if (!aside) return std::async(std::launch::deferred, task);
@@ -19,7 +23,13 @@ std::future<std::invoke_result_t<Task>> RunAside(Task task, bool aside) {
     return std::async(std::launch::deferred, task);
 #else
     try {
-        return std::async(std::launch::async, task);
+        return std::async(std::launch::deferred, [early = std::async(std::launch::async, task), task]() mutable {
+            try {
+                return early.get();
+            } catch (const std::bad_alloc&) {
+                return task();
+            }
+        });
     } catch (const std::system_error&) {
         return std::async(std::launch::deferred, task);
     }

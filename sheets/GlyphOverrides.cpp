@@ -139,8 +139,17 @@ void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides) 
 
 Expected<> ExportGlyphs(const FontImage& font, CodePointRange range, const fs::path& directory) {
     std::error_code error;
-    if (!fs::is_directory(directory, error) && !fs::create_directory(directory, error))
+    const bool created = !fs::is_directory(directory, error);
+    if (created && !fs::create_directory(directory, error))
         return FileFailure("create the directory", directory, error ? error.value() : ENOTDIR);
+    // A failed export into a directory of its own leaves no directory
+    // behind (a full disk would leave an empty one).
+    const auto removeCreated = [&] {
+        if (!created) return;
+        for (std::size_t i = 0; i < range.Count(); ++i)
+            fs::remove(directory / GlyphFileName(static_cast<CodePoint>(range.first + i)), error);
+        fs::remove(directory, error);
+    };
 
     // Encoding and writing tens of thousands of small files is spread over
     // a few threads; the first failure in code-point order is told.
@@ -185,8 +194,13 @@ Expected<> ExportGlyphs(const FontImage& font, CodePointRange range, const fs::p
     for (std::thread& thread : threads) thread.join();
     const auto first = std::min_element(failures.begin(), failures.end(),
                                         [](const auto& a, const auto& b) { return a.index < b.index; });
-    if (first->index != SIZE_MAX) return first->failure;
-    return SyncDirectory(directory);
+    if (first->index != SIZE_MAX) {
+        removeCreated();
+        return first->failure;
+    }
+    auto synced = SyncDirectory(directory);
+    if (!synced) removeCreated();
+    return synced;
 }
 
 }  // namespace typoran

@@ -80,7 +80,9 @@ void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides);
 // `directory`/U+XXXX.png (GlyphPicture), replacing files of those names.
 // Creates `directory` when it is missing (its parent must exist). Each file
 // is complete or absent at any moment; the directory is synced once at the
-// end. Stops at the first failure, naming the file.
+// end. Stops at the first failure, naming the file; a directory it created
+// is then removed again, with the pictures it wrote there (never what
+// another hand put in it meanwhile).
 // The threads that ExportGlyphs uses at most.
 inline constexpr std::size_t kMaxExportThreads = 8;
 

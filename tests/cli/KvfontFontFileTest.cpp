@@ -334,6 +334,34 @@ TEST(KvfontMissing, AFaceOfTheCommonSyllablesOnlyLeavesNoBlankSyllable) {
     }
 }
 
+// A face's name comes from its font file and may hold anything: every
+// command that shows it shows it as Report shows a file name, so that no
+// byte of it steers the terminal.
+TEST(KvfontFontFile, AFaceNameThatWouldSteerTheTerminalIsShownHarmlessly) {
+    TempDirectory dir;
+    BdfFont font;
+    font.family = "Evil\x1B]0;owned\x07\x1B[31mFace";
+    font.glyphs.push_back({'A', std::vector<std::string>(16, "#...#")});
+    WriteText(dir / "evil.bdf", BdfText(font));
+    ASSERT_EQ(Kvfont({"make", "--font-file", "evil.bdf", "--range", "U+0041", "--missing", "base", "-o", "evil.FNT"},
+                     dir.path())
+                  .status,
+              0);
+    const std::vector<std::string> commands[] = {
+        {"make", "--font-file", "evil.bdf", "--range", "U+0041", "--missing", "base", "-o", "again.FNT"},
+        {"check", "evil.FNT", "--against", "evil.bdf"},
+        {"compare", "--font-file", "evil.bdf", "--text", "A", "-o", "c.png"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(Describe(args));
+        const Outcome outcome = Kvfont(args, dir.path());
+        EXPECT_TRUE(outcome.status == 0 || outcome.status == 3) << outcome.err;
+        const std::string shown = outcome.out + outcome.err;
+        EXPECT_NE(shown.find("Evil ]0;owned  [31mFace"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find_first_of("\x1B\x07"), std::string::npos) << shown;
+    }
+}
+
 TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
     TempDirectory dir;
     WriteText(dir / "notes.ttf", "not a font\n");

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -163,6 +165,42 @@ TEST(KvfontOutputs, APipeAndStandardOutputAreWrittenStraightThrough) {
     }
 }
 
+// Standard error sent where an output written straight through goes
+// (`-o - >f 2>&1`, one pipe for both, /dev/stderr): a message would land
+// inside the output, and one left unsaid would hide a failure, so it is
+// refused in one line, which goes there, before any work.
+TEST(KvfontOutputs, AnOutputIntoTheFileOfStandardErrorIsRefused) {
+    for (const OutputKind& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        TempDirectory dir;
+        const struct {
+            const char* target;
+            const char* redirections;
+            bool toStandardOutput;  // where the captured message is
+        } cases[] = {
+            {"-", "2>&1", true},
+            {"/dev/stdout", "2>&1", true},
+            {"-", "2>&1 | cat", true},
+            {"/dev/stderr", "", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.target) + " " + c.redirections);
+            const Outcome outcome = Kvfont(output.args(c.target), dir.path(), "", c.redirections);
+            Outcome message = outcome;
+            if (c.toStandardOutput) message.err = outcome.out;
+            ExpectOneErrorLine(message, "standard error goes to the same file");
+            // A pipeline's status is its last command's.
+            if (std::string_view(c.redirections).find('|') == std::string_view::npos) {
+                EXPECT_EQ(outcome.status, 2);
+            }
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+        }
+        // A sink both may share: /dev/null, as scripts silence a command.
+        const Outcome silenced = Kvfont(output.args("-"), dir.path(), "", ">/dev/null 2>&1");
+        EXPECT_EQ(silenced.status, 0);
+    }
+}
+
 TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBeforeAnyWork) {
     TempDirectory dir;
     const Outcome base = Kvfont({"basic"}, dir.path());
@@ -184,6 +222,7 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
         {{"make", "--face", "NanumGothic", "-o", "-", "--report", "-"}, "also the output"},
         {{"show", "mine.FNT", "-o", "mine.FNT"}, "is the input"},
         {{"show", "mine.FNT", "-o", "link.FNT"}, "is the input"},
+        {{"check", "mine.FNT", "--face", "NanumGothic", "-o", "link.FNT"}, "is the input"},
         {{"make", "--face", "NanumGothic", "-o", "dangling.FNT", "--report", "made.FNT"}, "also the output"},
         {{"make", "--face", "NanumGothic", "-o", "-", "--report", "/dev/stdout"}, "also the output"},
         {{"make", "--face", "NanumGothic", "-o", "/proc/self/fd/1", "--report", "-"}, "also the output"},
@@ -200,6 +239,129 @@ TEST(KvfontOutputs, AnOutputThatWouldDestroyAnInputOrAnotherOutputIsRefusedBefor
         EXPECT_EQ(ReadWholeFile(dir / "e" / "U+0041.png"), mine);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "e"), fs::directory_iterator()), 1);
     }
+}
+
+// A blank FAT12 file system of 1.44 MB, as a floppy is formatted: FAT
+// folds case, as the player's card does.
+std::vector<unsigned char> BlankFatImage() {
+    constexpr std::size_t kSector = 512, kSectors = 2880, kSectorsPerFat = 9;
+    std::vector<unsigned char> image(kSector * kSectors);
+    // clang-format off
+    const unsigned char boot[] = {
+        0xEB, 0x3C, 0x90, 'T', 'Y', 'P', 'O', 'R', 'A', 'N', ' ',
+        0x00, 0x02,  // bytes per sector
+        0x01,        // sectors per cluster
+        0x01, 0x00,  // reserved sectors: the boot sector
+        0x02,        // file allocation tables
+        0xE0, 0x00,  // root directory entries
+        0x40, 0x0B,  // sectors
+        0xF0,        // media
+        0x09, 0x00,  // sectors per table
+        0x12, 0x00,  // sectors per track
+        0x02, 0x00,  // heads
+        0, 0, 0, 0, 0, 0, 0, 0,  // hidden sectors, sectors beyond 65,535
+        0x00, 0x00, 0x29, 0x78, 0x56, 0x34, 0x12,  // drive, reserved, signature, serial number
+        'N', 'O', ' ', 'N', 'A', 'M', 'E', ' ', ' ', ' ', ' ', 'F', 'A', 'T', '1', '2', ' ', ' ', ' '};
+    // clang-format on
+    std::copy(std::begin(boot), std::end(boot), image.begin());
+    image[510] = 0x55;
+    image[511] = 0xAA;
+    for (std::size_t table = 0; table < 2; ++table) {
+        const std::size_t at = kSector * (1 + table * kSectorsPerFat);
+        image[at] = 0xF0;
+        image[at + 1] = image[at + 2] = 0xFF;
+    }
+    return image;
+}
+
+// What a check that mounts a file system of its own found.
+struct MountedCheck {
+    bool mounted = false;  // false: it could not mount here (not root, no such file system)
+    std::string wrong;     // what went wrong, a line each; empty when nothing did
+};
+
+// Runs `check` in a child process with a mount namespace of its own, so
+// that what it mounts is seen by nobody else and goes with it; `check`
+// mounts (giving false where it cannot) and adds a line to `wrong` for
+// each thing that is not as it should be. Waits with a deadline.
+MountedCheck InItsOwnMountNamespace(const std::function<bool(std::string& wrong)>& check) {
+    TempDirectory results;
+    const fs::path wrongFile = results / "wrong";
+    const pid_t child = ::fork();
+    if (child < 0) return {true, "fork failed"};
+    if (child == 0) {
+        std::string wrong;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            !check(wrong))
+            std::_Exit(77);
+        WriteText(wrongFile, wrong);
+        std::_Exit(0);
+    }
+    int status = 0;
+    const auto deadline = Clock::now() + 8 * testing_support::kPatience;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return {true, "the child did not end in time"};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return {false, ""};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {true, "the child ended with " + std::to_string(status)};
+    return {true, ReadText(wrongFile)};
+}
+
+// On a FAT file system, where "in.FNT" and "IN.FNT" are one file: an
+// output spelled like the input or like another output, apart only by
+// case, is refused before it replaces the other. Run where the test may
+// mount a loop device (root, a kernel with vfat).
+TEST(KvfontOutputs, OnAFileSystemThatFoldsCaseSpellingsApartInCaseAreOneFile) {
+    TempDirectory dir, mount;
+    const Outcome made = Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "in.FNT"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto input = ReadWholeFile(dir / "in.FNT");
+    testing_support::WriteWholeFile(dir / "fat.img", BlankFatImage());
+
+    const MountedCheck checked = InItsOwnMountNamespace([&](std::string& wrong) {
+        const std::string mountIt =
+            "mount -o loop " + Quote((dir / "fat.img").string()) + " " + Quote(mount.path().string()) + " 2>/dev/null";
+        if (std::system(mountIt.c_str()) != 0) return false;
+        const auto expect = [&](bool holds, const std::string& what) {
+            if (!holds) wrong += what + "\n";
+        };
+        testing_support::WriteWholeFile(mount / "in.FNT", input);
+        fs::create_directory(mount / "empty");
+        const struct {
+            std::vector<std::string> args;
+            fs::path directory;
+            const char* refusal;
+        } cases[] = {
+            {{"show", "in.FNT", "--text", "abc", "-o", "IN.FNT"}, mount.path(), "is the input"},
+            {{"show", "IN.FNT", "--text", "abc", "-o", "in.fnt"}, mount.path(), "is the input"},
+            {{"make", "--face", "NanumGothic", "--ascii", "-o", "a.FNT", "--report", "A.FNT"},
+             mount.path(),
+             "also the output"},
+            {{"make", "--face", "NanumGothic", "--ascii", "-o", "a.FNT", "--report", "A.FNT"},
+             mount / "empty",
+             "also the output"},
+        };
+        for (const auto& c : cases) {
+            const Outcome outcome = Kvfont(c.args, c.directory);
+            const std::string run = Describe(c.args) + " in " + c.directory.string() + ": ";
+            expect(outcome.status == 2, run + "status " + std::to_string(outcome.status));
+            expect(outcome.err.find(c.refusal) != std::string::npos, run + outcome.err);
+            expect(ReadWholeFile(mount / "in.FNT") == input, run + "in.FNT changed");
+        }
+        expect(fs::is_empty(mount / "empty"), "something was written into empty/");
+        // Names apart in more than case are still written.
+        const Outcome control =
+            Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "b.FNT", "--report", "b.json"}, mount.path());
+        expect(control.status == 0, "make -o b.FNT --report b.json: " + control.err);
+        return true;
+    });
+    if (!checked.mounted) GTEST_SKIP() << "this machine cannot mount a FAT image here (root and vfat needed)";
+    EXPECT_EQ(checked.wrong, "");
 }
 
 // A standard descriptor closed when kvfont starts stays closed to every
@@ -405,20 +567,23 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
     // enough for one worker but not for many, then for some workers but not
     // all; glibc's allocator, fontconfig's matching (FcFontMatch on a worker,
     // FcConfigSubstituteWithPat) and the C++ runtime used to end the process
-    // anywhere in between. A list that comes out is the whole list.
+    // anywhere in between. A list that comes out is the whole list. A
+    // command that succeeded under a limit succeeds under every larger one:
+    // short of memory, fewer workers draw (a CJK collection failed between
+    // 220 and 320 MB where 210 MB sufficed).
     const struct {
         std::vector<std::string> args;
         std::vector<std::string> made;  // what a run that succeeds leaves
     } commands[] = {
         {{"make", "--face", "NanumGothic"}, {"KVFONT(NanumGothic).FNT"}},
+        {{"make", "--face", "Noto Sans CJK KR"}, {"KVFONT(Noto Sans CJK KR).FNT"}},
         {{"faces"}, {}},
         {{"compare", "--face", "NanumGothic", "-o", "c.png"}, {"c.png"}},
     };
-    // Below about 17 MB the system's loader cannot map kvfont's libraries:
-    // it ends the process (127) before kvfont runs.
-    const int limits[] = {17'000, 20'000, 23'000,  25'000,  30'000,  35'000,
-                          40'000, 60'000, 100'000, 140'000, 200'000, 260'000};
+    const int limits[] = {17'000,  20'000,  23'000,  25'000,  30'000,  35'000,  40'000,  60'000, 100'000,
+                          140'000, 200'000, 220'000, 240'000, 260'000, 280'000, 300'000, 320'000};
     for (const auto& command : commands) {
+        int succeededUnder = 0;  // the lowest limit that sufficed
         for (const int kilobytes : limits) {
             SCOPED_TRACE(Describe(command.args) + " under " + std::to_string(kilobytes) + " kB");
             TempDirectory run, fonts;
@@ -426,18 +591,57 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
                                            FontConfigurationOfItsOwn(fonts.path(), warm / "cache") + " ulimit -v " +
                                                std::to_string(kilobytes) + ";");
             if (outcome.status == 0) {
+                if (succeededUnder == 0) succeededUnder = kilobytes;
                 EXPECT_EQ(run.Entries(), command.made);
                 if (command.args.front() == "faces") {
                     EXPECT_EQ(outcome.out, listed.out);
                 }
-                // At most a note that fewer threads could be started.
-                if (!outcome.err.empty()) ExpectOneErrorLine(outcome, "could not start more threads");
+                // At most a note that fewer workers could draw.
+                if (!outcome.err.empty())
+                    ExpectOneErrorLine(outcome, "could not start more threads or give them memory");
                 continue;
             }
+            EXPECT_EQ(succeededUnder, 0) << "it succeeded under " << succeededUnder << " kB: " << outcome.err;
             EXPECT_EQ(outcome.status, 2) << outcome.err;
             ExpectOneErrorLine(outcome, "");
             EXPECT_EQ(run.Entries(), std::vector<std::string>{});
         }
+    }
+}
+
+// Below about 17 MB of address space: the system's loader cannot map
+// kvfont's libraries and ends the process (127) before kvfont runs; a little
+// above, the libraries' own start-up ran short (TagLib's static objects),
+// and the C++ runtime ended the process with SIGABRT before main. Every
+// 20 kB through that band, each command in turn (before main they are
+// alike), with no font configuration to copy: a run that gets as far as
+// the fonts has its one line too.
+TEST(KvfontOutputs, ALimitTooTightForTheLibrariesEndsInAStatusNeverASignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of virtual memory";
+#endif
+    TempDirectory fonts;
+    WriteText(fonts / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + (fonts / "cache").string() +
+                                        "</cachedir></fontconfig>\n");
+    const std::string noFonts = "export FONTCONFIG_FILE=" + Quote((fonts / "fonts.conf").string()) +
+                                "; export TYPORAN_FONT_DIRS=" + Quote(fonts.path().string()) + ";";
+    const std::vector<std::string> commands[] = {
+        {"make", "--face", "NanumGothic"},
+        {"faces"},
+        {"compare", "--face", "NanumGothic", "-o", "c.png"},
+        {"--version"},
+    };
+    std::size_t next = 0;
+    for (int kilobytes = 13'000; kilobytes <= 17'000; kilobytes += 20) {
+        const std::vector<std::string>& args = commands[next++ % std::size(commands)];
+        SCOPED_TRACE(Describe(args) + " under " + std::to_string(kilobytes) + " kB");
+        TempDirectory run;
+        const Outcome outcome = Kvfont(args, run.path(), noFonts + " ulimit -v " + std::to_string(kilobytes) + ";");
+        // The loader's own status, or a run that had room enough.
+        if (outcome.status == 127 || outcome.status == 0) continue;
+        ASSERT_EQ(outcome.status, 2) << outcome.err;
+        ExpectOneErrorLine(outcome, "");
+        EXPECT_EQ(run.Entries(), std::vector<std::string>{});
     }
 }
 
@@ -494,6 +698,42 @@ TEST(KvfontOutputs, NamesThatWouldSteerTheTerminalAreShownHarmlessly) {
 
 namespace typoran::cli {
 namespace {
+
+// An export that fails leaves no directory it made: every write refused
+// (a file-size limit), or the disk full half-way (a small tmpfs, where the
+// test may mount one). A directory that was there stays, with what it held.
+TEST(KvfontOutputs, AFailedExportLeavesNoDirectoryItMade) {
+    TempDirectory dir;
+    fs::create_directory(dir / "kept");
+    WriteText(dir / "kept" / "note.txt", "mine");
+    for (const char* directory : {"made", "kept"}) {
+        SCOPED_TRACE(directory);
+        // No file may grow, but for the reader of standard error, which
+        // lifts the limit for itself. SIGXFSZ is ignored, so a write past
+        // the limit fails with EFBIG.
+        const Outcome outcome =
+            Kvfont({"show", "--base", "--range", "U+0041-U+0045", "--export", directory}, dir.path(),
+                   "trap '' XFSZ; ulimit -S -f 0;", "2>&1 | { ulimit -S -f unlimited; cat; } >&2");
+        ExpectOneErrorLine(outcome, "File too large");
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(ReadText(dir / "kept" / "note.txt"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "kept"), fs::directory_iterator()), 1);
+
+    TempDirectory disk;
+    const MountedCheck checked = InItsOwnMountNamespace([&](std::string& wrong) {
+        // Room for a few dozen of the 256 pictures.
+        if (::mount("tmpfs", disk.path().c_str(), "tmpfs", 0, "size=128k") != 0) return false;
+        const Outcome outcome =
+            Kvfont({"show", "--base", "--range", "U+0000-U+00FF", "--export", "glyphs"}, disk.path());
+        if (outcome.status != 2 || outcome.err.find("No space left on device") == std::string::npos)
+            wrong += "status " + std::to_string(outcome.status) + ": " + outcome.err + "\n";
+        if (!fs::is_empty(disk.path())) wrong += "the full disk holds " + disk.Entries().front() + "\n";
+        return true;
+    });
+    if (!checked.mounted) GTEST_SKIP() << "this machine cannot mount a small tmpfs here (root needed)";
+    EXPECT_EQ(checked.wrong, "");
+}
 
 TEST(KvfontOutputs, AnExportThatCannotWriteOneGlyphNamesItAndLeavesNoTemporaryFile) {
     TempDirectory dir;

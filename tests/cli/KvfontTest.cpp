@@ -145,6 +145,11 @@ TEST(KvfontCheck, JudgesLegibilityAgainstTheOutlineAndSaysStatusThreeWhenStrokes
         std::regex_search(plain.out, std::regex("U\\+[0-9A-F]{4} +\\S+ +pieces +[0-9]+ of +[0-9]+ .*strokes merged")))
         << plain.out;
     EXPECT_GT(ReadWholeFile(dir / "worst.png").size(), 0u);
+    // Standard output that carries the picture carries nothing else.
+    const Outcome piped = Kvfont({"check", "plain.FNT", "--face", "NanumGothic", "-o", "-"}, dir.path());
+    EXPECT_EQ(piped.status, 3) << piped.err;
+    EXPECT_TRUE(piped.out.starts_with("\x89PNG")) << piped.out.substr(0, 80);
+    EXPECT_NE(piped.err.find("Judged against the outlines of NanumGothic"), std::string::npos) << piped.err;
 
     // The default merges strokes in thousands of syllables, --legible in few.
     const Outcome legible = Kvfont({"check", "legible.FNT", "--face", "NanumGothic"}, dir.path());

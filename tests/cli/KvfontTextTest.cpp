@@ -140,10 +140,21 @@ TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwn) {
     };
     EXPECT_EQ(big(20), 3 * kMarkedLineHeight);
 
+    // Nothing to draw writes nothing, and says so: an older picture of the
+    // name is left as it was, and said to be.
     const Outcome none =
         Kvfont({"show", "base.FNT", "--text-from", "music/가요", "-o", "none.png"}, library.directory());
     EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out,
+              "no text holds a blank or lacking character: nothing was drawn, and none.png was not written\n");
     EXPECT_FALSE(fs::exists(library.directory() / "none.png"));
+    WriteText(library.directory() / "none.png", "older");
+    const Outcome older =
+        Kvfont({"show", "base.FNT", "--text-from", "music/가요", "-o", "none.png"}, library.directory());
+    EXPECT_EQ(older.status, 0) << older.err;
+    EXPECT_NE(older.out.find("none.png was not written (the older none.png is left as it was)"), std::string::npos)
+        << older.out;
+    EXPECT_EQ(ReadText(library.directory() / "none.png"), "older");
 }
 
 // Exports `ranges` of `font` as BDF and makes them back on top of `font`:

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -91,14 +92,78 @@ TEST(ConversionWorkers, AFailureIsRethrownOnceEveryWorkerHasStopped) {
             while (const auto chunk = chunks.Next()) {
                 if (chunk->first == 2 * kWorkerChunk) {
                     --working;
-                    throw std::bad_alloc();
+                    throw std::runtime_error("a glyph that cannot be drawn");
                 }
             }
             --working;
         };
-        EXPECT_THROW(RunWorkers(4, start, 1000 * kWorkerChunk, work), std::bad_alloc);
+        EXPECT_THROW(RunWorkers(4, start, 1000 * kWorkerChunk, work), std::runtime_error);
         EXPECT_EQ(working.load(), 0);
+        // Short of memory with no other worker left, the run is too.
+        if (!threads) {
+            EXPECT_THROW(RunWorkers(4, start, 10 * kWorkerChunk, [](WorkerChunks&) { throw std::bad_alloc(); }),
+                         std::bad_alloc);
+        }
     }
+}
+
+// Workers short of memory, before their first chunk (no room for a
+// surface) or amid one (a glyph's buffers): each gives its chunk back and
+// ends, and the others render every item; when every thread ran short,
+// the calling thread renders what is left alone. Only when that one runs
+// short too does the run fail.
+TEST(ConversionWorkers, AWorkerShortOfMemoryLeavesItsWorkToTheOthers) {
+    const int total = 40 * kWorkerChunk;
+    const struct {
+        const char* name;
+        int setupsFailing;    // the first so many workers to start fail before any chunk
+        int midChunkFailing;  // then so many fail in their first chunk
+        int workersLeft;      // what RunWorkers gives
+    } cases[] = {
+        {"two fail at their start", 2, 0, 2},
+        {"two fail amid a chunk", 0, 2, 2},
+        {"one of each", 1, 1, 2},
+        {"every thread fails: the calling thread is left", 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::atomic<int>> renderings(static_cast<std::size_t>(total));
+        std::atomic<int> started{0};
+        // The workers that do not fail start once those that do have
+        // ended, so that each failing one has a chunk to fail in and has
+        // given it back.
+        std::mutex mutex;
+        std::condition_variable ended;
+        int threadsEnded = 0;
+        const int failing = c.setupsFailing + c.midChunkFailing;
+        const WorkerStart start = [&](std::function<void()> body) {
+            return std::thread([&, body = std::move(body)] {
+                body();
+                std::lock_guard lock(mutex);
+                ++threadsEnded;
+                ended.notify_all();
+            });
+        };
+        const auto work = [&](WorkerChunks& chunks) {
+            const int order = started.fetch_add(1);
+            if (order < c.setupsFailing) throw std::bad_alloc();
+            const bool failsAmidChunk = order < failing;
+            if (!failsAmidChunk) {
+                std::unique_lock lock(mutex);
+                EXPECT_TRUE(ended.wait_for(lock, testing_support::kPatience, [&] { return threadsEnded >= failing; }));
+            }
+            while (const auto chunk = chunks.Next()) {
+                for (int i = chunk->first; i < chunk->last; ++i) {
+                    if (failsAmidChunk && i == chunk->first + kWorkerChunk / 2) throw std::bad_alloc();
+                    renderings[std::size_t(i)].fetch_add(1);
+                }
+            }
+        };
+        const int used = RunWorkers(4, start, total, work);
+        EXPECT_EQ(used, c.workersLeft);
+        for (int i = 0; i < total; ++i) ASSERT_GE(renderings[std::size_t(i)].load(), 1) << "item " << i;
+    }
+    EXPECT_THROW(RunWorkers(4, {}, total, [](WorkerChunks&) { throw std::bad_alloc(); }), std::bad_alloc);
 }
 
 }  // namespace

@@ -147,7 +147,29 @@ bool BindMount(const std::filesystem::path& directory, const std::filesystem::pa
            ::mount(directory.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
+// Points standard error at `path` until it goes out of scope.
+class StandardErrorTo {
+public:
+    explicit StandardErrorTo(const std::filesystem::path& path) : saved_(::dup(STDERR_FILENO)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorTo() {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StandardErrorTo(const StandardErrorTo&) = delete;
+    StandardErrorTo& operator=(const StandardErrorTo&) = delete;
+
+private:
+    int saved_;
+};
+
 TEST(CheckDistinctFiles, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
+    // Standard error as a terminal's, a sink: the runner's may share a pipe
+    // with standard output, which would refuse every "-" (next test).
+    const StandardErrorTo sink("/dev/null");
     TempDirectory dir;
     WriteWholeFile(dir / "a", Bytes("a"));
     std::filesystem::create_symlink("a", dir / "link");
@@ -217,6 +239,32 @@ TEST(CheckDistinctFiles, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
         }
     }
     ::close(onA);
+}
+
+// An output written straight through into the file standard error goes
+// to would hold its messages too; one replaced through a temporary file
+// would not.
+TEST(CheckDistinctFiles, RefusesAnOutputWrittenThroughIntoTheFileOfStandardError) {
+    TempDirectory dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    using Paths = std::vector<std::filesystem::path>;
+    using Strings = std::vector<std::string>;
+    {
+        const StandardErrorTo file(dir / "err");
+        const int onErr = ::open((dir / "err").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(onErr, 0);
+        for (const std::string& path : Strings{"/dev/stderr", "/proc/self/fd/2", "/dev/fd/" + std::to_string(onErr)}) {
+            SCOPED_TRACE(path);
+            const auto checked = CheckDistinctFiles({}, Paths{path});
+            ASSERT_FALSE(checked);
+            EXPECT_NE(checked.failure().message.find("standard error goes to the same file"), std::string::npos)
+                << checked.failure().message;
+        }
+        ::close(onErr);
+        EXPECT_TRUE(CheckDistinctFiles({}, Paths{dir / "err"})) << "replaced, not written into";
+    }
+    const StandardErrorTo sink("/dev/null");
+    EXPECT_TRUE(CheckDistinctFiles({}, Paths{"/dev/stderr"})) << "a sink is no file";
 }
 
 // A child process that holds temporary files open, as a long write does,
