@@ -252,8 +252,7 @@ std::string VerdictText(const LegibilityVerdict& verdict) {
         text += line;
     }
     if (!verdict.furthest.empty()) {
-        text += "The glyphs furthest from " +
-                std::string(verdict.againstBitmaps ? "the bitmaps" : "their outlines") +
+        text += "The glyphs furthest from " + std::string(verdict.againstBitmaps ? "the bitmaps" : "their outlines") +
                 " (the cell's pieces and holes, then the reference's):\n";
         for (const CheckedGlyph& glyph : verdict.furthest) text += GlyphLine(glyph);
     }
@@ -292,12 +291,13 @@ nlohmann::ordered_json VerdictJson(const LegibilityVerdict& verdict) {
               {"bitmaps", verdict.againstBitmaps}}},
             {"hangul", RangeJson(verdict.ranges[0])},
             {"lettersAndDigits", RangeJson(verdict.ranges[1])},
-            {"bitmapAgreement", verdict.againstBitmaps ? nlohmann::ordered_json{{"wrongShare", agreement.WrongShare()},
-                                                                                {"wrongPixels", agreement.wrongPixels},
-                                                                                {"referenceInk", agreement.referenceInk},
-                                                                                {"shiftX", agreement.shiftX},
-                                                                                {"shiftY", agreement.shiftY}}
-                                                       : nlohmann::ordered_json(nullptr)},
+            {"bitmapAgreement", verdict.againstBitmaps
+                                    ? nlohmann::ordered_json{{"wrongShare", agreement.WrongShare()},
+                                                             {"wrongPixels", agreement.wrongPixels},
+                                                             {"referenceInk", agreement.referenceInk},
+                                                             {"shiftX", agreement.shiftX},
+                                                             {"shiftY", agreement.shiftY}}
+                                    : nlohmann::ordered_json(nullptr)},
             {"furthest", furthest}};
 }
 
@@ -309,8 +309,8 @@ Expected<> DrawFurthest(const FontImage& image, const LegibilityVerdict& verdict
         LegibilityExhibit exhibit;
         const GlyphLegibility& l = glyph.legibility;
         char label[64];
-        std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f", CodePointName(glyph.codePoint).c_str(),
-                      l.cell.pieces, l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio);
+        std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f", CodePointName(glyph.codePoint).c_str(), l.cell.pieces,
+                      l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio);
         exhibit.label = label;
         exhibit.cell = image.Cell(glyph.codePoint);
         if (auto outline = OutlineReferenceOf(verdict.reference, glyph.codePoint))
@@ -342,8 +342,10 @@ std::string DifferencesText(const std::string& path, const Differences& differen
 
 nlohmann::ordered_json DifferencesJson(const Differences& differences) {
     const auto range = [](const RangeDifferences& r) {
-        return nlohmann::ordered_json{
-            {"codePoints", r.codePoints}, {"cells", r.cells}, {"widths", r.widths}, {"differing", r.differing}};
+        return nlohmann::ordered_json{{"codePoints", r.codePoints},
+                                      {"cells", r.cells},
+                                      {"widths", r.widths},
+                                      {"differing", r.differing}};
     };
     nlohmann::ordered_json elsewhereAt = nlohmann::ordered_json::array();
     for (CodePoint cp : differences.elsewhere) elsewhereAt.push_back(CodePointName(cp));

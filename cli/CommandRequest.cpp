@@ -99,7 +99,10 @@ Expected<ParsedArguments> ReadRequest(const Command& command, std::string_view j
     const nlohmann::json request = nlohmann::json::parse(json, nullptr, false);
     if (request.is_discarded() || !request.is_object()) return Failure{"a request is a JSON object of choices"};
     ParsedArguments arguments;
-    for (const auto& [name, value] : request.items()) {
+    for (const auto& item : request.items()) {
+        // Named, not bound: clang 14 captures no structured binding.
+        const std::string& name = item.key();
+        const nlohmann::json& value = item.value();
         if (name == kOperands) {
             if (!value.is_array()) return Failure{"the field 'operands' takes an array of texts"};
             for (const nlohmann::json& operand : value) {
@@ -145,8 +148,9 @@ std::vector<std::string> CommandLineOf(const Command& command, const ParsedArgum
             options.push_back(value);
         }
     }
-    const bool operandsLast = std::any_of(arguments.operands.begin(), arguments.operands.end(),
-                                          [](const std::string& operand) { return operand.size() > 1 && operand[0] == '-'; });
+    const bool operandsLast =
+        std::any_of(arguments.operands.begin(), arguments.operands.end(),
+                    [](const std::string& operand) { return operand.size() > 1 && operand[0] == '-'; });
     std::vector<std::string> words;
     if (!operandsLast) words = arguments.operands;
     words.insert(words.end(), options.begin(), options.end());

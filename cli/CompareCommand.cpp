@@ -90,12 +90,11 @@ constexpr std::string_view kBaseRowLabel = "base font (kvfont basic)";
 // then the counts.
 std::string RowLabel(const ComparedRow& row) {
     const platform::RenderingChoices& choices = row.choices;
-    const std::string choice = choices.legible ? "--legible   of the " + std::to_string(row.drawn) +
-                                                     " drawn (those counted and the text's):"
-                               : choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
-                               : choices.hinting == platform::Hinting::Native
-                                   ? "--hinting native (as the dialog)"
-                                   : "--hinting " + std::string(HintingName(choices.hinting));
+    const std::string choice =
+        choices.legible ? "--legible   of the " + std::to_string(row.drawn) + " drawn (those counted and the text's):"
+        : choices.threshold > 0                        ? "--threshold " + std::to_string(choices.threshold)
+        : choices.hinting == platform::Hinting::Native ? "--hinting native (as the dialog)"
+                                                       : "--hinting " + std::string(HintingName(choices.hinting));
     return choice + (choices.legible ? " " : "   ") + std::to_string(row.withoutInk) + " without ink, " +
            std::to_string(row.inkInLastRow) + " ink in the last row, " + std::to_string(row.inkInLastColumn) +
            " in the last column, " + std::to_string(row.widthBeyondCell) + " wider than the cell; about " +
@@ -252,8 +251,8 @@ Expected<Comparison> Compare(const ParsedArguments& arguments) {
     comparison.resolution = platform::ResolutionOf(font.get());
     // The face as it was typed: the logical font keeps only 31 bytes of it.
     comparison.resolution.requestedFamily = request.face;
-    std::string title = comparison.resolution.family + "  --size " + std::to_string(request.cellHeight) +
-                        " --weight " + (request.weight >= kBoldWeight ? "bold" : "normal");
+    std::string title = comparison.resolution.family + "  --size " + std::to_string(request.cellHeight) + " --weight " +
+                        (request.weight >= kBoldWeight ? "bold" : "normal");
     if (request.shift.x != 0) title += " --shift-x " + std::to_string(request.shift.x);
     if (request.shift.y != 0) title += " --shift-y " + std::to_string(request.shift.y);
     for (const RangeShift& given : request.rangeShifts)

@@ -33,8 +33,7 @@ std::vector<ListedFace> ListInstalledFaces(bool everySyllable) {
     const std::vector<FaceCoverage> coverages = CoveragesOf(names);
     std::vector<ListedFace> faces;
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (!everySyllable || coverages[i].syllables == kHangulSyllableCount)
-            faces.push_back({names[i], coverages[i]});
+        if (!everySyllable || coverages[i].syllables == kHangulSyllableCount) faces.push_back({names[i], coverages[i]});
     return faces;
 }
 

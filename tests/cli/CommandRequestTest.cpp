@@ -36,51 +36,23 @@ std::vector<std::string> RoundTrip(const Command& command, const std::vector<std
 
 // Between them, every option of make, each in the form and order its words
 // are written back in.
+// clang-format off
 const std::vector<std::vector<std::string>> kMakeCommandLines = {
     {"--help"},
     {"--face", "NanumGothic"},
     {"--font-file", "나눔 고딕.ttf", "--face-index", "2", "--size", "22", "--weight", "normal", "--hangul", "--ascii",
      "--range", "U+0020-U+007E", "--range", "U+3131", "-C", "out dir", "-j", "4"},
-    {"--face", "X", "-o", "a.FNT", "--hinting", "light", "--threshold", "128", "--no-embedded-bitmaps", "--pixel-size",
-     "20", "--shift-x", "-3", "--shift-y", "2"},
-    {"--face",
-     "X",
-     "--base",
-     "start.FNT",
-     "--widths",
-     "fixed:20",
-     "--missing",
-     "fallback",
-     "--override",
-     "glyphs",
-     "--report",
-     "r.json",
-     "--allow-substitute",
-     "--chars-from",
-     "music",
-     "--chars-from",
-     "lyrics.lrc",
-     "--digits-equal",
-     "--fallback-face",
-     "A",
-     "--fallback-face",
-     "B C",
-     "--legible",
-     "--hangul-shift-x",
-     "1",
-     "--hangul-shift-y",
-     "-1",
-     "--ascii-shift-x",
-     "2",
-     "--ascii-shift-y",
-     "-2",
-     "--range-shift",
-     "U+AC00-U+ACFF:1,1",
-     "--range-shift",
-     "U+0041:0,-1"},
+    {"--face", "X", "-o", "a.FNT", "--hinting", "light", "--threshold", "128", "--no-embedded-bitmaps",
+     "--pixel-size", "20", "--shift-x", "-3", "--shift-y", "2"},
+    {"--face", "X", "--base", "start.FNT", "--widths", "fixed:20", "--missing", "fallback", "--override", "glyphs",
+     "--report", "r.json", "--allow-substitute", "--chars-from", "music", "--chars-from", "lyrics.lrc",
+     "--digits-equal", "--fallback-face", "A", "--fallback-face", "B C", "--legible",
+     "--hangul-shift-x", "1", "--hangul-shift-y", "-1", "--ascii-shift-x", "2", "--ascii-shift-y", "-2",
+     "--range-shift", "U+AC00-U+ACFF:1,1", "--range-shift", "U+0041:0,-1"},
     // Values that are empty or look like options are values still.
     {"--face", "", "-o", "--ascii"},
 };
+// clang-format on
 
 TEST(CommandLineOf, WritesBackTheWordsOfEveryMakeOption) {
     std::set<OptionId> given;
@@ -144,10 +116,12 @@ const RequestCase kRequestCases[] = {
      R"({"fontFile":"/fonts/user/a b.ttf","faceIndex":1,"hangul":true,"ranges":["U+0041","","U+0042"],)"
      R"("legible":false,"threshold":"","shiftX":null,"fallbackFaces":[]})",
      {"--font-file", "/fonts/user/a b.ttf", "--face-index", "1", "--hangul", "--range", "U+0041", "--range", "U+0042"}},
-    {"make", R"({"face":"X","ranges":"U+0041","shiftY":-2,"directory":"/out"})",
+    {"make",
+     R"({"face":"X","ranges":"U+0041","shiftY":-2,"directory":"/out"})",
      {"--face", "X", "--range", "U+0041", "-C", "/out", "--shift-y", "-2"}},
     // The choices of make that compare does not take are left out.
-    {"compare", R"({"face":"X","legible":true,"ranges":["U+0041"],"output":"c.png","scale":2})",
+    {"compare",
+     R"({"face":"X","legible":true,"ranges":["U+0041"],"output":"c.png","scale":2})",
      {"--face", "X", "--scale", "2", "-o", "c.png"}},
     {"show", R"({"operands":["-start.FNT"],"text":"가\n나"})", {"--text", "가\n나", "--", "-start.FNT"}},
     {"show", R"({"base":true,"text":"A"})", {"--base", "--text", "A"}},

@@ -82,8 +82,8 @@ TEST(CommandValues, MakeGivesTheReportItsReportOptionWrites) {
     const Valued valued = AsValue({"make", "--font-file", kNanumGothic, "--ascii", "-o", font});
     ASSERT_EQ(valued.status, 0) << valued.err;
     const auto madeForValue = ReadWholeFile(font);
-    const Told told = AsText(
-        {"make", "--font-file", kNanumGothic, "--ascii", "-o", font, "--report", (dir / "r.json").string()});
+    const Told told =
+        AsText({"make", "--font-file", kNanumGothic, "--ascii", "-o", font, "--report", (dir / "r.json").string()});
     ASSERT_EQ(told.status, 0) << told.err;
     EXPECT_EQ(valued.json, ReadText(dir / "r.json"));
     EXPECT_EQ(ReadWholeFile(font), madeForValue);
@@ -92,8 +92,8 @@ TEST(CommandValues, MakeGivesTheReportItsReportOptionWrites) {
 
 TEST(CommandValues, CompareCountsEachRowAsItsLabelSays) {
     const TempDirectory dir;
-    const std::vector<std::string> args{"compare", "--font-file", kNanumGothic, "--text", "가A", "-o",
-                                        (dir / "c.png").string()};
+    const std::vector<std::string> args{"compare", "--font-file",           kNanumGothic, "--text", "가A",
+                                        "-o",      (dir / "c.png").string()};
     const Told told = AsText(args);
     const Valued valued = AsValue(args);
     ASSERT_EQ(told.status, 0) << told.err;
@@ -155,8 +155,8 @@ TEST(CommandValues, CheckTellsTheDifferencesAndTheVerdictOfItsText) {
 }
 
 TEST(CommandValues, OnlyTheCommandsThatTellSomethingGiveAValue) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"basic"}, {"faces", "--help"}, {"bogus"}, {"faces", "--bogus"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"basic"}, {"faces", "--help"}, {"bogus"}, {"faces", "--bogus"}}) {
         SCOPED_TRACE(Describe(args));
         const Valued valued = AsValue(args);
         EXPECT_EQ(valued.status, 2);

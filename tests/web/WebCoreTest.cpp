@@ -182,7 +182,8 @@ TEST(WebCore, APreviewConvertsOnlyTheCharactersShownThatTheMakeConverts) {
     } cases[] = {
         {file + R"("hangul":true,"ascii":true})", u"가A!", {"U+0041", "U+AC00"}},
         {file + R"("hangul":true,"ranges":["U+0021-U+0022"],"directory":"/out","report":"r.json","jobs":4})",
-         u"가1!b\"", {"U+0021-U+0022", "U+AC00"}},
+         u"가1!b\"",
+         {"U+0021-U+0022", "U+AC00"}},
         {file + R"("ascii":true,"digitsEqual":true})", u"5x", {"U+0030-U+0039", "U+0078"}},
         {file + R"("hangul":true})", u"!A", {"U+FFFF"}},
         {file + R"("hangul":false,"ascii":false})", u"A", {}},
@@ -206,7 +207,8 @@ TEST(WebCore, APreviewConvertsOnlyTheCharactersShownThatTheMakeConverts) {
 
 TEST(WebCore, APreviewDrawsTheCellsAndWidthsOfTheWholeMake) {
     const TempDirectory out;
-    const std::string request = R"({"fontFile":")" + kNanumGothic + R"(","ascii":true,"digitsEqual":true,"legible":true})";
+    const std::string request =
+        R"({"fontFile":")" + kNanumGothic + R"(","ascii":true,"digitsEqual":true,"legible":true})";
     const auto whole = RequestArguments("make", request);
     const auto preview = PreviewArguments(request, Units(u"A1 "), (out / "p.FNT").string());
     ASSERT_TRUE(whole && preview);

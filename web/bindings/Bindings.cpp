@@ -56,8 +56,8 @@ val CommandLine(std::string command, std::string requestJson) {
 
 // {args} or {err}: the make arguments of a preview of a make request.
 val PreviewArguments(std::string requestJson, val codePoints, std::string fontOutput) {
-    const auto args = typoran::web::PreviewArguments(
-        requestJson, emscripten::vecFromJSArray<std::uint32_t>(codePoints), fontOutput);
+    const auto args =
+        typoran::web::PreviewArguments(requestJson, emscripten::vecFromJSArray<std::uint32_t>(codePoints), fontOutput);
     val object = val::object();
     if (args)
         object.set("args", StringArray(*args));

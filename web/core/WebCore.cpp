@@ -115,8 +115,9 @@ std::vector<std::string> RangeTexts(const std::vector<CodePoint>& codePoints) {
     for (std::size_t i = 0; i < codePoints.size();) {
         std::size_t j = i;
         while (j + 1 < codePoints.size() && codePoints[j + 1] == codePoints[j] + 1) ++j;
-        texts.push_back(codePoints[i] == codePoints[j] ? CodePointName(codePoints[i])
-                                                       : CodePointName(codePoints[i]) + "-" + CodePointName(codePoints[j]));
+        texts.push_back(codePoints[i] == codePoints[j]
+                            ? CodePointName(codePoints[i])
+                            : CodePointName(codePoints[i]) + "-" + CodePointName(codePoints[j]));
         i = j + 1;
     }
     return texts;
