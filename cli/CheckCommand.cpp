@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -92,8 +93,10 @@ std::string Line(const char* name, const RangeDifferences& range) {
 }
 
 // The face, size and weight that the glyphs are judged against, from
-// --against or --face, --size and --weight.
-Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments) {
+// --against or --face, --size and --weight. The --against file is added
+// for as long as `added` (or a copy) lives, so that a run leaves no font of
+// its own behind in a process that goes on (the web page's core).
+Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments, std::shared_ptr<const void>& added) {
     const std::string* against = arguments.Value(OptionId::Against);
     const std::string* face = arguments.Value(OptionId::Face);
     if (against != nullptr && face != nullptr)
@@ -101,9 +104,10 @@ Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments) {
     std::string family;
     if (against != nullptr) {
         if (against->empty()) return Failure{"--against needs a file name"};
-        auto added = AddFontFileFace(*against, 0);
-        if (!added) return added.failure();
-        family = *added;
+        auto addedFamily = AddFontFileFace(*against, 0);
+        if (!addedFamily) return addedFamily.failure();
+        added = std::shared_ptr<const void>(nullptr, [path = *against](const void*) { RemoveFontFileFace(path); });
+        family = *addedFamily;
     } else {
         if (face->empty()) return Failure{"--face needs a name; 'kvfont faces' lists the faces"};
         family = *face;
@@ -175,7 +179,8 @@ std::string GlyphLine(const CheckedGlyph& glyph) {
 
 // check's verdict on the glyphs of a font file against a face.
 struct LegibilityVerdict {
-    GlyphStyle reference;  // the face, size and weight judged against
+    GlyphStyle reference;                 // the face, size and weight judged against
+    std::shared_ptr<const void> against;  // keeps the --against file added
     platform::FontResolution resolution;
     bool againstBitmaps = false;
     std::array<RangeLegibility, 2> ranges;  // the Hangul syllables, the letters and digits
@@ -187,7 +192,8 @@ struct LegibilityVerdict {
 
 // Judges `image` against the reference the options name.
 Expected<LegibilityVerdict> JudgeLegibility(const FontImage& image, const ParsedArguments& arguments) {
-    auto reference = ReadReference(arguments);
+    std::shared_ptr<const void> added;
+    auto reference = ReadReference(arguments, added);
     if (!reference) return reference.failure();
     int workers = int(std::max(1u, std::thread::hardware_concurrency()));
     if (const std::string* jobs = arguments.Value(OptionId::Jobs)) {
@@ -201,6 +207,7 @@ Expected<LegibilityVerdict> JudgeLegibility(const FontImage& image, const Parsed
     }
     LegibilityVerdict verdict;
     verdict.reference = *reference;
+    verdict.against = std::move(added);
     const OwnedFont font = StyleFont(*reference);
     verdict.resolution = platform::ResolutionOf(font.get());
     // Judged against another family's outlines, every verdict would mislead.

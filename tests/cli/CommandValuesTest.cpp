@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "platform/gdi/FontResolution.h"
 #include "tests/cli/KvfontRunner.h"
 
 namespace typoran::cli {
@@ -147,6 +148,9 @@ TEST(CommandValues, CheckTellsTheDifferencesAndTheVerdictOfItsText) {
         << told.text;
     const auto glyphLines = std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.starts_with("  U+"); });
     EXPECT_EQ(std::size_t(glyphLines), verdict["furthest"].size()) << told.text;
+
+    // The --against file is taken back when the run ends.
+    EXPECT_TRUE(platform::PrivateFontFamilies(kNanumGothic.c_str()).empty());
 
     // No font file: check's answer, status 1, and no value.
     const Valued none = AsValue({"check", kNanumGothic});
