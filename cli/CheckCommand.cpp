@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,8 +93,10 @@ std::string Line(const char* name, const RangeDifferences& range) {
 }
 
 // The face, size and weight that the glyphs are judged against, from
-// --against or --face, --size and --weight.
-Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments) {
+// --against or --face, --size and --weight. The --against file is added
+// for as long as `added` (or a copy) lives, so that a run leaves no font of
+// its own behind in a process that goes on (the web page's core).
+Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments, std::shared_ptr<const void>& added) {
     const std::string* against = arguments.Value(OptionId::Against);
     const std::string* face = arguments.Value(OptionId::Face);
     if (against != nullptr && face != nullptr)
@@ -100,9 +104,10 @@ Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments) {
     std::string family;
     if (against != nullptr) {
         if (against->empty()) return Failure{"--against needs a file name"};
-        auto added = AddFontFileFace(*against, 0);
-        if (!added) return added.failure();
-        family = *added;
+        auto addedFamily = AddFontFileFace(*against, 0);
+        if (!addedFamily) return addedFamily.failure();
+        added = std::shared_ptr<const void>(nullptr, [path = *against](const void*) { RemoveFontFileFace(path); });
+        family = *addedFamily;
     } else {
         if (face->empty()) return Failure{"--face needs a name; 'kvfont faces' lists the faces"};
         family = *face;
@@ -172,42 +177,57 @@ std::string GlyphLine(const CheckedGlyph& glyph) {
     return line;
 }
 
-// Judges `image` against the reference the options name, prints the
-// verdict and draws the worst glyphs when -o asks; gives the exit status.
-int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-    auto reference = ReadReference(arguments);
-    if (!reference) return Report(err, reference.failure());
+// check's verdict on the glyphs of a font file against a face.
+struct LegibilityVerdict {
+    GlyphStyle reference;                 // the face, size and weight judged against
+    std::shared_ptr<const void> against;  // keeps the --against file added
+    platform::FontResolution resolution;
+    bool againstBitmaps = false;
+    std::array<RangeLegibility, 2> ranges;  // the Hangul syllables, the letters and digits
+    BitmapAgreement agreement;              // against bitmaps only
+    std::vector<CheckedGlyph> furthest;     // the glyphs furthest from their reference, the worst first
+
+    bool AllKept() const { return ranges[0].kept == ranges[0].judged && ranges[1].kept == ranges[1].judged; }
+};
+
+// Judges `image` against the reference the options name.
+Expected<LegibilityVerdict> JudgeLegibility(const FontImage& image, const ParsedArguments& arguments) {
+    std::shared_ptr<const void> added;
+    auto reference = ReadReference(arguments, added);
+    if (!reference) return reference.failure();
     int workers = int(std::max(1u, std::thread::hardware_concurrency()));
     if (const std::string* jobs = arguments.Value(OptionId::Jobs)) {
         const auto value = ParseWholeNumber(*jobs, 1, 256, "--jobs");
-        if (!value) return Report(err, value.failure());
+        if (!value) return value.failure();
         workers = *value;
     }
-    const std::string* output = arguments.Value(OptionId::Output);
-    if (output != nullptr) {
-        if (output->empty()) return Report(err, "-o needs a file name");
-        if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
+    if (const std::string* output = arguments.Value(OptionId::Output)) {
+        if (output->empty()) return Failure{"-o needs a file name"};
+        TYPORAN_TRY(OutputFile::Check(*output));
         // The font file judged and the one judged against are inputs the
         // picture may not replace.
         std::vector<std::filesystem::path> inputs{arguments.operands.front()};
         if (const std::string* against = arguments.Value(OptionId::Against)) inputs.emplace_back(*against);
-        if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
-            return Report(err, done.failure());
+        TYPORAN_TRY(CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}));
     }
+    LegibilityVerdict verdict;
+    verdict.reference = *reference;
+    verdict.against = std::move(added);
     const OwnedFont font = StyleFont(*reference);
-    const platform::FontResolution resolution = platform::ResolutionOf(font.get());
+    verdict.resolution = platform::ResolutionOf(font.get());
     // Judged against another family's outlines, every verdict would mislead.
-    if (resolution.substitute)
-        return Report(err, "no installed family is named \"" + resolution.requestedFamily +
-                               "\"; 'kvfont faces' lists the faces");
+    if (verdict.resolution.substitute)
+        return Failure{"no installed family is named \"" + verdict.resolution.requestedFamily +
+                       "\"; 'kvfont faces' lists the faces"};
 
     const LegibilityCheck check = CheckLegibility(image, *reference, workers);
-    std::array<RangeLegibility, 2> ranges;
+    verdict.againstBitmaps = check.againstBitmaps;
+    verdict.agreement = check.agreement;
     std::vector<const CheckedGlyph*> lost;
     for (int k = 0; k < kConvertedEntryCount; ++k) {
         const CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
         if (!glyph.judged) continue;
-        RangeLegibility& range = ranges[ConversionRepertoire(k).range == ConvertedRange::Hangul ? 0 : 1];
+        RangeLegibility& range = verdict.ranges[ConversionRepertoire(k).range == ConvertedRange::Hangul ? 0 : 1];
         const GlyphLegibility& l = glyph.legibility;
         ++range.judged;
         range.kept += l.TopologyKept();
@@ -221,54 +241,138 @@ int RunLegibility(const FontImage& image, const ParsedArguments& arguments, std:
         return Badness(a->legibility) > Badness(b->legibility);
     });
     if (lost.size() > kWorstGlyphs) lost.resize(kWorstGlyphs);
+    for (const CheckedGlyph* glyph : lost) verdict.furthest.push_back(*glyph);
+    return verdict;
+}
 
-    const std::string weight = reference->weight >= kBoldWeight ? "bold" : "normal";
-    out << "Judged against " << (check.againstBitmaps ? "the bitmaps" : "the outlines") << " of "
-        << Printable(resolution.family) << " (" << Printable(resolution.file) << ") at --size " << reference->cellHeight
-        << " --weight " << weight << ":\n";
-    out << "  range                judged    topology kept   strokes  counters  ink ratio      ink\n";
-    out << "                                                  merged    closed  median lowest  < 0.5\n";
-    out << LegibilityLine("Hangul syllables", ranges[0]);
-    out << LegibilityLine("letters and digits", ranges[1]);
-    if (check.againstBitmaps) {
+std::string VerdictText(const LegibilityVerdict& verdict) {
+    const std::string weight = verdict.reference.weight >= kBoldWeight ? "bold" : "normal";
+    std::string text = "Judged against " + std::string(verdict.againstBitmaps ? "the bitmaps" : "the outlines") +
+                       " of " + verdict.resolution.family + " (" + verdict.resolution.file + ") at --size " +
+                       std::to_string(verdict.reference.cellHeight) + " --weight " + weight + ":\n";
+    text += "  range                judged    topology kept   strokes  counters  ink ratio      ink\n";
+    text += "                                                  merged    closed  median lowest  < 0.5\n";
+    text += LegibilityLine("Hangul syllables", verdict.ranges[0]);
+    text += LegibilityLine("letters and digits", verdict.ranges[1]);
+    if (verdict.againstBitmaps) {
         char line[160];
         std::snprintf(line, sizeof line,
                       "  wrong pixels: %.1f %% of the bitmaps' ink (%lld of %lld), cells moved %d, %d\n",
-                      100 * check.agreement.WrongShare(), static_cast<long long>(check.agreement.wrongPixels),
-                      static_cast<long long>(check.agreement.referenceInk), check.agreement.shiftX,
-                      check.agreement.shiftY);
-        out << line;
+                      100 * verdict.agreement.WrongShare(), static_cast<long long>(verdict.agreement.wrongPixels),
+                      static_cast<long long>(verdict.agreement.referenceInk), verdict.agreement.shiftX,
+                      verdict.agreement.shiftY);
+        text += line;
     }
-    if (!lost.empty()) {
-        out << "The glyphs furthest from " << (check.againstBitmaps ? "the bitmaps" : "their outlines")
-            << " (the cell's pieces and holes, then the reference's):\n";
-        for (const CheckedGlyph* glyph : lost) out << GlyphLine(*glyph);
+    if (!verdict.furthest.empty()) {
+        text += "The glyphs furthest from " + std::string(verdict.againstBitmaps ? "the bitmaps" : "their outlines") +
+                " (the cell's pieces and holes, then the reference's):\n";
+        for (const CheckedGlyph& glyph : verdict.furthest) text += GlyphLine(glyph);
     }
-
-    if (output != nullptr) {
-        std::vector<LegibilityExhibit> exhibits;
-        for (const CheckedGlyph* glyph : lost) {
-            LegibilityExhibit exhibit;
-            const GlyphLegibility& l = glyph->legibility;
-            char label[64];
-            std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f", CodePointName(glyph->codePoint).c_str(),
-                          l.cell.pieces, l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio);
-            exhibit.label = label;
-            exhibit.cell = image.Cell(glyph->codePoint);
-            if (auto outline = OutlineReferenceOf(*reference, glyph->codePoint))
-                exhibit.reference = std::move(*outline);
-            exhibits.push_back(std::move(exhibit));
-        }
-        auto canvas = DrawLegibilitySheet(BaseFontImage(), exhibits);
-        if (!canvas) return Report(err, canvas.failure());
-        if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
-    }
-    const bool allKept = ranges[0].kept == ranges[0].judged && ranges[1].kept == ranges[1].judged;
-    return allKept ? kExitSuccess : kExitTopologyLost;
+    return text;
 }
 
-int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.Has(OptionId::TextFrom)) return RunCheckText(arguments, out, err);
+nlohmann::ordered_json RangeJson(const RangeLegibility& range) {
+    return {{"judged", range.judged},
+            {"topologyKept", range.kept},
+            {"strokesMerged", range.merged},
+            {"countersClosed", range.closed},
+            {"inkRatioMedian", Median(range.inks)},
+            {"inkRatioLowest", range.inks.empty() ? 0 : *std::min_element(range.inks.begin(), range.inks.end())},
+            {"inkBelowHalf", range.belowHalf}};
+}
+
+nlohmann::ordered_json VerdictJson(const LegibilityVerdict& verdict) {
+    nlohmann::ordered_json furthest = nlohmann::ordered_json::array();
+    for (const CheckedGlyph& glyph : verdict.furthest) {
+        const GlyphLegibility& l = glyph.legibility;
+        furthest.push_back({{"codePoint", CodePointName(glyph.codePoint)},
+                            {"pieces", l.cell.pieces},
+                            {"referencePieces", l.reference.pieces},
+                            {"holes", l.cell.holes},
+                            {"referenceHoles", l.reference.holes},
+                            {"inkRatio", l.inkRatio},
+                            {"strokesMerged", l.StrokesMerged()},
+                            {"countersClosed", l.CountersClosed()}});
+    }
+    const BitmapAgreement& agreement = verdict.agreement;
+    return {{"against",
+             {{"family", ValidUtf8(verdict.resolution.family)},
+              {"fontFile", ValidUtf8(verdict.resolution.file)},
+              {"size", verdict.reference.cellHeight},
+              {"weight", verdict.reference.weight >= kBoldWeight ? "bold" : "normal"},
+              {"bitmaps", verdict.againstBitmaps}}},
+            {"hangul", RangeJson(verdict.ranges[0])},
+            {"lettersAndDigits", RangeJson(verdict.ranges[1])},
+            {"bitmapAgreement", verdict.againstBitmaps
+                                    ? nlohmann::ordered_json{{"wrongShare", agreement.WrongShare()},
+                                                             {"wrongPixels", agreement.wrongPixels},
+                                                             {"referenceInk", agreement.referenceInk},
+                                                             {"shiftX", agreement.shiftX},
+                                                             {"shiftY", agreement.shiftY}}
+                                    : nlohmann::ordered_json(nullptr)},
+            {"furthest", furthest}};
+}
+
+// Draws the glyphs furthest from their reference into `output`, each cell
+// enlarged beside its outline.
+Expected<> DrawFurthest(const FontImage& image, const LegibilityVerdict& verdict, const std::string& output) {
+    std::vector<LegibilityExhibit> exhibits;
+    for (const CheckedGlyph& glyph : verdict.furthest) {
+        LegibilityExhibit exhibit;
+        const GlyphLegibility& l = glyph.legibility;
+        char label[64];
+        std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f", CodePointName(glyph.codePoint).c_str(), l.cell.pieces,
+                      l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio);
+        exhibit.label = label;
+        exhibit.cell = image.Cell(glyph.codePoint);
+        if (auto outline = OutlineReferenceOf(verdict.reference, glyph.codePoint))
+            exhibit.reference = std::move(*outline);
+        exhibits.push_back(std::move(exhibit));
+    }
+    auto canvas = DrawLegibilitySheet(BaseFontImage(), exhibits);
+    if (!canvas) return canvas.failure();
+    return WritePng(*canvas, output);
+}
+
+std::string DifferencesText(const std::string& path, const Differences& differences) {
+    const auto& ranges = differences.ranges;
+    std::string text = "\"" + path + "\" is a font file (" + std::to_string(kFontImageBytes) + " bytes).\n";
+    text += "Compared with the base image:\n";
+    text += "  range                              cells differing  widths differing\n";
+    text += Line("Hangul syllables (U+AC00-U+D7A3)", ranges[kHangul]);
+    text += Line("letters and digits (A-Z a-z 0-9)", ranges[kLettersAndDigits]);
+    text += Line("everything else", ranges[kElsewhere]);
+    if (!differences.elsewhere.empty()) {
+        text += "  everything else differs at";
+        for (CodePoint cp : differences.elsewhere) text += " " + CodePointName(cp);
+        const std::size_t unlisted = std::size_t(ranges[kElsewhere].differing) - differences.elsewhere.size();
+        if (unlisted > 0) text += " and " + std::to_string(unlisted) + " more";
+        text += "\n";
+    }
+    return text;
+}
+
+nlohmann::ordered_json DifferencesJson(const Differences& differences) {
+    const auto range = [](const RangeDifferences& r) {
+        return nlohmann::ordered_json{{"codePoints", r.codePoints},
+                                      {"cells", r.cells},
+                                      {"widths", r.widths},
+                                      {"differing", r.differing}};
+    };
+    nlohmann::ordered_json elsewhereAt = nlohmann::ordered_json::array();
+    for (CodePoint cp : differences.elsewhere) elsewhereAt.push_back(CodePointName(cp));
+    return {{"hangul", range(differences.ranges[kHangul])},
+            {"lettersAndDigits", range(differences.ranges[kLettersAndDigits])},
+            {"elsewhere", range(differences.ranges[kElsewhere])},
+            {"elsewhereFirst", elsewhereAt}};
+}
+
+// check FILE without --text-from: tells its differences from the base
+// image to `tellDifferences(path, differences)` and, given a face, its
+// verdict to `tellVerdict(verdict)`, then draws -o; gives the exit status.
+template <typename TellDifferences, typename TellVerdict>
+int CheckFontFile(const ParsedArguments& arguments, std::ostream& err, TellDifferences tellDifferences,
+                  TellVerdict tellVerdict) {
     if (arguments.Has(OptionId::Report)) return Report(err, "check writes a --report only with --text-from");
     if (arguments.operands.size() != 1)
         return Report(err, arguments.operands.empty() ? "check needs a FILE" : "check takes one FILE");
@@ -277,30 +381,51 @@ int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& 
     // The file is not a font file: that is check's answer, not a misuse.
     if (!image) return Report(err, image.failure(), kExitNotAFontFile);
 
-    // Standard output that carries the picture of -o carries nothing else.
-    const std::string* picture = arguments.Value(OptionId::Output);
-    std::ostream& told = picture != nullptr && IsStandardOutput(*picture) ? err : out;
-
-    const Differences differences = Compare(**image, BaseFontImage());
-    const auto& ranges = differences.ranges;
-    told << "\"" << path << "\" is a font file (" << kFontImageBytes << " bytes).\n";
-    told << "Compared with the base image:\n";
-    told << "  range                              cells differing  widths differing\n";
-    told << Line("Hangul syllables (U+AC00-U+D7A3)", ranges[kHangul]);
-    told << Line("letters and digits (A-Z a-z 0-9)", ranges[kLettersAndDigits]);
-    told << Line("everything else", ranges[kElsewhere]);
-    if (!differences.elsewhere.empty()) {
-        told << "  everything else differs at";
-        for (CodePoint cp : differences.elsewhere) told << ' ' << CodePointName(cp);
-        const std::size_t unlisted = std::size_t(ranges[kElsewhere].differing) - differences.elsewhere.size();
-        if (unlisted > 0) told << " and " << unlisted << " more";
-        told << '\n';
+    tellDifferences(path, Compare(**image, BaseFontImage()));
+    if (arguments.Has(OptionId::Against) || arguments.Has(OptionId::Face)) {
+        const auto verdict = JudgeLegibility(**image, arguments);
+        if (!verdict) return Report(err, verdict.failure());
+        tellVerdict(*verdict);
+        if (const std::string* output = arguments.Value(OptionId::Output))
+            if (auto drawn = DrawFurthest(**image, *verdict, *output); !drawn) return Report(err, drawn.failure());
+        return verdict->AllKept() ? kExitSuccess : kExitTopologyLost;
     }
-    if (arguments.Has(OptionId::Against) || arguments.Has(OptionId::Face))
-        return RunLegibility(**image, arguments, told, err);
     for (OptionId judging : {OptionId::Size, OptionId::Weight, OptionId::Jobs, OptionId::Output})
         if (arguments.Has(judging)) return Report(err, "check judges legibility only with --against or --face");
     return kExitSuccess;
+}
+
+int RunCheck(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.Has(OptionId::TextFrom)) return RunCheckText(arguments, out, err);
+    // Standard output that carries the picture of -o carries nothing else.
+    const std::string* picture = arguments.Value(OptionId::Output);
+    std::ostream& told = picture != nullptr && IsStandardOutput(*picture) ? err : out;
+    // The names come from font files, shown as harmlessly as Report shows them.
+    return CheckFontFile(
+        arguments, err,
+        [&](const std::string& path, const Differences& found) {
+            told << PrintableLines(DifferencesText(path, found));
+        },
+        [&](const LegibilityVerdict& verdict) { told << PrintableLines(VerdictText(verdict)); });
+}
+
+// {"file", "differences": {"hangul", "lettersAndDigits", "elsewhere",
+// "elsewhereFirst"}, "legibility": {...} or null}; with --text-from, the
+// JSON of its --report.
+int CheckValue(const ParsedArguments& arguments, std::string& json, std::ostream& err) {
+    if (arguments.Has(OptionId::TextFrom)) return CheckTextValue(arguments, json, err);
+    nlohmann::ordered_json value;
+    const int status = CheckFontFile(
+        arguments, err,
+        [&](const std::string& path, const Differences& found) {
+            value["file"] = ValidUtf8(path);
+            value["differences"] = DifferencesJson(found);
+            value["legibility"] = nullptr;
+        },
+        [&](const LegibilityVerdict& verdict) { value["legibility"] = VerdictJson(verdict); });
+    if (status == kExitSuccess || status == kExitTopologyLost)
+        json = value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return status;
 }
 
 }  // namespace
@@ -360,6 +485,7 @@ const Command kCheckCommand{
         "when FILE is not a font file or when none of the paths can be read.\n",
     .options = kOptions,
     .run = RunCheck,
+    .runForValue = CheckValue,
 };
 
 }  // namespace typoran::cli

@@ -23,9 +23,10 @@ Expected<> CheckTextPaths(const ParsedArguments& arguments) {
     return {};
 }
 
-}  // namespace
-
-int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+// Checks the font file against the --text-from paths and writes --report,
+// telling the check to `tell(check, collection)`; gives the exit status.
+template <typename Tell>
+int CheckAgainstText(const ParsedArguments& arguments, std::ostream& err, Tell tell) {
     if (arguments.operands.size() != 1)
         return Report(err, arguments.operands.empty() ? "check needs a FILE" : "check takes one FILE");
     const std::string& fontPath = arguments.operands.front();
@@ -54,11 +55,26 @@ int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostre
         if (auto done = json->Write(TextCheckJson(check, collection)); !done) return Report(err, done.failure());
         if (auto done = json->Commit(); !done) return Report(err, done.failure());
     }
-    // Standard output that carries the report carries nothing else.
-    std::ostream& told = reportPath != nullptr && IsStandardOutput(*reportPath) ? err : out;
-    // Names and tags of a music library, shown as harmlessly as Report shows them.
-    told << PrintableLines(TextCheckText(check, collection));
+    tell(check, collection);
     return check.bySource[std::size_t(GlyphSource::Blank)] > 0 ? kExitBlankCharacter : kExitSuccess;
+}
+
+}  // namespace
+
+int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    return CheckAgainstText(arguments, err, [&](const TextCheck& check, const TextCollection& collection) {
+        // Standard output that carries the report carries nothing else.
+        const std::string* reportPath = arguments.Value(OptionId::Report);
+        std::ostream& told = reportPath != nullptr && IsStandardOutput(*reportPath) ? err : out;
+        // Names and tags of a music library, shown as harmlessly as Report shows them.
+        told << PrintableLines(TextCheckText(check, collection));
+    });
+}
+
+int CheckTextValue(const ParsedArguments& arguments, std::string& json, std::ostream& err) {
+    return CheckAgainstText(arguments, err, [&](const TextCheck& check, const TextCollection& collection) {
+        json = TextCheckJson(check, collection);
+    });
 }
 
 }  // namespace typoran::cli

@@ -32,6 +32,17 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
         << OptionsHelp(command.options);
 }
 
+const Command* FindCommand(std::string_view name) {
+    for (const Command* command : AllCommands())
+        if (command->name == name) return command;
+    return nullptr;
+}
+
+int Unknown(std::string_view first, std::ostream& err) {
+    return Report(err, first.starts_with("-") ? "unknown option '" + std::string(first) + "'; try 'kvfont --help'"
+                                              : "unknown command '" + std::string(first) + "'; try 'kvfont --help'");
+}
+
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, std::string_view version) {
     if (args.empty()) return Report(err, "no command given; try 'kvfont --help'");
     const std::string_view first = args.front();
@@ -43,28 +54,37 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         out << version << '\n';
         return kExitSuccess;
     }
-    for (const Command* command : AllCommands()) {
-        if (command->name != first) continue;
-        const std::string name(command->name);
-        auto arguments = ParseArguments(args.subspan(1), command->options);
-        if (!arguments)
-            return Report(err, name + ": " + arguments.failure().message + "; try 'kvfont " + name + " --help'");
-        if (arguments->Has(OptionId::Help)) {
-            PrintCommandHelp(*command, out);
-            return kExitSuccess;
-        }
-        return command->run(*arguments, out, err);
+    const Command* command = FindCommand(first);
+    if (command == nullptr) return Unknown(first, err);
+    const std::string name(command->name);
+    auto arguments = ParseArguments(args.subspan(1), command->options);
+    if (!arguments)
+        return Report(err, name + ": " + arguments.failure().message + "; try 'kvfont " + name + " --help'");
+    if (arguments->Has(OptionId::Help)) {
+        PrintCommandHelp(*command, out);
+        return kExitSuccess;
     }
-    return Report(err, first.starts_with("-") ? "unknown option '" + std::string(first) + "'; try 'kvfont --help'"
-                                              : "unknown command '" + std::string(first) + "'; try 'kvfont --help'");
+    return command->run(*arguments, out, err);
 }
 
-}  // namespace
+int RunForValue(std::span<const std::string_view> args, std::string& json, std::ostream& err) {
+    if (args.empty()) return Report(err, "no command given");
+    const Command* command = FindCommand(args.front());
+    if (command == nullptr) return Unknown(args.front(), err);
+    const std::string name(command->name);
+    if (command->runForValue == nullptr) return Report(err, name + " gives no value, only the files it writes");
+    auto arguments = ParseArguments(args.subspan(1), command->options);
+    if (!arguments) return Report(err, name + ": " + arguments.failure().message);
+    if (arguments->Has(OptionId::Help)) return Report(err, "--help gives no value, only text");
+    return command->runForValue(*arguments, json, err);
+}
 
-int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                   std::string_view version) {
+// `run()`, or one line on `err` and status 2 for what the system could not
+// give it.
+template <typename Run>
+int Guarded(std::ostream& err, Run run) {
     try {
-        return Run(args, out, err, version);
+        return run();
     } catch (const std::bad_alloc&) {
         return Report(err, "out of memory");
     } catch (const std::system_error& error) {
@@ -72,6 +92,17 @@ int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, st
     } catch (const std::exception& error) {
         return Report(err, error.what());
     }
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   std::string_view version) {
+    return Guarded(err, [&] { return Run(args, out, err, version); });
+}
+
+int RunCommandForValue(std::span<const std::string_view> args, std::string& json, std::ostream& err) {
+    return Guarded(err, [&] { return RunForValue(args, json, err); });
 }
 
 }  // namespace typoran::cli

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace typoran::cli {
@@ -17,5 +18,11 @@ namespace typoran::cli {
 // outputs. Gives the exit status.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                    std::string_view version);
+
+// Runs `args` as RunCommandLine does, but a command that gives a value
+// (Command::runForValue: faces, make, check, compare) gives it as JSON in
+// `json` instead of printing it; --help and a command that only writes
+// files are refused. Gives the exit status.
+int RunCommandForValue(std::span<const std::string_view> args, std::string& json, std::ostream& err);
 
 }  // namespace typoran::cli

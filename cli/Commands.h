@@ -32,6 +32,11 @@ struct Command {
     // before). Writes results to `out` and failures to `err`, one line each
     // starting "kvfont: ". Gives the exit status.
     int (*run)(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
+    // Does the work of `run`, but gives what it would print as a value, the
+    // JSON the web page renders, in `json` (left empty on a failure); null
+    // for a command whose result is only a file it writes. The text `run`
+    // prints and this JSON come from the same value. Gives the exit status.
+    int (*runForValue)(const ParsedArguments& arguments, std::string& json, std::ostream& err) = nullptr;
 };
 
 extern const Command kBasicCommand;

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <thread>
 #include <vector>
@@ -65,22 +66,99 @@ std::vector<CodePoint> Decoded(std::string_view utf8) {
     return decoded ? std::move(*decoded) : std::vector<CodePoint>{};
 }
 
-// What make's report would count of a row's converted glyphs: those
-// without ink, with ink in the last row or column, wider than the cell; as
-// a label's tail.
-std::string EdgeCounts(const MakeReport& report) {
-    return std::to_string(report.withoutInk.size()) + " without ink, " + std::to_string(report.inkInLastRow.size()) +
-           " ink in the last row, " + std::to_string(report.inkInLastColumn.size()) + " in the last column, " +
-           std::to_string(report.widthBeyondCell.size()) + " wider than the cell";
+// One converted row of the sheet: its rendering choice and what make's
+// report would count of its converted glyphs.
+struct ComparedRow {
+    platform::RenderingChoices choices;
+    int drawn = 0;  // the characters drawn: all of both ranges, but for the --legible row
+    int withoutInk = 0, inkInLastRow = 0, inkInLastColumn = 0, widthBeyondCell = 0;
+    // About how many of both ranges have strokes merged or counters
+    // closed, by the legibility sample (LegibilityCounts.h).
+    int strokesMerged = 0, countersClosed = 0;
+};
+
+// What compare drew and tells: the picture written, the face, the rows.
+struct Comparison {
+    std::string written;
+    platform::FontResolution resolution;
+    std::vector<ComparedRow> rows;
+};
+
+constexpr std::string_view kBaseRowLabel = "base font (kvfont basic)";
+
+// The row's label, as it is drawn and printed: the options that make it,
+// then the counts.
+std::string RowLabel(const ComparedRow& row) {
+    const platform::RenderingChoices& choices = row.choices;
+    const std::string choice =
+        choices.legible ? "--legible   of the " + std::to_string(row.drawn) + " drawn (those counted and the text's):"
+        : choices.threshold > 0                        ? "--threshold " + std::to_string(choices.threshold)
+        : choices.hinting == platform::Hinting::Native ? "--hinting native (as the dialog)"
+                                                       : "--hinting " + std::string(HintingName(choices.hinting));
+    return choice + (choices.legible ? " " : "   ") + std::to_string(row.withoutInk) + " without ink, " +
+           std::to_string(row.inkInLastRow) + " ink in the last row, " + std::to_string(row.inkInLastColumn) +
+           " in the last column, " + std::to_string(row.widthBeyondCell) + " wider than the cell; about " +
+           std::to_string(row.strokesMerged) + " merged, " + std::to_string(row.countersClosed) + " closed";
 }
 
-// The glyphs of `font` whose strokes merged and whose counters closed, by
-// the legibility sample (LegibilityCounts.h), as a label's tail.
-std::string LegibilityCounted(const FontImage& font, std::span<const SampledOutline> outlines,
-                              std::span<const CodePoint> converted) {
+std::string ComparisonText(const Comparison& comparison) {
+    const platform::FontResolution& resolution = comparison.resolution;
+    std::string text = comparison.written + "\n" + "face: " + resolution.family + " (" + resolution.file + ")\n";
+    if (resolution.substitute)
+        text += "note: no installed family is named \"" + resolution.requestedFamily + "\"; \"" + resolution.family +
+                "\" was used instead\n";
+    text += "rows:\n  " + std::string(kBaseRowLabel) + "\n";
+    for (const ComparedRow& row : comparison.rows) text += "  " + RowLabel(row) + "\n";
+    return text;
+}
+
+// {"file", "face": {"requested", "family", "fontFile", "substitute"},
+// "rows": [{"hinting", "threshold", "legible", "drawn", "withoutInk",
+// "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "strokesMerged",
+// "countersClosed"}, ...]}: the rows under the base font's, in order.
+std::string ComparisonJson(const Comparison& comparison) {
+    const platform::FontResolution& resolution = comparison.resolution;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const ComparedRow& row : comparison.rows)
+        rows.push_back({
+            {"hinting", HintingName(row.choices.hinting)},
+            {"threshold", row.choices.threshold > 0 ? nlohmann::ordered_json(row.choices.threshold) : nullptr},
+            {"legible", row.choices.legible},
+            {"drawn", row.drawn},
+            {"withoutInk", row.withoutInk},
+            {"inkInLastRow", row.inkInLastRow},
+            {"inkInLastColumn", row.inkInLastColumn},
+            {"widthBeyondCell", row.widthBeyondCell},
+            {"strokesMerged", row.strokesMerged},
+            {"countersClosed", row.countersClosed},
+        });
+    const nlohmann::ordered_json json{
+        {"file", ValidUtf8(comparison.written)},
+        {"face",
+         {{"requested", ValidUtf8(resolution.requestedFamily)},
+          {"family", ValidUtf8(resolution.family)},
+          {"fontFile", ValidUtf8(resolution.file)},
+          {"substitute", resolution.substitute}}},
+        {"rows", rows},
+    };
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+// A row of `choices` with the counts of `report` and of the legibility
+// sample on `font`.
+ComparedRow CountedRow(const platform::RenderingChoices& choices, const MakeReport& report, const FontImage& font,
+                       std::span<const SampledOutline> outlines, std::span<const CodePoint> converted) {
     const LegibilityCounts counts = CountLegibility(font, outlines, converted, {});
-    return "about " + std::to_string(counts.Estimated(&SampledGroup::merged)) + " merged, " +
-           std::to_string(counts.Estimated(&SampledGroup::closed)) + " closed";
+    ComparedRow row;
+    row.choices = choices;
+    row.drawn = report.converted;
+    row.withoutInk = int(report.withoutInk.size());
+    row.inkInLastRow = int(report.inkInLastRow.size());
+    row.inkInLastColumn = int(report.inkInLastColumn.size());
+    row.widthBeyondCell = int(report.widthBeyondCell.size());
+    row.strokesMerged = counts.Estimated(&SampledGroup::merged);
+    row.countersClosed = counts.Estimated(&SampledGroup::closed);
+    return row;
 }
 
 // The base image with `request`'s code points as make renders them with
@@ -109,25 +187,25 @@ std::vector<CodePointRange> LegibleRowCodePoints(std::span<const CodePoint> samp
     return ranges;
 }
 
-int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+// Draws the sheet `arguments` ask for and writes it.
+Expected<Comparison> Compare(const ParsedArguments& arguments) {
     if (!arguments.operands.empty())
-        return Report(err, "compare takes no operands, but was given '" + arguments.operands.front() + "'");
+        return Failure{"compare takes no operands, but was given '" + arguments.operands.front() + "'"};
     auto settings = ReadConversionOptions(arguments, "compare");
-    if (!settings) return Report(err, settings.failure());
+    if (!settings) return settings.failure();
     const std::string* output = arguments.Value(OptionId::Output);
-    if (output == nullptr) return Report(err, "compare needs -o OUT.png");
-    if (output->empty()) return Report(err, "-o needs a file name");
-    if (auto done = OutputFile::Check(*output); !done) return Report(err, done.failure());
+    if (output == nullptr) return Failure{"compare needs -o OUT.png"};
+    if (output->empty()) return Failure{"-o needs a file name"};
+    TYPORAN_TRY(OutputFile::Check(*output));
     // The converted font file is an input the picture may not replace.
-    std::vector<std::filesystem::path> inputs;
-    if (!settings->fontFile.empty()) inputs.push_back(settings->fontFile);
-    if (auto done = CheckDistinctFiles(inputs, std::vector<std::filesystem::path>{*output}); !done)
-        return Report(err, done.failure());
+    if (!settings->fontFile.empty())
+        TYPORAN_TRY(CheckDistinctFiles(std::vector<std::filesystem::path>{settings->fontFile},
+                                       std::vector<std::filesystem::path>{*output}));
     const auto scale = ParseWholeNumber(arguments.ValueOrDefault(OptionId::Scale), kMinScale, kMaxScale, "--scale");
-    if (!scale) return Report(err, scale.failure());
+    if (!scale) return scale.failure();
     const std::string* textOption = arguments.Value(OptionId::Text);
     auto text = DecodeUtf8(textOption != nullptr ? *textOption : kDefaultSample);
-    if (!text) return Report(err, text.failure());
+    if (!text) return text.failure();
 
     const MakeRequest& request = settings->request;
     const CodePointSelection both{true, true, {}};
@@ -140,26 +218,18 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     const std::vector<SampledOutline> outlines =
         MeasureSampleOutlines(StyleOf(request), sample, shifts, int(std::max(1u, std::thread::hardware_concurrency())));
 
+    Comparison comparison;
+    comparison.written = *output;
     std::vector<std::unique_ptr<FontImage>> fonts;
-    // The rows' labels, also told in text.
-    std::vector<std::string> labels{"base font (kvfont basic)"};
-    std::vector<ComparisonRow> rows{{Decoded(labels.back()), &BaseFontImage()}};
     for (const platform::RenderingChoices& choices : kChoices) {
         MakeRequest choice = request;
         choice.codePoints = both;
         choice.rendering.hinting = choices.hinting;
         choice.rendering.threshold = choices.threshold;
         auto rendered = RenderChoice(choice);
-        if (!rendered) return Report(err, rendered.failure());
+        if (!rendered) return rendered.failure();
         fonts.push_back(std::move(rendered->font));
-        const std::string label = (choices.threshold > 0 ? "--threshold " + std::to_string(choices.threshold)
-                                   : choices.hinting == platform::Hinting::Native
-                                       ? "--hinting native (as the dialog)"
-                                       : "--hinting " + std::string(HintingName(choices.hinting))) +
-                                  "   " + EdgeCounts(rendered->report) + "; " +
-                                  LegibilityCounted(*fonts.back(), outlines, converted);
-        labels.push_back(label);
-        rows.push_back({Decoded(label), fonts.back().get()});
+        comparison.rows.push_back(CountedRow(choices, rendered->report, *fonts.back(), outlines, converted));
     }
     // The legible rendering of the options given, drawn for the characters
     // counted and the text.
@@ -169,18 +239,19 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     legible.rendering.kept = {-request.shift.x, -request.shift.y, kGlyphSize - request.shift.x,
                               kGlyphSize - request.shift.y};
     auto rendered = RenderChoice(legible);
-    if (!rendered) return Report(err, rendered.failure());
+    if (!rendered) return rendered.failure();
     fonts.push_back(std::move(rendered->font));
-    labels.push_back("--legible   of the " + std::to_string(rendered->report.converted) +
-                     " drawn (those counted and the text's): " + EdgeCounts(rendered->report) + "; " +
-                     LegibilityCounted(*fonts.back(), outlines, converted));
-    rows.push_back({Decoded(labels.back()), fonts.back().get()});
+    comparison.rows.push_back(CountedRow(legible.rendering, rendered->report, *fonts.back(), outlines, converted));
+
+    std::vector<ComparisonRow> rows{{Decoded(kBaseRowLabel), &BaseFontImage()}};
+    for (std::size_t i = 0; i < comparison.rows.size(); ++i)
+        rows.push_back({Decoded(RowLabel(comparison.rows[i])), fonts[i].get()});
 
     const OwnedFont font = StyleFont(StyleOf(request));
-    platform::FontResolution resolution = platform::ResolutionOf(font.get());
+    comparison.resolution = platform::ResolutionOf(font.get());
     // The face as it was typed: the logical font keeps only 31 bytes of it.
-    resolution.requestedFamily = request.face;
-    std::string title = resolution.family + "  --size " + std::to_string(request.cellHeight) + " --weight " +
+    comparison.resolution.requestedFamily = request.face;
+    std::string title = comparison.resolution.family + "  --size " + std::to_string(request.cellHeight) + " --weight " +
                         (request.weight >= kBoldWeight ? "bold" : "normal");
     if (request.shift.x != 0) title += " --shift-x " + std::to_string(request.shift.x);
     if (request.shift.y != 0) title += " --shift-y " + std::to_string(request.shift.y);
@@ -191,17 +262,24 @@ int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream
     if (request.rendering.pixelSize > 0) title += " --pixel-size " + std::to_string(request.rendering.pixelSize);
 
     auto canvas = DrawComparisonSheet(BaseFontImage(), Decoded(title), rows, *text, *scale);
-    if (!canvas) return Report(err, canvas.failure());
-    if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
+    if (!canvas) return canvas.failure();
+    TYPORAN_TRY(WritePng(*canvas, *output));
+    return comparison;
+}
+
+int RunCompare(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    const auto comparison = Compare(arguments);
+    if (!comparison) return Report(err, comparison.failure());
     // Standard output that carries the picture carries nothing else.
-    std::ostream& told = IsStandardOutput(*output) ? err : out;
     // The names come from font files, shown as harmlessly as Report shows them.
-    told << *output << '\n' << "face: " << Printable(resolution.family) << " (" << Printable(resolution.file) << ")\n";
-    if (resolution.substitute)
-        told << "note: no installed family is named \"" << Printable(resolution.requestedFamily) << "\"; \""
-             << Printable(resolution.family) << "\" was used instead\n";
-    told << "rows:\n";
-    for (const std::string& label : labels) told << "  " << label << '\n';
+    (IsStandardOutput(comparison->written) ? err : out) << PrintableLines(ComparisonText(*comparison));
+    return kExitSuccess;
+}
+
+int CompareValue(const ParsedArguments& arguments, std::string& json, std::ostream& err) {
+    const auto comparison = Compare(arguments);
+    if (!comparison) return Report(err, comparison.failure());
+    json = ComparisonJson(*comparison);
     return kExitSuccess;
 }
 
@@ -238,6 +316,7 @@ const Command kCompareCommand{
         "dialog's preview lines and the digits.\n",
     .options = kOptions,
     .run = RunCompare,
+    .runForValue = CompareValue,
 };
 
 }  // namespace typoran::cli

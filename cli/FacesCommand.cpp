@@ -2,14 +2,11 @@
 // what it draws of the characters kvfont make converts.
 
 #include <array>
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
-#include "faces/FaceCoverage.h"
-#include "faces/InstalledFaces.h"
-#include "generation/ConvertedGlyphs.h"
+#include "cli/FaceList.h"
 
 namespace typoran::cli {
 
@@ -17,34 +14,21 @@ namespace {
 
 constexpr std::array kOptions{OptionId::Help, OptionId::EverySyllable};
 
-// A count as the marks write every number: thousands set off by commas.
-std::string Grouped(int count) {
-    std::string digits = std::to_string(count);
-    for (auto at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), 1, ',');
-    return digits;
-}
-
-std::string HangulMark(const FaceCoverage& coverage) {
-    if (coverage.syllables == kHangulSyllableCount) return "Hangul: all 11,172";
-    if (coverage.syllables == 0) return "Hangul: none";
-    if (coverage.syllables == 2'350 && coverage.allCommon) return "Hangul: the 2,350 common only";
-    if (coverage.allCommon) return "Hangul: the 2,350 common, " + Grouped(coverage.syllables) + " of 11,172";
-    return "Hangul: " + Grouped(coverage.syllables) + " of 11,172";
+// The listing `arguments` ask for, given to `give`.
+template <typename Give>
+int ListFaces(const ParsedArguments& arguments, std::ostream& err, Give give) {
+    if (!arguments.operands.empty()) return Report(err, "faces takes no operands");
+    give(ListInstalledFaces(arguments.Has(OptionId::EverySyllable)));
+    return kExitSuccess;
 }
 
 int RunFaces(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-    if (!arguments.operands.empty()) return Report(err, "faces takes no operands");
-    const bool everySyllable = arguments.Has(OptionId::EverySyllable);
-    const std::vector<std::string> names = InstalledFaceNames();
-    const std::vector<FaceCoverage> coverages = CoveragesOf(names);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
-        const FaceCoverage& coverage = coverages[i];
-        if (everySyllable && coverage.syllables != kHangulSyllableCount) continue;
-        out << Printable(name) << '\t' << HangulMark(coverage)
-            << "\tletters and digits: " << (coverage.lettersAndDigits ? "yes" : "no") << '\n';
-    }
-    return kExitSuccess;
+    return ListFaces(arguments, err,
+                     [&](const std::vector<ListedFace>& faces) { out << PrintableLines(FaceListText(faces)); });
+}
+
+int FacesValue(const ParsedArguments& arguments, std::string& json, std::ostream& err) {
+    return ListFaces(arguments, err, [&](const std::vector<ListedFace>& faces) { json = FaceListJson(faces); });
 }
 
 }  // namespace
@@ -65,6 +49,7 @@ const Command kFacesCommand{
         "'kvfont make --face'.\n",
     .options = kOptions,
     .run = RunFaces,
+    .runForValue = FacesValue,
 };
 
 }  // namespace typoran::cli

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/CommandRequest.h"
 #include "cli/Commands.h"
 #include "cli/ConversionOptions.h"
 #include "cli/TextCommands.h"
@@ -80,16 +81,9 @@ Expected<> CheckFallbackFaces(const std::vector<std::string>& faces) {
     return {};
 }
 
-// Reads --range, --base, --widths and --missing into `request`; the --base
-// image, read whole, goes to `base`, which the request points at.
+// Reads --base, --widths and --missing into `request`; the --base image,
+// read whole, goes to `base`, which the request points at.
 Expected<> ReadExtension(const ParsedArguments& arguments, MakeRequest& request, std::unique_ptr<FontImage>& base) {
-    for (const std::string& text : arguments.Values(OptionId::ConvertRange)) {
-        auto range = ParseCodePointRange(text);
-        if (!range) return range.failure();
-        if (range->first <= 0xDFFF && range->last >= 0xD800)
-            return Failure{"--range '" + text + "' holds surrogates (U+D800-U+DFFF), which are no characters"};
-        request.codePoints.ranges.push_back(*range);
-    }
     if (const std::string* widths = arguments.Value(OptionId::Widths)) {
         auto rule = ReadWidthsRule(*widths);
         if (!rule) return rule.failure();
@@ -136,7 +130,49 @@ int RunMake(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
     return RunMakeCommand(arguments, out, err, {});
 }
 
+// The report as --report writes it.
+int MakeValue(const ParsedArguments& arguments, std::string& json, std::ostream& err) {
+    const auto report = MakeFontFile(arguments, err, {});
+    if (!report) return Report(err, report.failure());
+    json = ReportJson(*report);
+    return kExitSuccess;
+}
+
 }  // namespace
+
+Expected<CodePointSelection> ReadCodePointSelection(const ParsedArguments& arguments, std::ostream& err) {
+    CodePointSelection selection;
+    for (const std::string& text : arguments.Values(OptionId::ConvertRange)) {
+        auto range = ParseCodePointRange(text);
+        if (!range) return range.failure();
+        if (range->first <= 0xDFFF && range->last >= 0xD800)
+            return Failure{"--range '" + text + "' holds surrogates (U+D800-U+DFFF), which are no characters"};
+        selection.ranges.push_back(*range);
+    }
+    TYPORAN_TRY(ReadCharsFrom(arguments, selection, err));
+    // Neither range given means both, as the dialog starts; with --range,
+    // only what is given.
+    const bool anyRange =
+        arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !selection.ranges.empty();
+    selection.hangul = arguments.Has(OptionId::Hangul) || !anyRange;
+    selection.ascii = arguments.Has(OptionId::Ascii) || !anyRange;
+    return selection;
+}
+
+Expected<ParsedArguments> ReadMakeRequest(std::string_view json) {
+    auto arguments = ReadRequest(kMakeCommand, json);
+    if (!arguments) return arguments.failure();
+    const bool hangul = arguments->Has(OptionId::Hangul), ascii = arguments->Has(OptionId::Ascii);
+    const bool others = arguments->Has(OptionId::ConvertRange) || arguments->Has(OptionId::CharsFrom);
+    if (!hangul && !ascii && !others)
+        return Failure{"nothing to convert: choose the Hangul syllables, the letters and digits or a range"};
+    // Both and nothing else is what make converts when told nothing.
+    if (hangul && ascii && !others) {
+        arguments->options.erase(OptionId::Hangul);
+        arguments->options.erase(OptionId::Ascii);
+    }
+    return arguments;
+}
 
 Expected<MakeInvocation> ReadMakeInvocation(const ParsedArguments& arguments, std::ostream& err) {
     // Everything the command line says is checked before the rendering.
@@ -153,14 +189,10 @@ Expected<MakeInvocation> ReadMakeInvocation(const ParsedArguments& arguments, st
                           : cores;
     if (!jobs) return jobs.failure();
     request.workers = *jobs;
+    auto selection = ReadCodePointSelection(arguments, err);
+    if (!selection) return selection.failure();
+    request.codePoints = std::move(*selection);
     TYPORAN_TRY(ReadExtension(arguments, request, invocation.base));
-    TYPORAN_TRY(ReadCharsFrom(arguments, request, err));
-    // Neither range given means both, as the dialog starts; with --range,
-    // only what is given.
-    const bool anyRange =
-        arguments.Has(OptionId::Hangul) || arguments.Has(OptionId::Ascii) || !request.codePoints.ranges.empty();
-    request.codePoints.hangul = arguments.Has(OptionId::Hangul) || !anyRange;
-    request.codePoints.ascii = arguments.Has(OptionId::Ascii) || !anyRange;
 
     const std::string* output = arguments.Value(OptionId::FontOutput);
     if (output != nullptr && arguments.Has(OptionId::Directory))
@@ -192,10 +224,10 @@ Expected<MakeInvocation> ReadMakeInvocation(const ParsedArguments& arguments, st
     return invocation;
 }
 
-int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ostream& err,
-                   std::span<const DrawnGlyph> drawn) {
+Expected<MakeReport> MakeFontFile(const ParsedArguments& arguments, std::ostream& err,
+                                  std::span<const DrawnGlyph> drawn) {
     auto invocation = ReadMakeInvocation(arguments, err);
-    if (!invocation) return Report(err, invocation.failure());
+    if (!invocation) return invocation.failure();
     const MakeRequest& request = invocation->settings.request;
     const fs::path& fontPath = invocation->fontPath;
     const std::optional<fs::path>& reportPath = invocation->reportPath;
@@ -228,15 +260,22 @@ int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ost
     };
     // A run of one worker, or of glyphs drawn elsewhere, starts no thread.
     const bool aside = request.workers > 1 && drawn.empty();
-    if (auto written = WriteFontFile(fontPath, StartOf(request), finish, {}, aside); !written)
-        return Report(err, written.failure());
+    TYPORAN_TRY(WriteFontFile(fontPath, StartOf(request), finish, {}, aside));
+    return std::move(made->report);
+}
 
+int RunMakeCommand(const ParsedArguments& arguments, std::ostream& out, std::ostream& err,
+                   std::span<const DrawnGlyph> drawn) {
+    const auto report = MakeFontFile(arguments, err, drawn);
+    if (!report) return Report(err, report.failure());
     // Standard output that carries a file carries nothing else.
-    const bool toStandardOutput = std::any_of(invocation->outputs.begin(), invocation->outputs.end(), IsStandardOutput);
+    const bool toStandardOutput =
+        IsStandardOutput(report->written) ||
+        (arguments.Has(OptionId::Report) && IsStandardOutput(*arguments.Value(OptionId::Report)));
     std::ostream& told = toStandardOutput ? err : out;
     // The report names faces as their font files name them: shown as
     // harmlessly as Report shows a message.
-    told << fontPath.string() << '\n' << PrintableLines(ReportText(made->report));
+    told << report->written.string() << '\n' << PrintableLines(ReportText(*report));
     return kExitSuccess;
 }
 
@@ -328,6 +367,7 @@ const Command kMakeCommand{
         "or more of those judged. --report writes the same as JSON.\n",
     .options = kOptions,
     .run = RunMake,
+    .runForValue = MakeValue,
 };
 
 }  // namespace typoran::cli

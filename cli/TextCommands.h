@@ -17,6 +17,9 @@ namespace typoran::cli {
 // blank, 2 for misuse or when FILE cannot be read.
 int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
 
+// The same check as a value: the JSON its --report writes.
+int CheckTextValue(const ParsedArguments& arguments, std::string& json, std::ostream& err);
+
 // kvfont show FILE --text-from PATH... -o OUT.png: the texts that hold
 // blank or lacking characters, drawn as the player shows them, one a line.
 int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
@@ -26,10 +29,10 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
 TextCollection CollectTextFrom(const std::vector<std::string>& paths, std::ostream& err);
 
 // make --chars-from PATH...: adds every character those paths show (as
-// DrawnCodePointRanges gives them) to the request's ranges. Fails, with one
+// DrawnCodePointRanges gives them) to the ranges of `selection`. Fails, with one
 // line, for an empty path, when no path can be read at all or when they
 // show no character to draw; bad input inside is told on `err` and
 // skipped, as check --text-from does.
-Expected<> ReadCharsFrom(const ParsedArguments& arguments, MakeRequest& request, std::ostream& err);
+Expected<> ReadCharsFrom(const ParsedArguments& arguments, CodePointSelection& selection, std::ostream& err);
 
 }  // namespace typoran::cli

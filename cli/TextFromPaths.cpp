@@ -37,7 +37,7 @@ TextCollection CollectTextFrom(const std::vector<std::string>& given, std::ostre
     return collection;
 }
 
-Expected<> ReadCharsFrom(const ParsedArguments& arguments, MakeRequest& request, std::ostream& err) {
+Expected<> ReadCharsFrom(const ParsedArguments& arguments, CodePointSelection& selection, std::ostream& err) {
     const std::vector<std::string> paths = arguments.Values(OptionId::CharsFrom);
     if (paths.empty()) return {};
     for (const std::string& path : paths)
@@ -47,7 +47,7 @@ Expected<> ReadCharsFrom(const ParsedArguments& arguments, MakeRequest& request,
         return Failure{"none of the --chars-from paths could be read"};
     const std::vector<CodePointRange> ranges = DrawnCodePointRanges(collection);
     if (ranges.empty()) return Failure{"the --chars-from paths show no character to convert"};
-    request.codePoints.ranges.insert(request.codePoints.ranges.end(), ranges.begin(), ranges.end());
+    selection.ranges.insert(selection.ranges.end(), ranges.begin(), ranges.end());
     return {};
 }
 

@@ -4,9 +4,9 @@
 // Every wait has a deadline in time; every test ends its browser and server.
 //
 // Environment: TYPORAN_KVFONT (the native kvfont), TYPORAN_NODE_MODULES (the
-// node_modules folder npm ci filled), TYPORAN_SITE (build-web/site; unset: the
-// stand-in module of stub/, which answers with the native kvfont),
-// TYPORAN_ARTIFACTS (where screenshots go), TYPORAN_CHROMIUM (default /usr/bin/chromium).
+// node_modules folder npm ci filled), TYPORAN_SITE (the built page, default
+// build-web/site), TYPORAN_ARTIFACTS (where screenshots go), TYPORAN_CHROMIUM
+// (default /usr/bin/chromium).
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { mkdtempSync, rmSync, readdirSync, readFileSync, mkdirSync, existsSync } from 'node:fs';
@@ -18,13 +18,13 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const kvfont = process.env.TYPORAN_KVFONT || path.join(root, 'build', 'cli', 'kvfont');
 const nodeModules = process.env.TYPORAN_NODE_MODULES || path.join(root, 'build', 'browser-tests', 'node_modules');
+const site = process.env.TYPORAN_SITE || path.join(root, 'build-web', 'site');
 
 // Without the built page or the npm modules there is nothing to test: the
 // test is skipped (77, CTest's SKIP_RETURN_CODE) unless it is required.
 {
-  const site = process.env.TYPORAN_SITE;
   const lacking = [
-    ...(site && !existsSync(path.join(site, 'typoran-core.mjs')) ? [`the built page (${site}; ./build.sh web builds it)`] : []),
+    ...(!existsSync(path.join(site, 'typoran-core.mjs')) ? [`the built page (${site}; ./build.sh web builds it)`] : []),
     ...(!existsSync(path.join(nodeModules, 'puppeteer-core')) ? [`the npm modules (${nodeModules}; npm ci in tests/browser)`] : []),
   ];
   if (lacking.length > 0) {
@@ -46,11 +46,8 @@ export function deadline(promise, ms, what) {
 
 // Starts the static server on a free port: {url, stop()}.
 export async function startServer() {
-  const site = process.env.TYPORAN_SITE;
-  const command = site
-    ? ['python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0', '--quiet']]
-    : ['python3', [path.join(here, 'stub', 'stub_server.py'), kvfont, '--port', '0', '--quiet']];
-  const server = spawn(command[0], command[1], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0', '--quiet'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
   const stop = () => { if (server.exitCode === null) server.kill('SIGTERM'); };
   try {
     const url = await deadline(new Promise((resolve, reject) => {
@@ -77,7 +74,8 @@ export async function startBrowser({ language = 'en-US' } = {}) {
     executablePath: process.env.TYPORAN_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: [`--lang=${language}`, ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-    env: { ...process.env, LANGUAGE: language.replace('-', '_'), LANG: `${language.replace('-', '_')}.UTF-8` },
+    // File names are UTF-8 whichever language's locale the machine lacks.
+    env: { ...process.env, LANGUAGE: language.replace('-', '_'), LANG: `${language.replace('-', '_')}.UTF-8`, LC_ALL: 'C.UTF-8' },
   }), 30000, 'browser start');
   const close = async () => {
     const child = browser.process();

@@ -36,6 +36,19 @@ for (const l of languages)
       await t.page.setViewport({ width: 640, height: 900, deviceScaleFactor: 2 });
       assert.ok(await t.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), 'the page scrolls sideways at 200 %');
       await t.page.screenshot({ path: path.join(ensureArtifacts(), `page-${l.lang}-200.png`) });
+      // On a 390-pixel phone the preview's lines wrap to its box: the whole
+      // text is there, with nothing to scroll sideways.
+      await t.page.setViewport({ width: 390, height: 844 });
+      try {
+        await t.page.waitForFunction(() => {
+          const box = document.getElementById('preview');
+          return box.scrollWidth <= box.clientWidth && document.documentElement.scrollWidth <= window.innerWidth;
+        }, { timeout: 10000 });
+      } catch (e) {
+        assert.fail('the preview or the page scrolls sideways at 390 pixels');
+      }
+      assert.ok(await t.page.$eval('#preview-canvas', (c) => c.height > 2 * 2 * 24), 'the preview text took no more lines');
+      await t.page.screenshot({ path: path.join(ensureArtifacts(), `page-${l.lang}-390.png`), fullPage: true });
       assert.deepEqual(t.errors, []);
     } finally {
       await t.close();

@@ -13,10 +13,10 @@ test('installed fonts: listed with their coverage, and made as kvfont make --fac
     await openPage(t.page, server.url);
     await t.page.click('#local-fonts');
     await t.page.waitForFunction(() => /\d/.test(document.getElementById('local-fonts-note').textContent)
-      && document.getElementById('installed-list').textContent !== '', { timeout: 120000 });
-    const listed = await t.page.$eval('#installed-list', (e) => e.textContent);
-    assert.match(listed, /^NanumGothic\tHangul: all 11,172\tletters and digits: yes$/m);
-    assert.match(listed, /^DejaVu Sans\tHangul: none\tletters and digits: yes$/m);
+      && document.getElementById('installed-list').rows.length > 1, { timeout: 120000 });
+    const listed = await t.page.$$eval('#installed-list tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent).join(' | ')));
+    assert.ok(listed.includes('NanumGothic | all 11,172 | all'), listed.join('\n'));
+    assert.ok(listed.includes('DejaVu Sans | none | all'), listed.join('\n'));
     const faces = await t.page.$$eval('#face option', (options) => options.map((o) => o.textContent));
     assert.ok(faces.includes('NanumGothic (Hangul ✓ · letters and digits ✓)'), faces.join('\n'));
     assert.ok(faces.includes('DejaVu Sans (Hangul ✗ · letters and digits ✓)'), faces.join('\n'));

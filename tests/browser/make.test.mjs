@@ -29,12 +29,13 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
     await openPage(t.page, server.url);
     await giveFont(t.page, NANUM_BOLD);
     const cases = [
+      // Both ranges are ticked as the page starts.
       { name: 'the default', choices: {}, args: [] },
       // Characters the face has all of: what it lacks comes from the installed
       // fonts, which the page has only when asked (local-fonts.test.mjs).
-      { name: 'a range', choices: { ranges: 'U+0020-U+007E U+3131-U+318E' }, args: ['--range', 'U+0020-U+007E', '--range', 'U+3131-U+318E'] },
-      { name: '--legible', choices: { ranges: '', legible: true }, args: ['--legible'] },
-      { name: 'a base', choices: { legible: false, hangul: true }, base: basePath, args: ['--hangul', '--base', basePath] },
+      { name: 'a range', choices: { hangul: false, ascii: false, ranges: 'U+0020-U+007E U+3131-U+318E' }, args: ['--range', 'U+0020-U+007E', '--range', 'U+3131-U+318E'] },
+      { name: '--legible', choices: { ranges: '', hangul: true, ascii: true, legible: true }, args: ['--legible'] },
+      { name: 'a base', choices: { legible: false, ascii: false }, base: basePath, args: ['--hangul', '--base', basePath] },
     ];
     // Every case is made; the failures are told together.
     const differing = [];
@@ -51,7 +52,7 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
     const gulim = '/usr/share/fonts/X11/75dpi/gulim24.pcf.gz';
     await (await t.page.$('#base-clear')).click();
     await giveFont(t.page, gulim);
-    await setChoices(t.page, { hangul: true, missing: 'base' });
+    await setChoices(t.page, { hangul: true, ascii: false, missing: 'base' });
     const made = await makeAndDownload(t, { timeout: 180000 });
     if (!made.bytes.equals(nativeMake(['--font-file', gulim, '--hangul', '--missing', 'base']).bytes)) differing.push('a .pcf.gz');
     assert.deepEqual(differing, [], `the page's file differs from kvfont's for ${differing.join(', ')}`);

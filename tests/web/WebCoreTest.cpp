@@ -78,7 +78,9 @@ TEST_P(DrawnInSlices, WritesTheBytesAndReportOfOneMake) {
         return std::string(read.begin(), read.end());
     };
     EXPECT_EQ(withoutFolder(bytes(sliced / "r.json"), sliced), withoutFolder(bytes(whole / "r.json"), whole));
-    EXPECT_EQ(withoutFolder(finished.out, sliced), withoutFolder(made.out, whole));
+    // Its value is the report it wrote.
+    EXPECT_EQ(finished.value, bytes(sliced / "r.json"));
+    EXPECT_TRUE(finished.out.empty()) << finished.out;
     EXPECT_EQ(finished.err, made.err);
 }
 
@@ -137,7 +139,8 @@ TEST(WebCore, TheFacesOfAFileAreListedWithTheirCoverage) {
     const auto one = FacesOfFile(kNanumGothic);
     ASSERT_TRUE(one) << one.failure().message;
     EXPECT_EQ(*one, R"([{"index":0,"family":"NanumGothic","families":["NanumGothic","나눔고딕"],"style":"Regular",)"
-                    R"("weight":400,"bitmapOnly":false,"hangul":11172,"letters":62}])");
+                    R"("weight":400,"bitmapOnly":false,"hangul":11172,"allCommonHangul":true,)"
+                    R"("lettersAndDigits":true}])");
     const auto collection = FacesOfFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
     ASSERT_TRUE(collection) << collection.failure().message;
     EXPECT_NE(collection->find(R"("index":9,"family":"Noto Sans Mono CJK HK")"), std::string::npos) << *collection;
@@ -147,6 +150,79 @@ TEST(WebCore, TheFacesOfAFileAreListedWithTheirCoverage) {
     const auto bitmap = FacesOfFile("/usr/share/fonts/X11/75dpi/gulim16b.pcf.gz");
     ASSERT_TRUE(bitmap) << bitmap.failure().message;
     EXPECT_NE(bitmap->find(R"("weight":700,"bitmapOnly":true,"hangul":2350)"), std::string::npos) << *bitmap;
+}
+
+// The request of the page, made through its arguments, and the command line
+// it shows: kvfont's own words.
+TEST(WebCore, ARequestIsMadeAsTheCommandLineItStandsFor) {
+    const TempDirectory out;
+    const std::string request = R"({"fontFile":")" + kNanumGothic + R"(","hangul":false,"ascii":true,"shiftX":"1",)" +
+                                R"("outputFile":")" + (out / "f.FNT").string() + R"("})";
+    const auto args = RequestArguments("make", request);
+    ASSERT_TRUE(args) << args.failure().message;
+    EXPECT_EQ(*args, (std::vector<std::string>{"--font-file", kNanumGothic, "--ascii", "-o", (out / "f.FNT").string(),
+                                               "--shift-x", "1"}));
+    EXPECT_EQ(ShellWords({"kvfont", "make", "--font-file", "나눔 고딕.ttf"}),
+              (std::vector<std::string>{"kvfont", "make", "--font-file", "'나눔 고딕.ttf'"}));
+    EXPECT_EQ(RunKvfontForValue(With({"make"}, *args)).status, 0);
+    const auto none = RequestArguments("make", R"({"face":"NanumGothic","hangul":false,"ascii":false})");
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.failure().message.find("nothing to convert"), std::string::npos);
+    EXPECT_FALSE(RequestArguments("bogus", "{}"));
+}
+
+std::vector<std::uint32_t> Units(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+TEST(WebCore, APreviewConvertsOnlyTheCharactersShownThatTheMakeConverts) {
+    const std::string file = R"({"fontFile":")" + kNanumGothic + R"(",)";
+    const struct {
+        std::string request;
+        std::u16string shown;
+        std::vector<std::string> ranges;  // of the preview; empty: refused
+    } cases[] = {
+        {file + R"("hangul":true,"ascii":true})", u"가A!", {"U+0041", "U+AC00"}},
+        {file + R"("hangul":true,"ranges":["U+0021-U+0022"],"directory":"/out","report":"r.json","jobs":4})",
+         u"가1!b\"",
+         {"U+0021-U+0022", "U+AC00"}},
+        {file + R"("ascii":true,"digitsEqual":true})", u"5x", {"U+0030-U+0039", "U+0078"}},
+        {file + R"("hangul":true})", u"!A", {"U+FFFF"}},
+        {file + R"("hangul":false,"ascii":false})", u"A", {}},
+        {file + R"("ranges":["U+ZZZZ"]})", u"A", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const auto args = PreviewArguments(c.request, Units(c.shown), "/tmp/p.FNT");
+        if (c.ranges.empty()) {
+            EXPECT_FALSE(args);
+            continue;
+        }
+        ASSERT_TRUE(args) << args.failure().message;
+        std::vector<std::string> expected{"--font-file", kNanumGothic};
+        for (const std::string& range : c.ranges) expected.insert(expected.end(), {"--range", range});
+        expected.insert(expected.end(), {"-o", "/tmp/p.FNT", "-j", "1"});
+        if (c.request.find("digitsEqual") != std::string::npos) expected.push_back("--digits-equal");
+        EXPECT_EQ(*args, expected);
+    }
+}
+
+TEST(WebCore, APreviewDrawsTheCellsAndWidthsOfTheWholeMake) {
+    const TempDirectory out;
+    const std::string request =
+        R"({"fontFile":")" + kNanumGothic + R"(","ascii":true,"digitsEqual":true,"legible":true})";
+    const auto whole = RequestArguments("make", request);
+    const auto preview = PreviewArguments(request, Units(u"A1 "), (out / "p.FNT").string());
+    ASSERT_TRUE(whole && preview);
+    ASSERT_EQ(RunKvfont(With(With({"make"}, *whole), {"-o", (out / "w.FNT").string()})).status, 0);
+    const CommandResult previewed = RunKvfontForValue(With({"make"}, *preview));
+    ASSERT_EQ(previewed.status, 0) << previewed.err;
+    const auto a = ReadWholeFile(out / "w.FNT"), b = ReadWholeFile(out / "p.FNT");
+    ASSERT_EQ(a.size(), b.size());
+    const auto cell = [](const std::vector<unsigned char>& font, char c) {
+        return std::vector<unsigned char>(font.begin() + c * 72, font.begin() + c * 72 + 72);
+    };
+    EXPECT_EQ(cell(b, 'A'), cell(a, 'A'));
+    EXPECT_EQ(cell(b, '1'), cell(a, '1'));
+    for (char digit = '0'; digit <= '9'; ++digit) EXPECT_EQ(b[0x480000 + digit], a[0x480000 + digit]) << digit;
 }
 
 #ifndef TYPORAN_FONTCONFIG

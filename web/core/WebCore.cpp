@@ -1,5 +1,6 @@
 #include "web/core/WebCore.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -10,12 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CommandLine.h"
+#include "cli/CommandRequest.h"
 #include "cli/Commands.h"
 #include "cli/MakeCommand.h"
+#include "codepoints/CodePointRange.h"
 #include "faces/FaceCoverage.h"
 #include "faces/FontFileFace.h"
 #include "faces/InstalledFaces.h"
 #include "making/MakeFont.h"
+#include "making/MakeReport.h"
 
 namespace typoran::web {
 
@@ -80,15 +84,15 @@ std::vector<DrawnGlyph> Glyphs(std::span<const std::uint8_t> records) {
     return glyphs;
 }
 
-// Runs `command(out, err)`, which gives an exit status, and gives what it
-// printed. Never throws: what the system could not give it is status 2
-// with one line.
+// Runs `command(out, err, value)`, which gives an exit status, and gives
+// what it printed and the value it gave. Never throws: what the system
+// could not give it is status 2 with one line.
 template <typename Command>
 CommandResult Printing(Command command) {
     std::ostringstream out, err;
     CommandResult result;
     try {
-        result.status = command(out, err);
+        result.status = command(out, err, result.value);
     } catch (const std::bad_alloc&) {
         result.status = cli::Report(err, "out of memory");
     } catch (const std::exception& error) {
@@ -99,12 +103,99 @@ CommandResult Printing(Command command) {
     return result;
 }
 
+const cli::Command* CommandNamed(std::string_view name) {
+    for (const cli::Command* command : cli::AllCommands())
+        if (command->name == name) return command;
+    return nullptr;
+}
+
+// The fewest --range texts that name the sorted distinct `codePoints`.
+std::vector<std::string> RangeTexts(const std::vector<CodePoint>& codePoints) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < codePoints.size();) {
+        std::size_t j = i;
+        while (j + 1 < codePoints.size() && codePoints[j + 1] == codePoints[j] + 1) ++j;
+        texts.push_back(codePoints[i] == codePoints[j]
+                            ? CodePointName(codePoints[i])
+                            : CodePointName(codePoints[i]) + "-" + CodePointName(codePoints[j]));
+        i = j + 1;
+    }
+    return texts;
+}
+
 }  // namespace
 
 CommandResult RunKvfont(const std::vector<std::string>& args) {
-    return Printing([&](std::ostream& out, std::ostream& err) {
+    return Printing([&](std::ostream& out, std::ostream& err, std::string&) {
         RereadInstalledFonts();
         return cli::RunCommandLine(Views(args), out, err, kVersion);
+    });
+}
+
+CommandResult RunKvfontForValue(const std::vector<std::string>& args) {
+    return Printing([&](std::ostream&, std::ostream& err, std::string& value) {
+        RereadInstalledFonts();
+        return cli::RunCommandForValue(Views(args), value, err);
+    });
+}
+
+Expected<std::vector<std::string>> RequestArguments(const std::string& command, const std::string& requestJson) {
+    return Guarded([&]() -> Expected<std::vector<std::string>> {
+        const cli::Command* found = CommandNamed(command);
+        if (found == nullptr) return Failure{"unknown command '" + command + "'"};
+        auto arguments =
+            found == &cli::kMakeCommand ? cli::ReadMakeRequest(requestJson) : cli::ReadRequest(*found, requestJson);
+        if (!arguments) return arguments.failure();
+        return cli::CommandLineOf(*found, *arguments);
+    });
+}
+
+std::vector<std::string> ShellWords(const std::vector<std::string>& words) {
+    std::vector<std::string> quoted;
+    for (const std::string& word : words) quoted.push_back(cli::ShellWord(word));
+    return quoted;
+}
+
+Expected<std::vector<std::string>> PreviewArguments(const std::string& requestJson,
+                                                    const std::vector<std::uint32_t>& codePoints,
+                                                    const std::string& fontOutput) {
+    return Guarded([&]() -> Expected<std::vector<std::string>> {
+        auto arguments = cli::ReadMakeRequest(requestJson);
+        if (!arguments) return arguments.failure();
+        std::ostringstream told;  // bad input of --chars-from, told again by the make
+        auto selection = cli::ReadCodePointSelection(*arguments, told);
+        if (!selection) return selection.failure();
+        const auto converts = [&](std::uint32_t cp) {
+            if (cp >= kCodePointCount) return false;
+            return selection->InDialogRanges(CodePoint(cp)) ||
+                   std::any_of(selection->ranges.begin(), selection->ranges.end(),
+                               [cp](const CodePointRange& range) { return cp >= range.first && cp <= range.last; });
+        };
+        std::vector<CodePoint> chosen;
+        for (const std::uint32_t cp : codePoints)
+            if (converts(cp)) chosen.push_back(CodePoint(cp));
+        // The digits' one width is the widest of all ten.
+        const auto isDigit = [](CodePoint cp) { return cp >= '0' && cp <= '9'; };
+        if (arguments->Has(cli::OptionId::DigitsEqual) && std::any_of(chosen.begin(), chosen.end(), isDigit))
+            for (CodePoint digit = '0'; digit <= '9'; ++digit)
+                if (converts(digit)) chosen.push_back(digit);
+        std::sort(chosen.begin(), chosen.end());
+        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+        if (chosen.empty()) chosen.push_back(0xFFFF);
+
+        for (const cli::OptionId id :
+             {cli::OptionId::Hangul, cli::OptionId::Ascii, cli::OptionId::ConvertRange, cli::OptionId::CharsFrom,
+              cli::OptionId::Directory, cli::OptionId::FontOutput, cli::OptionId::Report, cli::OptionId::Jobs}) {
+            arguments->options.erase(id);
+            arguments->repeated.erase(id);
+        }
+        const std::vector<std::string> ranges = RangeTexts(chosen);
+        arguments->repeated[cli::OptionId::ConvertRange] = ranges;
+        arguments->options[cli::OptionId::ConvertRange] = ranges.back();
+        arguments->options[cli::OptionId::FontOutput] = fontOutput;
+        // A worker's module has one thread.
+        arguments->options[cli::OptionId::Jobs] = "1";
+        return cli::CommandLineOf(cli::kMakeCommand, *arguments);
     });
 }
 
@@ -132,7 +223,7 @@ Expected<std::vector<std::uint8_t>> DrawCharacters(const std::vector<std::string
 }
 
 CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<const std::uint8_t> records) {
-    return Printing([&](std::ostream& out, std::ostream& err) {
+    return Printing([&](std::ostream&, std::ostream& err, std::string& value) {
         RereadInstalledFonts();
         if (records.empty() || records.size() % kDrawnRecordBytes != 0)
             return cli::Report(err, "the drawn records are " + std::to_string(records.size()) +
@@ -140,7 +231,10 @@ CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<
                                         std::to_string(kDrawnRecordBytes));
         auto arguments = MakeArguments(makeArgs);
         if (!arguments) return cli::Report(err, arguments.failure());
-        return cli::RunMakeCommand(*arguments, out, err, Glyphs(records));
+        const auto report = cli::MakeFontFile(*arguments, err, Glyphs(records));
+        if (!report) return cli::Report(err, report.failure());
+        value = ReportJson(*report);
+        return cli::kExitSuccess;
     });
 }
 
@@ -164,7 +258,8 @@ Expected<std::string> FacesOfFile(const std::string& path) {
                              {"weight", face.weight},
                              {"bitmapOnly", face.bitmapOnly},
                              {"hangul", coverage.syllables},
-                             {"letters", coverage.lettersAndDigits ? 62 : 0}});
+                             {"allCommonHangul", coverage.allCommon},
+                             {"lettersAndDigits", coverage.lettersAndDigits}});
         }
         return faces.dump();
     });

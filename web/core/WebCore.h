@@ -18,15 +18,43 @@
 namespace typoran::web {
 
 struct CommandResult {
-    int status = 0;   // kvfont's exit status
-    std::string out;  // what it printed on standard output, UTF-8
-    std::string err;  // what it printed on standard error, UTF-8
+    int status = 0;     // kvfont's exit status
+    std::string out;    // what it printed on standard output, UTF-8 (RunKvfont)
+    std::string err;    // what it printed on standard error, UTF-8
+    std::string value;  // the value it gave, JSON (RunKvfontForValue, MakeFromDrawn); empty for none
 };
 
 // Runs `kvfont ARGS...` (ARGS[0] is the command: "make", "faces",
 // "compare", "show", "check", "basic") as the command line does, and gives
 // what it printed. Never throws; out of memory is status 2.
 CommandResult RunKvfont(const std::vector<std::string>& args);
+
+// Runs `kvfont ARGS...` for a command that gives a value ("faces", "make",
+// "check", "compare"), and gives the value, the JSON the page renders, in
+// place of the text it prints on a terminal; both come from one value
+// (cli::Command::runForValue). Never throws; out of memory is status 2.
+CommandResult RunKvfontForValue(const std::vector<std::string>& args);
+
+// The arguments after the command's name of the request `requestJson` for
+// `command` (a JSON object of choices by field name, cli/CommandRequest.h;
+// a make request's "hangul" and "ascii" are ticks, cli::ReadMakeRequest),
+// as kvfont's option table spells them. The failure is one line for a
+// person (no such command or field, nothing to convert).
+Expected<std::vector<std::string>> RequestArguments(const std::string& command, const std::string& requestJson);
+
+// Each of `words` as a POSIX shell reads it back as one word
+// (cli::ShellWord): a command line to show.
+std::vector<std::string> ShellWords(const std::vector<std::string>& words);
+
+// The make arguments of a preview of the make request `requestJson`: the
+// same choices, but converting only those of `codePoints` that the whole
+// make converts (with --digits-equal, all ten digits when one of them is),
+// or only U+FFFF (a noncharacter, never shown) when none is, so that the
+// preview is the starting file as it is; into `fontOutput`, on one worker.
+// The failure is one line for a person.
+Expected<std::vector<std::string>> PreviewArguments(const std::string& requestJson,
+                                                    const std::vector<std::uint32_t>& codePoints,
+                                                    const std::string& fontOutput);
 
 // The number of characters the make command `makeArgs` (the arguments after
 // "make") draws; -1 with one line in `err` for bad arguments.
@@ -44,19 +72,20 @@ Expected<std::vector<std::uint8_t>> DrawCharacters(const std::vector<std::string
 
 // Runs the make command `makeArgs` with its glyphs drawn already: the
 // records of every character, in order, concatenated from DrawCharacters.
-// Writes the file and the report where the arguments say and gives what
-// the command printed: the same bytes as RunKvfont({"make", ...}) for the
-// same arguments. Records of the wrong size are status 2 with one line.
+// Writes the file and the report where the arguments say and gives the
+// report as its value (what --report writes): the same bytes as
+// RunKvfontForValue({"make", ...}) for the same arguments. Records of the
+// wrong size are status 2 with one line.
 CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<const std::uint8_t> records);
 
 // The faces of one font file as JSON, in face order:
 // [{"index":0,"family":"NanumGothic","families":["NanumGothic","나눔고딕"],
 // "style":"Regular","weight":400,"bitmapOnly":false,"hangul":11172,
-// "letters":62}]: "family" is the name kvfont converts it by, "families"
-// every name it has in every language, "weight" 400 or 700 as kvfont draws
-// it, "hangul" the syllables it draws with ink, "letters" 62 when it draws
-// every letter and digit, else 0. A Failure with one line for a person
-// (not a font, empty, ...).
+// "allCommonHangul":true,"lettersAndDigits":true}]: "family" is the name
+// kvfont converts it by, "families" every name it has in every language,
+// "weight" 400 or 700 as kvfont draws it; what it draws with ink of the
+// characters make converts as 'kvfont faces' tells it (cli/FaceList.h). A
+// Failure with one line for a person (not a font, empty, ...).
 Expected<std::string> FacesOfFile(const std::string& path);
 
 }  // namespace typoran::web

@@ -1,11 +1,12 @@
-// The page: the user's choices become kvfont's arguments, the core runs them
-// in Web Workers (one for the preview, a pool for the conversion), and the
-// files it writes come back as downloads, a preview, a grid and a report.
-import { makeArguments, compareArguments, previewArguments, parseRange, Folders } from './args.mjs';
+// The page: the user's choices become a request of named values, from which
+// the core builds kvfont's arguments and runs them in Web Workers (one for
+// the preview, a pool for the conversion); the files it writes and the
+// values it gives come back as downloads, a preview, a grid and a report.
+import { makeRequest, Folders } from './request.mjs';
 import { textsFor } from './texts.mjs';
 import { CoreWorker } from './core-client.mjs';
 import { ConversionPool } from './conversion.mjs';
-import { drawText, drawCell, cellCanvas, width, codeUnits } from './cells.mjs';
+import { drawText, drawCell, cellCanvas, width, codeUnits, GLYPH } from './cells.mjs';
 import { readFontFile, readBaseFile, readOverrideFile, safeName } from './fonts.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -25,12 +26,13 @@ $('preview-text').value = t.previewDefault;
 // ---- state ---------------------------------------------------------------
 let tokens = 0;
 const state = {
-  userFonts: [],      // {name, path, bytes, token, faces: [{index, family, style, hangul, letters}]}
+  userFonts: [],      // {name, path, bytes, token, faces: [{index, family, style, hangul, allCommonHangul, lettersAndDigits}]}
   installed: [],      // {path, bytes, token}
-  families: [],       // installed families as kvfont faces lists them: {family, line, hangulAll, lettersAll}
+  families: [],       // installed families as kvfont faces gives them: {family, hangul, allCommonHangul, lettersAndDigits}
   base: null,         // {name, path, bytes, token}
   overrides: [],      // {name, path, bytes, token}
   made: null,         // {font, report, name}
+  builtInBase: null,  // the bytes of the base image built into kvfont, once asked for
 };
 const FOLDERS = [Folders.installed, Folders.user, Folders.base, Folders.overrides];
 
@@ -77,44 +79,73 @@ function selectedFace() {
   const value = $('face').value;
   if (!value) return null;
   const choice = JSON.parse(value);
-  return choice.kind === 'file' ? { kind: 'file', path: choice.path, index: choice.index } : { kind: 'installed', family: choice.family };
+  if (choice.kind !== 'file') return { kind: 'installed', family: choice.family };
+  const file = state.userFonts.find((f) => f.path === choice.path);
+  return file ? { kind: 'file', file: { path: file.path, name: file.name }, index: choice.index } : null;
+}
+
+// A field's value, or '' when it is disabled or as the form started: the
+// command's default, which the request then leaves out.
+function formValue(id) {
+  const el = $(id);
+  if (el.disabled) return '';
+  if (el.tagName === 'SELECT') {
+    const start = [...el.options].find((o) => o.defaultSelected) ?? el.options[0];
+    return el.value === start?.value ? '' : el.value;
+  }
+  return el.value.trim() === el.defaultValue.trim() ? '' : el.value.trim();
 }
 
 function readOptions() {
-  const widthsChoice = $('widths').value;
+  const widthsChoice = formValue('widths');
   return {
     face: selectedFace(),
-    size: $('size').value,
-    pixelSize: $('pixel-size').value,
-    weight: $('weight').value,
+    size: formValue('size'),
+    pixelSize: formValue('pixel-size'),
+    weight: formValue('weight'),
     hangul: $('hangul').checked,
     ascii: $('ascii').checked,
     ranges: $('ranges').value,
-    hinting: $('hinting').value,
-    threshold: $('threshold').value,
+    hinting: formValue('hinting'),
+    threshold: formValue('threshold'),
     noEmbeddedBitmaps: $('no-embedded-bitmaps').checked,
     legible: $('legible').checked,
-    shiftX: $('shift-x').value,
-    shiftY: $('shift-y').value,
-    base: state.base ? state.base.path : '',
-    widths: widthsChoice === 'fixed:N' ? `fixed:${$('fixed-width').value}` : widthsChoice,
+    shiftX: formValue('shift-x'),
+    shiftY: formValue('shift-y'),
+    base: state.base,
+    widths: widthsChoice === 'fixed:N' ? `fixed:${$('fixed-width').value.trim()}` : widthsChoice,
     digitsEqual: $('digits-equal').checked,
-    missing: $('missing').value,
-    fallbackFaces: [...$('fallback-faces').selectedOptions].map((o) => o.value),
-    overrides: state.overrides.length > 0,
+    missing: formValue('missing'),
+    fallbackFaces: $('fallback-faces').disabled ? [] : [...$('fallback-faces').selectedOptions].map((o) => o.value),
+    overrides: state.overrides,
   };
 }
 
-// A shell word, quoted where it needs it.
-const shellWord = (w) => (/^[\w@%+=:,./-]+$/.test(w) ? w : `'${w.replace(/'/g, `'\\''`)}'`);
-
-function showCommandLine() {
+// kvfont's command line for the choices, with the user's own file names,
+// from the core: each word a piece of its own that does not break.
+let commandLineAsked = 0;
+async function showCommandLine() {
+  const asked = ++commandLineAsked;
   const o = readOptions();
-  $('command-line').textContent = o.face ? ['kvfont', 'make', ...makeArguments(o)].map(shellWord).join(' ') : '';
+  const words = o.face
+    ? (await preview.call('arguments', { command: 'make', request: makeRequest(o, { shown: true, overrideFolder: t.overrideFolder }) })).words ?? []
+    : [];
+  if (asked !== commandLineAsked) return;
+  const pieces = [];
+  for (const word of words) {
+    if (pieces.length > 0) pieces.push(' ');
+    pieces.push(Object.assign(document.createElement('span'), { className: 'word', textContent: word }));
+  }
+  $('command-line').replaceChildren(...pieces);
 }
 
 // ---- faces ---------------------------------------------------------------
-const mark = (count, all) => (count >= all ? t.markAll : count > 0 ? t.markSome : t.markNone);
+const HANGUL_SYLLABLES = 11172;
+// The marks of what a face draws, from the core's value of it.
+const coverageMarks = (f) => ({
+  hangulMark: f.hangul >= HANGUL_SYLLABLES ? t.markAll : f.hangul > 0 ? t.markSome : t.markNone,
+  lettersMark: f.lettersAndDigits ? t.markAll : t.markNone,
+});
 
 function fillFaceLists() {
   const previous = $('face').value;
@@ -128,7 +159,7 @@ function fillFaceLists() {
     group.label = t.groupFiles;
     for (const f of state.userFonts)
       for (const info of f.faces) {
-        const label = `${info.family}${info.style ? ' ' + info.style : ''} — ${f.name}${f.faces.length > 1 ? ` #${info.index}` : ''} (${t.marks({ hangulMark: mark(info.hangul, 11172), lettersMark: mark(info.letters, 62) })})`;
+        const label = `${info.family}${info.style ? ' ' + info.style : ''} — ${f.name}${f.faces.length > 1 ? ` #${info.index}` : ''} (${t.marks(coverageMarks(info))})`;
         group.append(new Option(label, JSON.stringify({ kind: 'file', path: f.path, index: info.index })));
       }
     face.append(group);
@@ -137,7 +168,7 @@ function fillFaceLists() {
     const group = document.createElement('optgroup');
     group.label = t.groupInstalled;
     for (const fam of state.families)
-      group.append(new Option(`${fam.family} (${t.marks(fam)})`, JSON.stringify({ kind: 'installed', family: fam.family })));
+      group.append(new Option(`${fam.family} (${t.marks(coverageMarks(fam))})`, JSON.stringify({ kind: 'installed', family: fam.family })));
     face.append(group);
   }
   if ([...face.options].some((o) => o.value === previous)) face.value = previous;
@@ -183,18 +214,20 @@ async function addFontFiles(files) {
 // collection (all the syllables, a family named "... KR"), else the first
 // that draws every syllable, else the first.
 function preferredFace(faces) {
-  const whole = faces.filter((f) => f.hangul >= 11172);
+  const whole = faces.filter((f) => f.hangul >= HANGUL_SYLLABLES);
   return (whole.find((f) => / KR\b/.test(f.family)) ?? whole[0] ?? faces[0])?.index ?? 0;
 }
 
-// Reads `kvfont faces`' lines: "Family<TAB>Hangul: ...<TAB>letters and digits: ...".
-function parseFaces(out) {
-  return out.split('\n').filter(Boolean).map((line) => {
-    const [family, hangul = '', letters = ''] = line.split('\t');
-    const hangulMark = /all/.test(hangul) ? t.markAll : /none/.test(hangul) ? t.markNone : t.markSome;
-    const lettersMark = /yes/.test(letters) ? t.markAll : /no\b|none/.test(letters) ? t.markNone : t.markSome;
-    return { family, line, hangulMark, lettersMark };
-  });
+// The installed families and what each draws, as a table.
+function showInstalledList() {
+  const row = (cells, tag) => {
+    const tr = document.createElement('tr');
+    for (const text of cells) tr.append(Object.assign(document.createElement(tag), { textContent: text }));
+    return tr;
+  };
+  $('installed-list').replaceChildren(
+    row([t.installedFamily, t.installedHangul, t.installedLetters], 'th'),
+    ...state.families.map((f) => row([f.family, t.hangulCoverage(f), t.lettersCoverage(f)], 'td')));
 }
 
 async function useInstalledFonts() {
@@ -219,9 +252,10 @@ async function useInstalledFonts() {
   state.installed = [...seen.values()].map((bytes, i) => ({ path: `${Folders.installed}/font-${i}`, bytes, token: ++tokens }));
   try {
     await preview.holdFiles(allFiles(), FOLDERS);
-    const r = await preview.call('run', { args: ['faces'] });
-    state.families = parseFaces(r.out);
-    $('installed-list').textContent = r.out;
+    const r = await preview.call('value', { command: 'faces', request: {} });
+    if (r.status !== 0) throw new Error(firstLines(r.err));
+    state.families = r.value;
+    showInstalledList();
   } catch (e) { say(t.errWorker(e.message)); }
   note.textContent = t.localFontsDone(state.installed.length);
   fillFaceLists();
@@ -231,6 +265,14 @@ async function useInstalledFonts() {
 // ---- preview -------------------------------------------------------------
 let previewRunning = false, previewAgain = false, previewTimer = 0;
 
+// The code points a range text names ('U+XXXX' or 'U+XXXX-U+YYYY'), or null.
+function parseRange(text) {
+  const m = /^U\+([0-9A-Fa-f]{1,4})(?:-U\+([0-9A-Fa-f]{1,4}))?$/.exec(text.trim());
+  if (!m) return null;
+  const first = parseInt(m[1], 16), last = m[2] ? parseInt(m[2], 16) : first;
+  return first <= last ? { first, last } : null;
+}
+
 // The code points of the grid's range, or null when it is no range.
 function gridCodePoints() {
   const range = parseRange($('grid-range').value);
@@ -239,6 +281,25 @@ function gridCodePoints() {
   for (let cp = range.first; cp <= range.last && cps.length < GRID_LIMIT; ++cp) cps.push(cp);
   return cps;
 }
+
+// The preview text drawn from `font`, its lines wrapped to the width of its
+// box; drawn again when the box changes its width.
+const PREVIEW_SCALE = 2;
+let previewDrawn = null;
+function drawPreview(font, text) {
+  previewDrawn = { font, text };
+  const box = $('preview');
+  const style = getComputedStyle(box);
+  const inner = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  drawText($('preview-canvas'), font, text, PREVIEW_SCALE, Math.max(GLYPH, Math.floor(inner / PREVIEW_SCALE)));
+}
+let previewBoxWidth = 0;
+new ResizeObserver(() => {
+  const boxWidth = $('preview').clientWidth;
+  if (boxWidth === previewBoxWidth) return;
+  previewBoxWidth = boxWidth;
+  if (previewDrawn) drawPreview(previewDrawn.font, previewDrawn.text);
+}).observe($('preview'));
 
 // Marks the preview as shown; the first time, when since navigation.
 function previewShown(face) {
@@ -250,16 +311,16 @@ function previewShown(face) {
   }
 }
 
-// Without a face, the preview is the starting file's own cells (kvfont show).
+// Without a face, the preview is the starting file's own cells: the given
+// file's, or the base image built into kvfont (kvfont basic).
 async function previewStartingFile(text) {
-  const r = await preview.call('run', { args: ['show', state.base ? state.base.path : '--base', '--text', text || ' ', '--scale', '2', '-o', `${Folders.out}/preview.png`] });
-  const png = r.files['preview.png'];
-  if (r.status !== 0 || !png) return firstLines(r.err);
-  const image = await createImageBitmap(new Blob([png], { type: 'image/png' }));
-  const canvas = $('preview-canvas');
-  canvas.width = image.width;
-  canvas.height = image.height;
-  canvas.getContext('2d').drawImage(image, 0, 0);
+  if (!state.base && !state.builtInBase) {
+    const r = await preview.call('run', { command: 'basic', request: { directory: Folders.out } });
+    const name = Object.keys(r.files || {}).find((n) => /\.FNT$/i.test(n));
+    if (r.status !== 0 || !name) return firstLines(r.err);
+    state.builtInBase = r.files[name];
+  }
+  drawPreview(state.base ? state.base.bytes : state.builtInBase, text || ' ');
   return null;
 }
 
@@ -281,16 +342,15 @@ async function runPreview() {
       return;
     }
     const grid = gridCodePoints() ?? [];
-    const r = await preview.call('make', { args: previewArguments(o, [...codeUnits(text), ...grid]) });
+    const r = await preview.call('preview', { request: makeRequest(o), codePoints: [...codeUnits(text), ...grid] });
     const font = r.files?.['preview.FNT'];
     if (r.status !== 0 || !font) {
       status.textContent = firstLines(r.err);
       status.classList.add('bad');
     } else {
       status.classList.remove('bad');
-      const report = r.files['preview.json'] ? JSON.parse(new TextDecoder().decode(r.files['preview.json'])) : null;
-      drawText($('preview-canvas'), font, text, 2);
-      drawGrid(font, report);
+      drawPreview(font, text);
+      drawGrid(font, r.value);
       status.textContent = t.previewShown;
       previewShown(o.face);
     }
@@ -304,6 +364,7 @@ async function runPreview() {
 
 // Any change of a choice: the command line now, the preview a moment later.
 function changed() {
+  $('fallback-faces').disabled = $('missing').value !== 'fallback';
   showCommandLine();
   $('base-name').textContent = state.base ? t.given(state.base.name) : '';
   $('override-names').textContent = state.overrides.length ? t.given(state.overrides.map((o) => o.name).join(', ')) : '';
@@ -382,7 +443,13 @@ function codePointButtons(list, font) {
   return span;
 }
 
-function showReport(report, font, printed) {
+// The name of the file the module read at `path`: the user's own, or none
+// for the installed fonts, which the page knows by family only.
+function fileNameOf(path) {
+  return [...state.userFonts, ...(state.base ? [state.base] : [])].find((f) => f.path === path)?.name ?? '';
+}
+
+function showReport(report, font) {
   const box = $('report');
   const list = document.createElement('ul');
   const item = (label, content) => {
@@ -390,7 +457,8 @@ function showReport(report, font, printed) {
     li.append(`${label}: `, content);
     list.append(li);
   };
-  item(t.reportFace, `${report.face?.family ?? ''} (${report.face?.fontFile ?? ''})`);
+  const file = fileNameOf(report.face?.fontFile);
+  item(t.reportFace, `${report.face?.family ?? ''}${file ? ` (${file})` : ''}`);
   item(t.reportConverted, String(report.converted ?? ''));
   for (const group of report.lacking || []) item(`${t.reportLacking}, ${t.drawnBy(group.drawnBy)}`, codePointButtons(group.codePoints || [], font));
   const lists = [
@@ -401,9 +469,16 @@ function showReport(report, font, printed) {
   for (const [label, cps] of lists) item(label, codePointButtons((cps || []).filter((c) => typeof c === 'string'), font));
   for (const group of report.missing?.drawnByFallback || [])
     if (group && group.codePoints) item(`${t.reportMissingFallback}, ${t.drawnBy(group.drawnBy)}`, codePointButtons(group.codePoints, font));
-  const pre = document.createElement('pre');
-  pre.textContent = printed;
-  box.replaceChildren(list, pre);
+  const parts = [list];
+  const legibility = report.legibility;
+  if (legibility) {
+    const groups = ['syllables', 'lettersAndDigits', 'others'].map((key) => legibility[key]).filter(Boolean);
+    const sum = (key) => groups.reduce((n, g) => n + (g[key] || 0), 0);
+    item(t.reportMerged, String(sum('estimatedStrokesMerged')));
+    item(t.reportClosed, String(sum('estimatedCountersClosed')));
+    if (legibility.suggestLegible) parts.push(Object.assign(document.createElement('p'), { className: 'hint', textContent: t.reportSuggestLegible }));
+  }
+  box.replaceChildren(...parts);
 }
 
 // ---- make ----------------------------------------------------------------
@@ -429,15 +504,14 @@ async function make() {
   const myPool = poolReady();
   document.body.dataset.workers = String(myPool.workers.length);
   try {
-    const r = await myPool.make(makeArguments(o), allFiles(), FOLDERS, (done, total) => {
+    const r = await myPool.make(makeRequest(o), allFiles(), FOLDERS, (done, total) => {
       progress.value = total ? done / total : 1;
       $('progress-text').textContent = done < total ? t.progressDrawing(done, total) : t.progressWriting;
     });
     const name = Object.keys(r.files || {}).find((n) => /\.FNT$/i.test(n));
     if (r.status !== 0 || !name) { say(t.errMake(firstLines(r.err) || `status ${r.status}`)); return; }
     const font = r.files[name];
-    const reportBytes = r.files['report.json'];
-    const report = reportBytes ? JSON.parse(new TextDecoder().decode(reportBytes)) : {};
+    const report = r.value ?? {};
     state.made = { font, report, name };
     const fontLink = $('download-font');
     fontLink.href = URL.createObjectURL(new Blob([font], { type: 'application/octet-stream' }));
@@ -445,10 +519,11 @@ async function make() {
     fontLink.textContent = t.downloadFont(name);
     fontLink.hidden = false;
     const reportLink = $('download-report');
-    reportLink.href = URL.createObjectURL(new Blob([reportBytes || '{}'], { type: 'application/json' }));
+    // The bytes kvfont make --report writes.
+    reportLink.href = URL.createObjectURL(new Blob([r.json || '{}'], { type: 'application/json' }));
     reportLink.textContent = t.downloadReport;
     reportLink.hidden = false;
-    showReport(report, font, r.out);
+    showReport(report, font);
     progress.value = 1;
     say(t.made(name), true);
     document.body.dataset.madeMs = String(Math.round(performance.now() - started));
@@ -479,7 +554,8 @@ async function compare() {
   $('compare-run').disabled = true;
   try {
     await preview.holdFiles(allFiles(), FOLDERS);
-    const r = await preview.call('run', { args: ['compare', ...compareArguments(o), '--text', $('preview-text').value || t.previewDefault, '--scale', '2'] });
+    const request = { ...makeRequest(o), text: $('preview-text').value || t.previewDefault, scale: 2, output: `${Folders.out}/compare.png` };
+    const r = await preview.call('value', { command: 'compare', request });
     const png = r.files['compare.png'];
     if (r.status !== 0 || !png) { say(t.errMake(firstLines(r.err))); return; }
     const img = $('compare-image');
@@ -487,6 +563,9 @@ async function compare() {
     img.src = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
     img.alt = t.compareAlt;
     img.hidden = false;
+    // The rows of the picture, under the base font's, as the core counted them.
+    const row = (text) => Object.assign(document.createElement('li'), { textContent: text });
+    $('compare-rows').replaceChildren(row(t.compareBaseRow), ...r.value.rows.map((r) => row(`${t.compareChoice(r)}: ${t.compareCounts(r)}`)));
   } catch (e) {
     say(t.errWorker(e.message));
   } finally {

@@ -31,17 +31,46 @@ function fillCell(ctx, font, cp, left, top, scale) {
       if (pixel(font, cp, x, y)) ctx.fillRect(left + x * scale, top + y * scale, scale, scale);
 }
 
+// The width a line of cells takes: to the pen's end, or to the end of the
+// last cell drawn when its ink reaches further.
+function lineWidth(font, units) {
+  let pen = 0, widest = 0;
+  for (const cp of units) { widest = Math.max(widest, pen + GLYPH); pen += width(font, cp); }
+  return Math.max(widest, pen);
+}
+
+// The lines of `text` as code units, each line of the text broken where it
+// would pass `limit` font pixels: at a blank (which goes), or inside a word
+// only when the word alone is wider. Without a limit, the text's lines.
+export function wrappedLines(font, text, limit = Infinity) {
+  const lines = [];
+  for (const line of text.split('\n')) {
+    let current = null;
+    for (const word of line.split(' ').map(codeUnits)) {
+      const joined = current === null ? word : [...current, 0x20, ...word];
+      if (lineWidth(font, joined) <= limit) { current = joined; continue; }
+      if (current !== null) lines.push(current);
+      current = word;
+      // A word wider than the limit is broken before the cell that passes it.
+      while (current.length > 1 && lineWidth(font, current) > limit) {
+        let fits = 1;
+        while (fits < current.length && lineWidth(font, current.slice(0, fits + 1)) <= limit) ++fits;
+        lines.push(current.slice(0, fits));
+        current = current.slice(fits);
+      }
+    }
+    lines.push(current ?? []);
+  }
+  return lines;
+}
+
 // Draws `text` on `canvas` as the player shows it: each cell's ink at the
 // pen, the pen moving on by the cell's width, a new line 24 pixels lower
-// at each line break. `scale` screen pixels per font pixel.
-export function drawText(canvas, font, text, scale) {
-  const lines = text.split('\n').map(codeUnits);
-  let widest = 1;
-  for (const line of lines) {
-    let pen = 0;
-    for (const cp of line) { widest = Math.max(widest, pen + GLYPH); pen += width(font, cp); }
-    widest = Math.max(widest, pen);
-  }
+// at each line break, and at a blank where a line would pass `limit` font
+// pixels (wrappedLines). `scale` screen pixels per font pixel.
+export function drawText(canvas, font, text, scale, limit = Infinity) {
+  const lines = wrappedLines(font, text, limit);
+  const widest = Math.max(1, ...lines.map((line) => lineWidth(font, line)));
   canvas.width = widest * scale;
   canvas.height = lines.length * GLYPH * scale;
   const ctx = canvas.getContext('2d');

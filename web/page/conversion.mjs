@@ -35,14 +35,17 @@ export class ConversionPool {
     this.workers = [];
   }
 
-  // Runs `make args` over `files` ([{path, bytes, token}] in `folders`).
-  // onProgress(done, total) follows the drawing. Gives {status, out, err,
-  // files} as kvfont's make gives them, or {status: 2, err} for bad arguments.
-  async make(args, files, folders, onProgress = () => {}) {
+  // Runs make for `request` (the page's choices, request.mjs) over `files`
+  // ([{path, bytes, token}] in `folders`). onProgress(done, total) follows
+  // the drawing. Gives {status, err, value (the report), files} as kvfont's
+  // make gives them, or {status: 2, err} for a bad request or arguments.
+  async make(request, files, folders, onProgress = () => {}) {
     const first = this.workers[0];
+    const { args, err: refused } = await first.call('arguments', { command: 'make', request });
+    if (!args) return { status: 2, err: refused };
     await Promise.all(this.workers.map((w) => w.holdFiles(files, folders)));
     const { count, err } = await first.call('count', { args });
-    if (count < 0) return { status: 2, out: '', err };
+    if (count < 0) return { status: 2, err };
     const share = Math.ceil(count / this.workers.length);
     const chunkSize = Math.max(1, share > SPLIT_ABOVE ? Math.ceil(share / 3) : share);
     const chunks = [];

@@ -36,6 +36,33 @@ function outputs(FS) {
   return files;
 }
 
+// The make command ARGS (after "make") on this worker alone, drawn and
+// finished the way the conversion pool does it: {status, err, value, files}.
+function makeHere(core, args) {
+  const { count, err } = core.characterCount(args);
+  if (count < 0) return { status: 2, err };
+  const drawn = core.drawCharacters(args, 0, count);
+  if (!drawn.records) return { status: 2, err: drawn.err };
+  clearFolder(core.FS, '/out');
+  return finished(core, core.makeFromDrawn(args, drawn.records));
+}
+
+// What a command gave: its status and messages, its value as JSON and read
+// (null for none), and the files it wrote into /out.
+function finished(core, r) {
+  return { status: r.status, err: r.err, json: r.value, value: r.value ? JSON.parse(r.value) : null, files: outputs(core.FS) };
+}
+
+// The arguments of the request {command, request} (a plain object of
+// choices the core reads), or throws with the core's one line.
+function argumentsOf(core, { command, request }) {
+  const r = core.commandLine(command, JSON.stringify(request));
+  if (r.err !== undefined) throw new RequestRefused(r.err);
+  return r.args;
+}
+
+class RequestRefused extends Error {}
+
 const ops = {
   // files: [{path, bytes}]: written, folders made as needed.
   write(core, { files }) {
@@ -46,11 +73,24 @@ const ops = {
     return true;
   },
   clear(core, { dir }) { clearFolder(core.FS, dir); return true; },
-  // A kvfont command; /out is emptied first and its files come back.
-  run(core, { args }) {
+  // {args, words} or {err}: kvfont's arguments for a request, and its
+  // whole command line as shell words to show.
+  arguments(core, { command, request }) {
+    const r = core.commandLine(command, JSON.stringify(request));
+    return r.err !== undefined ? { err: r.err } : { args: r.args, words: r.words };
+  },
+  // The command of a request, printing; /out is emptied first and its files come back.
+  run(core, payload) {
+    const args = [payload.command, ...argumentsOf(core, payload)];
     clearFolder(core.FS, '/out');
     const r = core.runKvfont(args);
     return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+  },
+  // The command of a request, giving its value (faces, compare).
+  value(core, payload) {
+    const args = [payload.command, ...argumentsOf(core, payload)];
+    clearFolder(core.FS, '/out');
+    return finished(core, core.runKvfontForValue(args));
   },
   count(core, { args }) { const r = core.characterCount(args); return { count: r.count, err: r.err }; },
   draw(core, { args, first, count }) {
@@ -59,19 +99,13 @@ const ops = {
   },
   makeFromDrawn(core, { args, records }) {
     clearFolder(core.FS, '/out');
-    const r = core.makeFromDrawn(args, records);
-    return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+    return finished(core, core.makeFromDrawn(args, records));
   },
-  // The make command ARGS (after "make") on this worker alone, drawn and
-  // finished the way the conversion pool does it, in one request.
-  make(core, { args }) {
-    const { count, err } = core.characterCount(args);
-    if (count < 0) return { status: 2, out: '', err };
-    const drawn = core.drawCharacters(args, 0, count);
-    if (!drawn.records) return { status: 2, out: '', err: drawn.err };
-    clearFolder(core.FS, '/out');
-    const r = core.makeFromDrawn(args, drawn.records);
-    return { status: r.status, out: r.out, err: r.err, files: outputs(core.FS) };
+  // The preview of the make request: only the characters of `codePoints`
+  // that it converts, into /out/preview.FNT.
+  preview(core, { request, codePoints }) {
+    const r = core.previewArguments(JSON.stringify(request), codePoints, '/out/preview.FNT');
+    return r.err !== undefined ? { status: 2, err: r.err } : makeHere(core, r.args);
   },
   faces(core, { path }) { const r = core.facesOfFile(path); return r.json !== undefined ? { faces: JSON.parse(r.json) } : { err: r.err }; },
 };
@@ -93,7 +127,14 @@ self.onmessage = async (event) => {
     const core = await ready;
     for (const dir of ['/fonts', '/fonts/installed', '/fonts/user', '/base', '/overrides', '/out'])
       try { core.FS.mkdir(dir); } catch (e) { /* it exists */ }
-    const result = ops[op](core, event.data);
+    let result;
+    try {
+      result = ops[op](core, event.data);
+    } catch (e) {
+      // A request the core refused: its one line, as a command's failure.
+      if (!(e instanceof RequestRefused)) throw e;
+      result = { status: 2, out: '', err: e.message, json: '', value: null, files: {} };
+    }
     self.postMessage({ id, result }, transferables(result));
   } catch (e) {
     self.postMessage({ id, error: String(e && e.message ? e.message : e) });
