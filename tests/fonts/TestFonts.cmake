@@ -6,9 +6,9 @@
 # has it; the ones the suites take as installed fonts are linked into
 # tests/fonts/installed/ of the build tree, one folder for each system folder
 # in the same order, which both the fontconfig configuration of the suites
-# (tests/fonts/fonts.conf there) and TYPORAN_FONT_DIRS of the build without
-# fontconfig name. A file that is missing fails the configure step, naming
-# its package.
+# (tests/fonts/fonts.conf there, from fonts.conf.in) and TYPORAN_FONT_DIRS of
+# the build without fontconfig name. A file that is missing fails the
+# configure step, naming its package.
 #
 # Sets TYPORAN_TEST_FONTCONFIG_FILE and TYPORAN_TEST_FONT_DIRS.
 
@@ -18,6 +18,7 @@ set(typoran_test_fonts_installed ${typoran_test_fonts_root}/installed)
 # fontconfig cache of its links is read again from the files.
 file(REMOVE_RECURSE ${typoran_test_fonts_installed} ${typoran_test_fonts_root}/cache)
 set(typoran_test_fonts_missing "")
+set(typoran_test_fonts_packages "")
 set(typoran_test_fonts_folders "")
 
 # typoran_test_fonts(PACKAGE SYSTEM_FOLDER LINKED|BY_PATH FILE...): the FILEs
@@ -26,30 +27,42 @@ set(typoran_test_fonts_folders "")
 # BY_PATH ones are only opened by their path, never listed, and only checked.
 function(typoran_test_fonts package folder use)
   get_filename_component(links ${folder} NAME)
+  set(missing "")
   foreach(file IN LISTS ARGN)
     set(path ${folder}/${file})
     if(NOT EXISTS ${path})
-      list(APPEND typoran_test_fonts_missing "${package} (${path})")
+      list(APPEND missing ${path})
       continue()
     endif()
-    # A font file that changes (its package upgraded) configures again.
+    # A font file that changes or goes (its package upgraded or removed)
+    # configures again.
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     if(use STREQUAL LINKED)
       file(MAKE_DIRECTORY ${typoran_test_fonts_installed}/${links})
       file(CREATE_LINK ${path} ${typoran_test_fonts_installed}/${links}/${file} SYMBOLIC)
     endif()
   endforeach()
+  if(missing)
+    list(LENGTH missing count)
+    list(GET missing 0 first)
+    if(count GREATER 1)
+      set(first "${count} files, such as ${first}")
+    endif()
+    list(APPEND typoran_test_fonts_missing "${package} (${first})")
+    list(APPEND typoran_test_fonts_packages ${package})
+  endif()
   if(use STREQUAL LINKED AND NOT "${typoran_test_fonts_installed}/${links}" IN_LIST typoran_test_fonts_folders)
     list(APPEND typoran_test_fonts_folders ${typoran_test_fonts_installed}/${links})
   endif()
   set(typoran_test_fonts_missing "${typoran_test_fonts_missing}" PARENT_SCOPE)
+  set(typoran_test_fonts_packages "${typoran_test_fonts_packages}" PARENT_SCOPE)
   set(typoran_test_fonts_folders "${typoran_test_fonts_folders}" PARENT_SCOPE)
 endfunction()
 
-# The fonts the suites have used since they had a configuration of their own,
-# the whole of these packages as Debian 12 has them (some tests use
-# fonts-dejavu-extra's faces: DejaVu Sans ExtraLight, Oblique, Condensed, the
-# Math TeX Gyre face with a regular face only).
+# The fonts the suites have drawn with since they had a configuration of
+# their own: these packages whole, as Debian 12 has them (tests use
+# fonts-dejavu-extra's faces too: DejaVu Sans ExtraLight, Oblique and
+# Condensed, DejaVu Math TeX Gyre with a regular face only).
 typoran_test_fonts(fonts-nanum /usr/share/fonts/truetype/nanum LINKED
   NanumBarunGothic.ttf NanumBarunGothicBold.ttf NanumGothic.ttf NanumGothicBold.ttf NanumGothicCoding.ttf
   NanumGothicCodingBold.ttf NanumMyeongjo.ttf NanumMyeongjoBold.ttf NanumSquareB.ttf NanumSquareR.ttf
@@ -71,8 +84,10 @@ typoran_test_fonts(xfonts-baekmuk /usr/share/fonts/X11/75dpi BY_PATH
 
 if(typoran_test_fonts_missing)
   list(JOIN typoran_test_fonts_missing "\n  " missing)
-  message(FATAL_ERROR "The suites draw with font files that are not installed:\n  ${missing}\n"
-    "Install their Debian packages (./build.sh installs them).")
+  list(REMOVE_DUPLICATES typoran_test_fonts_packages)
+  list(JOIN typoran_test_fonts_packages " " packages)
+  message(FATAL_ERROR "The suites draw with font files of Debian packages that are not installed:\n  ${missing}\n"
+    "Install them: apt-get install ${packages} (./build.sh installs them).")
 endif()
 
 set(TYPORAN_TEST_FONTCONFIG_FILE ${typoran_test_fonts_root}/fonts.conf)

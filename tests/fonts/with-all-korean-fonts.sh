@@ -62,6 +62,6 @@ unshare --mount --propagation private bash -c '
   mount -t tmpfs tmpfs /var/cache/fontconfig
   mount -t tmpfs tmpfs /tmp/typoran-fontconfig-cache
   unset TYPORAN_LAYERED TYPORAN_UNPACKED
-  fc-cache  # as the packages' trigger does
+  fc-cache  # as the trigger of a font package does
   echo "with-all-korean-fonts.sh: the system lists $(fc-list | wc -l) faces"
   exec "$@"' with-all-korean-fonts "$@"
