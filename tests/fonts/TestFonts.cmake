@@ -14,17 +14,18 @@
 
 set(typoran_test_fonts_root ${CMAKE_CURRENT_BINARY_DIR}/fonts)
 set(typoran_test_fonts_installed ${typoran_test_fonts_root}/installed)
-# Made anew at each configure: a fresh folder has a new time, so the
-# fontconfig cache of its links is read again from the files.
-file(REMOVE_RECURSE ${typoran_test_fonts_installed} ${typoran_test_fonts_root}/cache)
 set(typoran_test_fonts_missing "")
 set(typoran_test_fonts_packages "")
 set(typoran_test_fonts_folders "")
+set(typoran_test_fonts_links "")
+set(typoran_test_fonts_stamps "")
 
 # typoran_test_fonts(PACKAGE SYSTEM_FOLDER LINKED|BY_PATH FILE...): the FILEs
 # of Debian's PACKAGE in SYSTEM_FOLDER. LINKED ones are installed fonts of
 # the suites, linked in installed/ under the system folder's last name;
 # BY_PATH ones are only opened by their path, never listed, and only checked.
+# A link is made only where it is not already right, so that configuring
+# again (as cpack does in the package test) changes nothing tests read.
 function(typoran_test_fonts package folder use)
   get_filename_component(links ${folder} NAME)
   set(missing "")
@@ -34,12 +35,24 @@ function(typoran_test_fonts package folder use)
       list(APPEND missing ${path})
       continue()
     endif()
-    # A font file that changes or goes (its package upgraded or removed)
-    # configures again.
+    # A font file that goes (its package removed), or is newer than the
+    # build files, configures again.
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     if(use STREQUAL LINKED)
-      file(MAKE_DIRECTORY ${typoran_test_fonts_installed}/${links})
-      file(CREATE_LINK ${path} ${typoran_test_fonts_installed}/${links}/${file} SYMBOLIC)
+      set(link ${typoran_test_fonts_installed}/${links}/${file})
+      list(APPEND typoran_test_fonts_links ${link})
+      file(SIZE ${path} size)
+      file(TIMESTAMP ${path} time "%s" UTC)
+      string(APPEND typoran_test_fonts_stamps "${path} ${size} ${time}\n")
+      set(target "")
+      if(IS_SYMLINK ${link})
+        file(READ_SYMLINK ${link} target)
+      endif()
+      if(NOT target STREQUAL path)
+        file(REMOVE ${link})
+        file(MAKE_DIRECTORY ${typoran_test_fonts_installed}/${links})
+        file(CREATE_LINK ${path} ${link} SYMBOLIC)
+      endif()
     endif()
   endforeach()
   if(missing)
@@ -54,9 +67,9 @@ function(typoran_test_fonts package folder use)
   if(use STREQUAL LINKED AND NOT "${typoran_test_fonts_installed}/${links}" IN_LIST typoran_test_fonts_folders)
     list(APPEND typoran_test_fonts_folders ${typoran_test_fonts_installed}/${links})
   endif()
-  set(typoran_test_fonts_missing "${typoran_test_fonts_missing}" PARENT_SCOPE)
-  set(typoran_test_fonts_packages "${typoran_test_fonts_packages}" PARENT_SCOPE)
-  set(typoran_test_fonts_folders "${typoran_test_fonts_folders}" PARENT_SCOPE)
+  foreach(name missing packages folders links stamps)
+    set(typoran_test_fonts_${name} "${typoran_test_fonts_${name}}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 # The fonts the suites have drawn with since they had a configuration of
@@ -90,9 +103,29 @@ if(typoran_test_fonts_missing)
     "Install them: apt-get install ${packages} (./build.sh installs them).")
 endif()
 
+# Nothing else in the folders of links: no link a longer list left.
+file(GLOB present LIST_DIRECTORIES true ${typoran_test_fonts_installed}/* ${typoran_test_fonts_installed}/*/*)
+foreach(entry IN LISTS present)
+  if(NOT entry IN_LIST typoran_test_fonts_links AND NOT entry IN_LIST typoran_test_fonts_folders)
+    file(REMOVE_RECURSE ${entry})
+  endif()
+endforeach()
+
+# fontconfig takes a cache to be current while the folder of links is
+# unchanged, though a file linked may have changed (its package upgraded):
+# the cache folder is named by the files' sizes and times, so such a
+# change starts a new one.
+string(SHA1 stamp "${typoran_test_fonts_stamps}")
+string(SUBSTRING ${stamp} 0 12 stamp)
+set(TYPORAN_TEST_FONT_CACHE ${typoran_test_fonts_root}/cache-${stamp})
+file(GLOB caches LIST_DIRECTORIES true ${typoran_test_fonts_root}/cache-*)
+list(REMOVE_ITEM caches ${TYPORAN_TEST_FONT_CACHE})
+if(caches)
+  file(REMOVE_RECURSE ${caches})
+endif()
+
 set(TYPORAN_TEST_FONTCONFIG_FILE ${typoran_test_fonts_root}/fonts.conf)
 list(JOIN typoran_test_fonts_folders ":" TYPORAN_TEST_FONT_DIRS)
-set(TYPORAN_TEST_FONT_CACHE ${typoran_test_fonts_root}/cache)
 set(TYPORAN_TEST_FONTCONFIG_DIRS "")
 foreach(folder IN LISTS typoran_test_fonts_folders)
   string(APPEND TYPORAN_TEST_FONTCONFIG_DIRS "  <dir>${folder}</dir>\n")
