@@ -37,8 +37,8 @@ for package in "${packages[@]}"; do
   compgen -G "$debs/${package}_*.deb" >/dev/null || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  # apt's own user could not write to a folder of root's; root downloads.
-  (cd "$debs" && apt-get download -q "${missing[@]}" 2>&1 | grep -v 'unsandboxed as root' || true)
+  # As root apt downloads without its sandbox, and says so for each file.
+  (cd "$debs" && apt-get download -q "${missing[@]}") 2>&1 | { grep -v 'unsandboxed as root' || true; }
 fi
 for package in "${packages[@]}"; do
   deb=$(compgen -G "$debs/${package}_*.deb" | head -n 1) || { echo "no package $package in $debs" >&2; exit 1; }
@@ -53,6 +53,7 @@ export TYPORAN_LAYERED="${layered[*]}" TYPORAN_UNPACKED=$work/unpacked
 # /tmp/typoran-fontconfig-cache is where older test configurations wrote
 # their caches: an empty one here, so that no cache of these fonts reaches it.
 mkdir -p /tmp/typoran-fontconfig-cache
+# shellcheck disable=SC2016 # expanded by the shell inside the namespace
 unshare --mount --propagation private bash -c '
   set -e
   for folder in $TYPORAN_LAYERED; do
