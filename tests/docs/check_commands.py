@@ -110,6 +110,15 @@ def shown_pattern(shown):
     return pattern
 
 
+def as_the_system_names_fonts(output):
+    """The output with each font file of the suite's folders (TYPORAN_FONT_DIRS, which hold links to
+    the system's font files) named by the file its link leads to, as the pages show it."""
+    for folder in filter(None, os.environ.get("TYPORAN_FONT_DIRS", "").split(":")):
+        output = re.sub(re.escape(folder.rstrip("/")) + r"/[^\s\"'(),]+", lambda m: os.path.realpath(m.group(0)),
+                        output)
+    return output
+
+
 def music_library(home):
     """A small library: folders, a playlist, lyrics and a text file, Korean and accented names."""
     music = os.path.join(home, "Music")
@@ -151,7 +160,7 @@ def main():
                 done = subprocess.run(["bash", "-c", text], cwd=work, env=environment, capture_output=True,
                                       timeout=900, stdin=subprocess.DEVNULL)
                 ran += 1
-                output = (done.stdout + done.stderr).decode("utf-8", "replace")
+                output = as_the_system_names_fonts((done.stdout + done.stderr).decode("utf-8", "replace"))
                 where = f"{command.source}:{command.line}: {command.text}"
                 if done.returncode != command.status:
                     failures.append(f"{where}\n  status {done.returncode}, not {command.status}\n"
