@@ -24,9 +24,9 @@
 #include "generation/GlyphStyle.h"
 #include "io/OutputFile.h"
 #include "making/LegibilityCheck.h"
-#include "making/LegibilitySheet.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/kernel/CodePage.h"
+#include "sheets/LegibilitySheet.h"
 
 namespace typoran::cli {
 

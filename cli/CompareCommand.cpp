@@ -14,6 +14,7 @@
 #include "codepoints/CodePointRange.h"
 #include "codepoints/Utf8.h"
 #include "fontimage/BaseFontImage.h"
+#include "generation/ConversionRendering.h"
 #include "generation/GdiHandles.h"
 #include "io/OutputFile.h"
 #include "io/PngImage.h"
@@ -69,7 +70,7 @@ std::vector<CodePoint> Decoded(std::string_view utf8) {
 // One converted row of the sheet: its rendering choice and what make's
 // report would count of its converted glyphs.
 struct ComparedRow {
-    platform::RenderingChoices choices;
+    ConversionRendering choices;
     int drawn = 0;  // the characters drawn: all of both ranges, but for the --legible row
     int withoutInk = 0, inkInLastRow = 0, inkInLastColumn = 0, widthBeyondCell = 0;
     // About how many of both ranges have strokes merged or counters
@@ -89,7 +90,7 @@ constexpr std::string_view kBaseRowLabel = "base font (kvfont basic)";
 // The row's label, as it is drawn and printed: the options that make it,
 // then the counts.
 std::string RowLabel(const ComparedRow& row) {
-    const platform::RenderingChoices& choices = row.choices;
+    const ConversionRendering& choices = row.choices;
     const std::string choice =
         choices.legible ? "--legible   of the " + std::to_string(row.drawn) + " drawn (those counted and the text's):"
         : choices.threshold > 0                        ? "--threshold " + std::to_string(choices.threshold)
@@ -146,7 +147,7 @@ std::string ComparisonJson(const Comparison& comparison) {
 
 // A row of `choices` with the counts of `report` and of the legibility
 // sample on `font`.
-ComparedRow CountedRow(const platform::RenderingChoices& choices, const MakeReport& report, const FontImage& font,
+ComparedRow CountedRow(const ConversionRendering& choices, const MakeReport& report, const FontImage& font,
                        std::span<const SampledOutline> outlines, std::span<const CodePoint> converted) {
     const LegibilityCounts counts = CountLegibility(font, outlines, converted, {});
     ComparedRow row;
@@ -229,7 +230,8 @@ Expected<Comparison> Compare(const ParsedArguments& arguments) {
         auto rendered = RenderChoice(choice);
         if (!rendered) return rendered.failure();
         fonts.push_back(std::move(rendered->font));
-        comparison.rows.push_back(CountedRow(choices, rendered->report, *fonts.back(), outlines, converted));
+        comparison.rows.push_back(
+            CountedRow(ConversionRendering{choices}, rendered->report, *fonts.back(), outlines, converted));
     }
     // The legible rendering of the options given, drawn for the characters
     // counted and the text.

@@ -119,7 +119,7 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         request.weight = weight == "bold" ? kBoldWeight : kNormalWeight;
     }
 
-    platform::RenderingChoices& rendering = request.rendering;
+    ConversionRendering& rendering = request.rendering;
     const std::string hinting = arguments.ValueOrDefault(OptionId::Hinting);
     const auto hintingNamed = HintingNamed(hinting);
     if (!hintingNamed) return Failure{"--hinting takes native, auto, light or none, not '" + hinting + "'"};

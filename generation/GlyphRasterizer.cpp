@@ -73,13 +73,13 @@ DrawnGlyph Sample(const PixelAt& pixelAt, const std::function<void()>& step) {
 
 DrawnGlyph ReadGlyph(const platform::Surface& surface) { return Sample(MeasuringArea(surface, POINT{0, 0}), {}); }
 
-void DrawCharacter(HDC dc, POINT at, const CharacterToDraw& character) {
+void DrawCharacter(HDC dc, POINT at, const CharacterToDraw& character, const platform::TextRendering& rendering) {
     if (character.inCodePage) {
         // The character and its zero bytes.
-        TextOutA(dc, at.x, at.y, character.codePage.data(), int(character.codePage.size()));
+        platform::TextOutA(dc, at.x, at.y, character.codePage.data(), int(character.codePage.size()), rendering);
     } else {
         const WCHAR unit = WCHAR(character.codePoint);
-        TextOutW(dc, at.x, at.y, &unit, 1);
+        platform::TextOutW(dc, at.x, at.y, &unit, 1, rendering);
     }
 }
 

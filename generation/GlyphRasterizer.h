@@ -9,6 +9,7 @@
 #include "generation/ConvertedGlyphs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/TextRendering.h"
 
 namespace typoran {
 
@@ -41,9 +42,10 @@ struct CanvasPlace {
 };
 
 // Draws `character` with the font selected into `dc`, its cell's top-left
-// corner at `at`. The text output fills the cells it draws with white and
-// draws the glyph in black over them; nothing is cleared before.
-void DrawCharacter(HDC dc, POINT at, const CharacterToDraw& character);
+// corner at `at`, rendered as `rendering` says (the defaults: as the
+// desktop). The text output fills the cells it draws with white and draws
+// the glyph in black over them; nothing is cleared before.
+void DrawCharacter(HDC dc, POINT at, const CharacterToDraw& character, const platform::TextRendering& rendering = {});
 
 // Reads back the glyph at the canvas origin of `place`: samples the cell,
 // runs `step` (may be empty: the dialog's job steps its progress bar and

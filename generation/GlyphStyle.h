@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "generation/ConversionRendering.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/RenderingChoices.h"
 
 namespace typoran {
 
@@ -23,7 +23,7 @@ struct GlyphStyle {
     std::string faceName;                 // code page 949
     int cellHeight = kDefaultCellHeight;  // pixels: the font's ascent plus descent
     int weight = kBoldWeight;
-    platform::RenderingChoices rendering{};
+    ConversionRendering rendering{};
     // Pixels right and down: each glyph is drawn this far from the place it
     // is read at, so it moves inside its cell and its width is measured
     // where it lands.

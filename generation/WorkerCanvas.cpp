@@ -6,7 +6,9 @@ namespace typoran {
 
 WorkerCanvas::WorkerCanvas(const GlyphStyle& style)
     : style_(style),
-      choices_(style.rendering),
+      chooser_(style.rendering.legible ? std::optional<LegibleCellChooser>(std::in_place, style.rendering.kept)
+                                       : std::nullopt),
+      rendering_{style.rendering, chooser_ ? &*chooser_ : nullptr},
       dc_(platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize)),
       surface_(platform::SurfaceOf(dc_)),
       fonts_{{style.faceName, CreateGlyphFont(style.faceName, style)}},

@@ -1,19 +1,22 @@
 #pragma once
 // What one worker of a conversion sets up once and draws every character
-// with: the style's rendering choices on its thread, a surface of its own
-// with the style's font selected, made white again before each character.
+// with: the style's rendering (with a legible cell chooser of its own when
+// the style asks for the legible rendering), a surface of its own with the
+// style's font selected, made white again before each character.
 // So each character comes out as on a fresh white surface with a font of
 // its own.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generation/GlyphRasterizer.h"
 #include "generation/GlyphStyle.h"
-#include "platform/gdi/RenderingChoices.h"
+#include "generation/LegibleCellChooser.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/TextRendering.h"
 
 namespace typoran {
 
@@ -33,6 +36,8 @@ public:
         return dc_;
     }
     const platform::Surface& surface() const { return *surface_; }
+    // How the characters are drawn: the style's rendering.
+    const platform::TextRendering& rendering() const { return rendering_; }
 
     // Selects the font of `faceName` (code page 949; empty: the style's
     // face) at the style's size and weight. Each face's font is made the
@@ -42,8 +47,8 @@ public:
 
 private:
     const GlyphStyle& style_;
-    // The choices are the drawing thread's, so every worker makes them.
-    const platform::ScopedRenderingChoices choices_;
+    std::optional<LegibleCellChooser> chooser_;  // with the legible rendering
+    platform::TextRendering rendering_;
     HDC dc_;
     std::shared_ptr<platform::Surface> surface_;
     std::vector<std::pair<std::string, HFONT>> fonts_;  // by face name; the style's first

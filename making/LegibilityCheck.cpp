@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "generation/CharacterConversion.h"
+#include "generation/CharacterOutline.h"
 #include "generation/ConversionRepertoire.h"
 #include "generation/GdiHandles.h"
 #include "platform/gdi/FontResolution.h"
@@ -26,13 +27,10 @@ void Share(int count, int workers, const Work& work) {
     for (std::thread& thread : threads) thread.join();
 }
 
-void JudgeAgainstOutlines(const FontImage& image, HFONT font, const platform::RenderingChoices& rendering, int workers,
-                          LegibilityCheck& check) {
+void JudgeAgainstOutlines(const FontImage& image, HFONT font, int pixelSize, int workers, LegibilityCheck& check) {
     Share(kConvertedEntryCount, workers, [&](int k) {
-        // The em the choices give, on whichever thread judges the glyph.
-        const platform::ScopedRenderingChoices choices(rendering);
         CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
-        const auto outline = platform::GetCellOutline(font, glyph.codePoint, kReferenceScale);
+        const auto outline = OutlineInCell(font, glyph.codePoint, pixelSize);
         if (!outline) return;
         const ReferenceCell reference = PlaceOutlineInCell(*outline);
         // An empty outline (a face that draws the character blank) has no
@@ -78,20 +76,18 @@ LegibilityCheck CheckLegibility(const FontImage& image, const GlyphStyle& refere
     check.glyphs.resize(kConvertedEntryCount);
     for (int k = 0; k < kConvertedEntryCount; ++k)
         check.glyphs[std::size_t(k)].codePoint = ConversionRepertoire(k).codePoint;
-    const platform::ScopedRenderingChoices choices(reference.rendering);
     const OwnedFont font = StyleFont(reference);
     check.againstBitmaps = platform::ResolutionOf(font.get()).strikeHeight > 0;
     if (check.againstBitmaps)
         JudgeAgainstBitmaps(image, reference, font.get(), check);
     else
-        JudgeAgainstOutlines(image, font.get(), reference.rendering, workers, check);
+        JudgeAgainstOutlines(image, font.get(), reference.rendering.pixelSize, workers, check);
     return check;
 }
 
 std::optional<ReferenceCell> OutlineReferenceOf(const GlyphStyle& reference, CodePoint codePoint) {
-    const platform::ScopedRenderingChoices choices(reference.rendering);
     const OwnedFont font = StyleFont(reference);
-    const auto outline = platform::GetCellOutline(font.get(), codePoint, kReferenceScale);
+    const auto outline = OutlineInCell(font.get(), codePoint, reference.rendering.pixelSize);
     if (!outline) return std::nullopt;
     return PlaceOutlineInCell(*outline);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Every converted glyph of a font image judged by the legibility measure
-// (Legibility.h): against the outline of a face, or, for a face of bitmap
-// strikes (a hand-drawn bitmap font), against its own cells.
+// (glyphs/Legibility.h): against the outline of a face, or, for a face of
+// bitmap strikes (a hand-drawn bitmap font), against its own cells
+// (glyphs/BitmapFontAgreement.h).
 
 #include <optional>
 #include <vector>
 
 #include "fontimage/FontImage.h"
 #include "generation/GlyphStyle.h"
-#include "making/Legibility.h"
+#include "glyphs/BitmapFontAgreement.h"
+#include "glyphs/Legibility.h"
 
 namespace typoran {
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "generation/CharacterOutline.h"
 #include "generation/ConversionWorkers.h"
 #include "generation/ConvertedGlyphs.h"
 #include "generation/GdiHandles.h"
-#include "making/Legibility.h"
+#include "glyphs/Legibility.h"
 
 namespace typoran {
 
@@ -15,11 +16,11 @@ bool IsLetterOrDigit(CodePoint cp) {
     return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9');
 }
 
-// The outline of `codePoint` in `font`, moved by `shift` cell pixels as
-// its cell is; judged when it has an outline with ink.
-SampledOutline MeasureOutline(HFONT font, CodePoint codePoint, POINT shift) {
+// The outline of `codePoint` in `font` at an em of `pixelSize`, moved by
+// `shift` cell pixels as its cell is; judged when it has an outline with ink.
+SampledOutline MeasureOutline(HFONT font, int pixelSize, CodePoint codePoint, POINT shift) {
     SampledOutline sampled{codePoint, false, {}};
-    auto outline = platform::GetCellOutline(font, codePoint, kReferenceScale);
+    auto outline = OutlineInCell(font, codePoint, pixelSize);
     if (!outline) return sampled;
     outline->glyph.left += shift.x * kReferenceScale;
     outline->ascent += shift.y * kReferenceScale;
@@ -63,12 +64,11 @@ std::vector<SampledOutline> MeasureSampleOutlines(const GlyphStyle& style, std::
     std::vector<SampledOutline> outlines(sample.size());
     const OwnedFont font = StyleFont(style);
     RunWorkers(workers, {}, int(sample.size()), [&](WorkerChunks& chunks) {
-        // The em the choices give, on whichever thread measures.
-        const platform::ScopedRenderingChoices choices(style.rendering);
         while (const auto chunk = chunks.Next())
             for (int i = chunk->first; i < chunk->last; ++i) {
                 const auto k = std::size_t(i);
-                outlines[k] = MeasureOutline(font.get(), sample[k], shifts.empty() ? POINT{0, 0} : shifts[k]);
+                outlines[k] = MeasureOutline(font.get(), style.rendering.pixelSize, sample[k],
+                                             shifts.empty() ? POINT{0, 0} : shifts[k]);
             }
     });
     return outlines;
@@ -99,9 +99,9 @@ LegibilityCounts CountLegibility(const FontImage& image, std::span<const Sampled
         ++group.sampled;
         if (!outline.judged || (!notDrawnHere.empty() && notDrawnHere[outline.codePoint])) continue;
         ++group.judged;
-        const platform::PictureTopology cell = CellTopology(image.Cell(outline.codePoint));
-        const bool merged = cell.pieces < outline.topology.pieces;
-        const bool closed = cell.holes < outline.topology.holes;
+        const GlyphLegibility judged{CellTopology(image.Cell(outline.codePoint)), outline.topology};
+        const bool merged = judged.StrokesMerged();
+        const bool closed = judged.CountersClosed();
         group.merged += merged;
         group.closed += closed;
         group.lost += merged || closed;

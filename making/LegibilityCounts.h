@@ -1,11 +1,11 @@
 #pragma once
 // How many converted glyphs lost their outline's structure, counted by the
-// legibility measure (Legibility.h) on a fixed sample, so that a default
-// make stays quick: every 11th Hangul syllable (from U+AC00), all the
-// letters and digits, and every 11th of the other converted characters. The
-// outlines of the sample are measured once, beside the drawing, and every
-// image made in the same face, size and weight is then counted against
-// them at the cost of its own cells only.
+// legibility measure (glyphs/Legibility.h) on a fixed sample, so that a
+// default make stays quick: every 11th Hangul syllable (from U+AC00), all
+// the letters and digits, and every 11th of the other converted characters.
+// The outlines of the sample are measured once, beside the drawing, and
+// every image made in the same face, size and weight is then counted
+// against them at the cost of its own cells only.
 
 #include <cstdint>
 #include <span>
@@ -13,7 +13,7 @@
 
 #include "fontimage/FontImage.h"
 #include "generation/GlyphStyle.h"
-#include "platform/gdi/PictureTopology.h"
+#include "glyphs/PictureTopology.h"
 
 namespace typoran {
 
@@ -48,7 +48,7 @@ struct SampledOutline {
     CodePoint codePoint = 0;
     // Whether the face has an outline with ink for it, so that it is judged.
     bool judged = false;
-    platform::PictureTopology topology;
+    PictureTopology topology;
 };
 
 // The outlines of `sample` (LegibilitySample) in the face, size, weight and

@@ -12,11 +12,11 @@
 
 #include "codepoints/CodePointRange.h"
 #include "fontimage/FontImageLayout.h"
+#include "generation/ConversionRendering.h"
 #include "generation/GlyphStyle.h"
 #include "making/LegibilityCounts.h"
 #include "making/RangeShift.h"
 #include "platform/gdi/FontResolution.h"
-#include "platform/gdi/RenderingChoices.h"
 #include "platform/gdi/Surface.h"
 
 namespace typoran {
@@ -27,7 +27,7 @@ struct MakeReport {
     int size = kDefaultCellHeight;
     bool bold = true;
     bool hangul = true, ascii = true;  // the ranges that reached the file
-    platform::RenderingChoices rendering;
+    ConversionRendering rendering;
     int shiftX = 0, shiftY = 0;
     std::vector<RangeShift> rangeShifts;  // as given, the last winning
 

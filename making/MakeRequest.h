@@ -14,9 +14,9 @@
 #include "fontimage/FontImage.h"
 #include "generation/CharacterConversion.h"
 #include "generation/CharacterToDraw.h"
+#include "generation/ConversionRendering.h"
 #include "generation/GlyphStyle.h"
 #include "making/RangeShift.h"
-#include "platform/gdi/RenderingChoices.h"
 #include "sheets/GlyphOverrides.h"
 
 namespace typoran {
@@ -58,7 +58,7 @@ struct MakeRequest {
     // Empty: the selected code points in code-point order, each as
     // CharacterOf gives it.
     std::vector<CharacterToDraw> characters;
-    platform::RenderingChoices rendering{};
+    ConversionRendering rendering{};
     POINT shift{0, 0};  // pixels right and down, see GlyphStyle
     // Shifts of their own for the characters of these ranges, instead of
     // `shift`; of ranges that overlap, the last wins (ShiftFor).

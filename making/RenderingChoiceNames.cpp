@@ -19,7 +19,7 @@ std::optional<platform::Hinting> HintingNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string RenderingOptionsText(const platform::RenderingChoices& choices) {
+std::string RenderingOptionsText(const ConversionRendering& choices) {
     std::string text = "--hinting " + std::string(HintingName(choices.hinting));
     if (choices.threshold > 0) text += " --threshold " + std::to_string(choices.threshold);
     if (!choices.embeddedBitmaps) text += " --no-embedded-bitmaps";

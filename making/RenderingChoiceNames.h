@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gdi/RenderingChoices.h"
+#include "generation/ConversionRendering.h"
 
 namespace typoran {
 
@@ -19,6 +19,6 @@ std::optional<platform::Hinting> HintingNamed(std::string_view name);
 
 // The options of `choices` as they are typed to kvfont make, such as
 // "--hinting auto --threshold 128"; "--hinting native" for the defaults.
-std::string RenderingOptionsText(const platform::RenderingChoices& choices);
+std::string RenderingOptionsText(const ConversionRendering& choices);
 
 }  // namespace typoran

@@ -17,8 +17,8 @@
 //   fontconfig's best fallback face for that character.
 // - Glyphs are drawn with FreeType in monochrome with hinting (embedded
 //   bitmap strikes where the font has them): ink is pure black, no grey.
-//   A thread may choose otherwise for itself, kvfont's extension of the
-//   stand-in (platform/gdi/RenderingChoices.h); ink stays pure black.
+//   kvfont may choose otherwise for a call, its extension of the stand-in
+//   (platform/gdi/TextRendering.h); ink stays pure black.
 // - A positive font height is the cell height: the outline is scaled so that
 //   the font's ascent plus descent (OS/2 winAscent + winDescent, hhea when
 //   absent) is that many pixels; the baseline lies at the cell's top plus

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gdi/LegibleGlyph.h"
 #include "platform/gdi/MonochromeBitmap.h"
 
 namespace typoran::platform {
@@ -73,9 +72,7 @@ FT_Pos EmboldeningGrowth(FT_Face face) {
 }
 
 std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                         const RenderingChoices& choices, int ascent) {
-    if (choices.legible && face.scalable())
-        if (auto legible = RenderLegibleGlyph(face, glyphIndex, style, choices, ascent)) return legible;
+                                         const RenderingChoices& choices) {
     FT_Face ft = face.face();
     if (!Load(ft, glyphIndex, style.embolden || style.slanted, face.scalable(), choices)) return std::nullopt;
     const FT_GlyphSlot slot = ft->glyph;

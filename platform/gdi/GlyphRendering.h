@@ -1,7 +1,7 @@
 #pragma once
 // One glyph drawn by FreeType, with the synthetic bold and slant fontconfig
 // asks for: in monochrome with the font's own hinting as the desktop does,
-// or as the calling thread's rendering choices say (RenderingChoices.h).
+// or as kvfont's rendering choices say (RenderingChoices.h).
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -25,9 +25,9 @@ struct GlyphStyle {
 FT_Pos EmboldeningGrowth(FT_Face face);
 
 // A rendered glyph. The bitmap is one bit a pixel (FT_PIXEL_MODE_MONO) and
-// belongs to the face's glyph slot, or with a threshold to the calling
-// thread: it is valid until the face loads its next glyph or the thread
-// renders another. `left` and `top` place it relative to the pen on the
+// belongs to the face's glyph slot, or with a threshold (or chosen,
+// ChosenGlyph.h) to the calling thread: it is valid until the face loads its
+// next glyph or the thread renders another. `left` and `top` place it relative to the pen on the
 // baseline (top: rows above the baseline, FreeType's bitmap_top).
 struct RenderedGlyph {
     const FT_Bitmap* bitmap;
@@ -38,9 +38,8 @@ struct RenderedGlyph {
 
 // Renders glyph `glyphIndex` of `face` at the size it is set to, as
 // `choices` say (the defaults: as the desktop); nullopt when FreeType
-// cannot load or render it. `ascent` is the pixels from the top of the
-// character's cell to its baseline, which places the choices' kept part.
+// cannot load or render it.
 std::optional<RenderedGlyph> RenderGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                         const RenderingChoices& choices = {}, int ascent = 0);
+                                         const RenderingChoices& choices = {});
 
 }  // namespace typoran::platform

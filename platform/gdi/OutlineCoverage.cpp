@@ -54,7 +54,7 @@ bool CopyCoverage(const FT_GlyphSlotRec& slot, CoverageBitmap& out) {
     return true;
 }
 
-std::optional<CellOutline> GetCellOutline(HFONT font, char32_t codePoint, int scale) {
+std::optional<CellOutline> GetCellOutline(HFONT font, char32_t codePoint, int scale, int pixelSize) {
     const auto object = LiveObject<FontObject>(font);
     if (!object) return std::nullopt;
     const FontMatch* match = object->Match();
@@ -63,7 +63,6 @@ std::optional<CellOutline> GetCellOutline(HFONT font, char32_t codePoint, int sc
     ThreadFace* primary = FaceOnThisThread(*match->primary().file);
     if (primary == nullptr) return std::nullopt;
     const int height = object->logicalFont().lfHeight;
-    const int pixelSize = RenderingChoicesOnThisThread().pixelSize;
     // The cell and its baseline are the primary face's, as TextOut draws.
     const auto cell = SizeForHeight(*primary, height, pixelSize);
     if (!cell) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // A glyph's outline as anti-aliased coverage, unhinted, at a whole multiple
-// of the size it is drawn at: the reference that a one-bit cell is judged
-// against (kvfont's own extension of the stand-in, as RenderingChoices.h).
+// of the size it is drawn at: what kvfont judges a one-bit cell against
+// (its own extension of the stand-in, as RenderingChoices.h).
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,22 +11,11 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GlyphPort.h"
 #include "platform/gdi/GlyphRendering.h"
 #include "platform/gdi/ThreadFaces.h"
 
 namespace typoran::platform {
-
-// Grey coverage: `width` x `rows` bytes, rows from the top, 0 for none up
-// to 255 for full. `left` is the pixels from the pen to column 0, `top`
-// the pixels from the baseline up to the top of row 0 (FreeType's
-// bitmap_top), both at the bitmap's own scale.
-struct CoverageBitmap {
-    int width = 0;
-    int rows = 0;
-    int left = 0;
-    int top = 0;
-    std::vector<std::uint8_t> coverage;
-};
 
 // Renders glyph `glyphIndex` of `face`, with its synthetic bold and slant,
 // `scale` times the size the face is set to (1 to 16): the outline as
@@ -50,9 +39,10 @@ struct CellOutline {
 
 // The outline of `codePoint` in `font` at `scale` (1 to 16) times the size
 // a cell of the font is drawn at, from the face that draws the character
-// (the font's own or its fallback), with the calling thread's choice of em
-// (RenderingChoices::pixelSize). nullopt when the handle is not a live
-// font, no face has the character, or the face has no outline for it.
-std::optional<CellOutline> GetCellOutline(HFONT font, char32_t codePoint, int scale);
+// (the font's own or its fallback), with an em of `pixelSize` pixels
+// (RenderingChoices::pixelSize; 0: the cell-height rule). nullopt when the
+// handle is not a live font, no face has the character, or the face has no
+// outline for it.
+std::optional<CellOutline> GetCellOutline(HFONT font, char32_t codePoint, int scale, int pixelSize);
 
 }  // namespace typoran::platform

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/CharacterFaces.h"
+#include "platform/gdi/ChosenGlyph.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GlyphRendering.h"
 #include "platform/gdi/MonochromeBitmap.h"
+#include "platform/gdi/TextRendering.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/WideText.h"
 
@@ -94,8 +97,17 @@ PlacedGlyphs& PlacedGlyphsOnThisThread() {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// Glyph `glyphIndex` of `face` as `rendering` says.
+std::optional<RenderedGlyph> RenderCharacter(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
+                                             const TextRendering& rendering, int ascent) {
+    if (rendering.chooser != nullptr && face.scalable())
+        if (auto chosen = RenderChosenGlyph(face, glyphIndex, style, rendering.choices, *rendering.chooser, ascent))
+            return chosen;
+    return RenderGlyph(face, glyphIndex, style, rendering.choices);
+}
+
 // Draws UTF-16 text for both text outputs.
-BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
+BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units, const TextRendering& rendering) {
     const FontObject& font = SelectedFont(*context);
     const FontMatch* match = font.Match();
     if (match == nullptr) return FALSE;
@@ -103,8 +115,7 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
     BeginDrawingOnThisThread();
     ThreadFace* primary = FaceOnThisThread(*match->primary().file);
     if (primary == nullptr) return FALSE;
-    // kvfont's rendering choices, when its thread has made some.
-    const RenderingChoices choices = RenderingChoicesOnThisThread();
+    const RenderingChoices& choices = rendering.choices;
     // The cell and the baseline are the primary face's, for every
     // character: a fallback face is sized by the same rule and drawn on
     // the same baseline.
@@ -130,7 +141,8 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
         if (face->face != primary && !SizeForHeight(*face->face, logicalFont.lfHeight, choices.pixelSize)) continue;
         PlacedGlyph& placed = glyphs.Add();
         placed.pen = pen;
-        if (const auto glyph = RenderGlyph(*face->face, face->glyphIndex, face->choice->style, choices, cell->ascent)) {
+        if (const auto glyph =
+                RenderCharacter(*face->face, face->glyphIndex, face->choice->style, rendering, cell->ascent)) {
             placed.Keep(*glyph);
             pen += glyph->advance;
         }
@@ -151,16 +163,25 @@ BOOL DrawUnits(HDC context, int x, int y, std::u16string_view units) {
 
 }  // namespace
 
-BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
+BOOL typoran::platform::TextOutA(HDC context, int x, int y, LPCSTR bytes, int count, const TextRendering& rendering) {
     if (context == nullptr || count < 0 || (bytes == nullptr && count > 0)) return FALSE;
     if (count == 0) return TRUE;
     const auto units = DecodeToUtf16(CP_ACP, std::string_view(bytes, std::size_t(count)));
     if (!units) return FALSE;
-    return DrawUnits(context, x, y, *units);
+    return DrawUnits(context, x, y, *units, rendering);
+}
+
+BOOL typoran::platform::TextOutW(HDC context, int x, int y, const WCHAR* units, int count,
+                                 const TextRendering& rendering) {
+    if (context == nullptr || count < 0 || (units == nullptr && count > 0)) return FALSE;
+    if (count == 0) return TRUE;
+    return DrawUnits(context, x, y, std::u16string_view(units, std::size_t(count)), rendering);
+}
+
+BOOL TextOutA(HDC context, int x, int y, LPCSTR bytes, int count) {
+    return typoran::platform::TextOutA(context, x, y, bytes, count, TextRendering{});
 }
 
 BOOL TextOutW(HDC context, int x, int y, const WCHAR* units, int count) {
-    if (context == nullptr || count < 0 || (units == nullptr && count > 0)) return FALSE;
-    if (count == 0) return TRUE;
-    return DrawUnits(context, x, y, std::u16string_view(units, std::size_t(count)));
+    return typoran::platform::TextOutW(context, x, y, units, count, TextRendering{});
 }

@@ -130,7 +130,7 @@ TEST(RenderingChoices, EachChoiceGivesWhatFreeTypeDrawsWithItsSettings) {
         const ReferenceRendering reference(c.loadFlags, c.mode, c.choices.threshold);
         ASSERT_TRUE(reference.ok()) << "fonts-nanum is not installed";
         GlyphStyle style = NanumGothic(kBoldWeight);
-        style.rendering = c.choices;
+        style.rendering = ConversionRendering{c.choices};
         const Converted converted = Convert(style, entries);
         int mismatches = 0;
         for (int k : entries) {

@@ -1,4 +1,6 @@
-#include "making/Legibility.h"
+// The legible rendering and the legibility counts of make's report on the
+// faces drawn: fonts made here whose gaps monochrome rendering closes, and
+// NanumGothic on one worker and on four.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,11 @@
 #include "generation/CharStringTable.h"
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
+#include "glyphs/Legibility.h"
 #include "making/LegibilityCheck.h"
 #include "making/LegibilityCounts.h"
 #include "making/MakeFont.h"
 #include "platform/kernel/CodePage.h"
-#include "tests/support/Patience.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TinyTrueType.h"
 
@@ -25,143 +27,6 @@ namespace {
 using testing_support::TinyGlyph;
 using testing_support::TinyRectangle;
 using testing_support::TinyTrueType;
-
-// A cell drawn from rows of text, '#' for ink, its top-left corner at
-// (left, top) of the cell.
-GlyphCell CellOf(const std::vector<std::string>& rows, int left = 2, int top = 2) {
-    GlyphCell cell;
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        for (std::size_t x = 0; x < rows[y].size(); ++x)
-            if (rows[y][x] == '#') cell.SetPixel(left + int(x), top + int(y), true);
-    return cell;
-}
-
-struct TopologyCase {
-    const char* name;
-    std::vector<std::string> rows;
-    int left, top;  // where the picture lies in the cell
-    int pieces, holes;
-};
-
-TEST(CellTopology, CountsPiecesJoinedAtCornersAndHolesThatDoNotReachTheBorder) {
-    const TopologyCase cases[] = {
-        {"a bar", {"#####"}, 2, 2, 1, 0},
-        {"two bars a pixel apart", {"##.##", "##.##"}, 2, 2, 2, 0},
-        {"pixels touching at a corner are one piece", {"#..", ".#.", "..#"}, 2, 2, 1, 0},
-        {"a ring", {"###", "#.#", "###"}, 2, 2, 1, 1},
-        // Background joins at sides only: a gap at a corner keeps the hole.
-        {"a ring broken at its corners", {".##", "#.#", "##."}, 2, 2, 1, 1},
-        {"a ring with a gap at a side", {"##.#", "#..#", "####"}, 2, 2, 1, 0},
-        {"two rings", {"###.###", "#.#.#.#", "###.###"}, 2, 2, 2, 2},
-        {"a figure eight", {"###", "#.#", "###", "#.#", "###"}, 2, 2, 1, 2},
-        // Background that ink closes off against the cell's edge is no hole.
-        {"a cup against the top edge", {"#.#", "#.#", "###"}, 5, 0, 1, 0},
-        {"a cup against the left edge", {"###", "..#", "###"}, 0, 5, 1, 0},
-        {"nothing", {}, 0, 0, 0, 0},
-    };
-    for (const TopologyCase& c : cases) {
-        const platform::PictureTopology topology = CellTopology(CellOf(c.rows, c.left, c.top));
-        EXPECT_EQ(topology.pieces, c.pieces) << c.name;
-        EXPECT_EQ(topology.holes, c.holes) << c.name;
-    }
-}
-
-// A reference with ink (full coverage) on the 8-times pixels of the
-// rectangles given, [x0, x1) x [y0, y1).
-struct Box {
-    int x0, y0, x1, y1;
-    std::uint8_t coverage = 255;
-};
-ReferenceCell ReferenceOf(const std::vector<Box>& boxes) {
-    ReferenceCell reference;
-    reference.coverage.assign(std::size_t(kReferenceSide) * kReferenceSide, 0);
-    for (const Box& box : boxes)
-        for (int y = box.y0; y < box.y1; ++y)
-            for (int x = box.x0; x < box.x1; ++x)
-                reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = box.coverage;
-    return reference;
-}
-
-TEST(ReferenceTopology, LeavesOutPiecesAndHolesSmallerThanHalfACellPixel) {
-    // A block with a hole of 36 pixels and one of 25, a speck of 25 pixels
-    // and one of 36, and a block of coverage just under half.
-    ReferenceCell reference =
-        ReferenceOf({{40, 40, 120, 120}, {140, 20, 145, 25}, {140, 40, 146, 46}, {150, 150, 180, 180, 127}});
-    for (const Box& hole : {Box{50, 50, 56, 56}, Box{80, 80, 85, 85}})
-        for (int y = hole.y0; y < hole.y1; ++y)
-            for (int x = hole.x0; x < hole.x1; ++x)
-                reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 0;
-    const platform::PictureTopology topology = ReferenceTopology(reference);
-    EXPECT_EQ(topology.pieces, 2);
-    EXPECT_EQ(topology.holes, 1);
-}
-
-TEST(MeasureLegibility, TellsMergedStrokesClosedCountersAndTheInkRatio) {
-    // Two strokes of two cell pixels by eight, one cell pixel apart, and a
-    // ring of a cell pixel's counter.
-    const ReferenceCell strokes = ReferenceOf({{16, 16, 32, 80}, {40, 16, 56, 80}});
-    const GlyphCell apart = CellOf({"##.##", "##.##", "##.##", "##.##", "##.##", "##.##", "##.##", "##.##"});
-    const GlyphCell merged = CellOf({"#####", "#####", "#####", "#####", "#####", "#####", "#####", "#####"});
-    const GlyphLegibility kept = MeasureLegibility(apart, strokes);
-    EXPECT_TRUE(kept.TopologyKept());
-    EXPECT_DOUBLE_EQ(kept.inkRatio, 1.0);
-    const GlyphLegibility lost = MeasureLegibility(merged, strokes);
-    EXPECT_TRUE(lost.StrokesMerged());
-    EXPECT_FALSE(lost.CountersClosed());
-    EXPECT_DOUBLE_EQ(lost.inkRatio, 40.0 / 32.0);
-
-    ReferenceCell ring = ReferenceOf({{16, 16, 40, 40}});
-    for (int y = 24; y < 32; ++y)
-        for (int x = 24; x < 32; ++x) ring.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 0;
-    const GlyphLegibility filled = MeasureLegibility(CellOf({"###", "###", "###"}), ring);
-    EXPECT_TRUE(filled.CountersClosed());
-    EXPECT_FALSE(filled.StrokesMerged());
-    EXPECT_TRUE(MeasureLegibility(CellOf({"###", "#.#", "###"}), ring).TopologyKept());
-}
-
-TEST(MeasureOutlineInCell, GivesTheReferencesTopologyAndAreaWhereverTheOutlineLies) {
-    // A ring of 64 x 64 pixels with a counter of 32 x 32, and a speck of 25
-    // pixels beside it, placed with its top-left corner at (x, y) in the
-    // cell: inside, against an edge, cut by one so that the counter opens,
-    // and outside.
-    platform::CellOutline outline;
-    outline.glyph.width = 80;
-    outline.glyph.rows = 64;
-    outline.glyph.coverage.assign(80 * 64, 0);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 80; ++x) {
-            const bool ring = x < 64 && !(x >= 16 && x < 48 && y >= 16 && y < 48);
-            const bool speck = x >= 72 && x < 77 && y < 5;
-            outline.glyph.coverage[std::size_t(y) * 80 + std::size_t(x)] = ring ? 255 : speck ? 200 : 0;
-        }
-    outline.ascent = 150;
-    const struct { int x, y; } places[] = {{60, 60}, {0, 0}, {-20, 50}, {150, 170}, {-100, 40}, {50, 200}};
-    for (const auto& place : places) {
-        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
-        outline.glyph.left = place.x;
-        outline.glyph.top = outline.ascent - place.y;
-        const ReferenceCell reference = PlaceOutlineInCell(outline);
-        const OutlineMeasure measure = MeasureOutlineInCell(outline);
-        EXPECT_EQ(measure.topology, ReferenceTopology(reference));
-        EXPECT_DOUBLE_EQ(measure.area, ReferenceArea(reference));
-    }
-    outline.glyph.left = 60, outline.glyph.top = outline.ascent - 60;
-    EXPECT_EQ(MeasureOutlineInCell(outline).topology, (platform::PictureTopology{1, 1}));
-    outline.glyph.left = -20;  // the counter cut open at the left edge
-    EXPECT_EQ(MeasureOutlineInCell(outline).topology, (platform::PictureTopology{1, 0}));
-}
-
-TEST(CompareWithBitmapFont, FindsTheOneShiftThatFitsEveryCellBest) {
-    const std::vector<GlyphCell> made{CellOf({"###", "#.#"}), CellOf({"#", "#", "#"}, 10, 10)};
-    std::vector<GlyphCell> drawn;
-    for (const GlyphCell& cell : made) drawn.push_back(ShiftedCell(cell, 1, -2));
-    drawn[1].SetPixel(20, 20, true);  // one pixel the bitmap font has beside
-    const BitmapAgreement agreement = CompareWithBitmapFont(made, drawn);
-    EXPECT_EQ(agreement.shiftX, 1);
-    EXPECT_EQ(agreement.shiftY, -2);
-    EXPECT_EQ(agreement.wrongPixels, 1);
-    EXPECT_EQ(agreement.referenceInk, 5 + 3 + 1);
-}
 
 // A font made here: 'A' two bars 0.6 pixels apart, 'B' a ring whose
 // counter is 0.6 pixels wide, at a 24-pixel cell a hundred units a pixel;
@@ -235,8 +100,8 @@ TEST_F(LegibleRendering, OpensTheThinCounterThatTheDefaultCloses) {
 
 TEST_F(LegibleRendering, DrawsOnTheCellsEdgeTheStrokesTheEdgesCutThrough) {
     const GlyphLegibility byDefault = Judged(Conversion(false, edgesFamily_), 'C');
-    EXPECT_EQ(byDefault.reference, (platform::PictureTopology{1, 1}));
-    EXPECT_EQ(byDefault.cell, (platform::PictureTopology{2, 0}));
+    EXPECT_EQ(byDefault.reference, (PictureTopology{1, 1}));
+    EXPECT_EQ(byDefault.cell, (PictureTopology{2, 0}));
     const GlyphLegibility legible = Judged(Conversion(true, edgesFamily_), 'C');
     EXPECT_TRUE(legible.TopologyKept()) << legible.cell.pieces << " " << legible.cell.holes;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/TextRendering.h"
 #include "platform/kernel/CodePage.h"
 
 namespace typoran::testing_support {
@@ -57,11 +58,14 @@ private:
 
 inline std::string Cp949(const std::string& utf8) { return platform::Utf8ToCp949(utf8).value(); }
 
-// Draws `utf8` with `font` selected, putting the previous font back.
-inline BOOL DrawText(HDC dc, HFONT font, int x, int y, const std::string& utf8) {
+// Draws `utf8` with `font` selected, putting the previous font back: as the
+// desktop draws, or as `rendering` says.
+inline BOOL DrawText(HDC dc, HFONT font, int x, int y, const std::string& utf8,
+                     const platform::TextRendering* rendering = nullptr) {
     HGDIOBJ previous = SelectObject(dc, font);
     const std::string bytes = Cp949(utf8);
-    const BOOL drawn = TextOutA(dc, x, y, bytes.data(), int(bytes.size()));
+    const BOOL drawn = rendering ? platform::TextOutA(dc, x, y, bytes.data(), int(bytes.size()), *rendering)
+                                 : TextOutA(dc, x, y, bytes.data(), int(bytes.size()));
     SelectObject(dc, previous);
     return drawn;
 }

@@ -11,7 +11,7 @@
 
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/KsX1001.h"
-#include "platform/gdi/RenderingChoices.h"
+#include "platform/gdi/TextRendering.h"
 #include "tests/platform/Drawing.h"
 #include "tests/support/BdfFont.h"
 #include "tests/support/TempDirectory.h"
@@ -328,9 +328,9 @@ TEST(PixelSize, GivesTheEmInPixelsAndCentresTheTypographicBoxInTheCell) {
     const Font emFont(FontArguments{"NanumGothic", -16});
     const Font cellFont(FontArguments{"NanumGothic", 24});
     const auto inkAt = [&](HFONT font, int y, const platform::RenderingChoices& choices) {
-        const platform::ScopedRenderingChoices scope(choices);
+        const platform::TextRendering rendering{choices};
         SurfaceContext dc(120, 60);
-        EXPECT_TRUE(DrawText(dc, font, 2, y, text));
+        EXPECT_TRUE(DrawText(dc, font, 2, y, text, &rendering));
         std::vector<COLORREF> pixels = Pixels(dc);
         for (COLORREF& pixel : pixels)
             if (pixel != kBlack) pixel = kWhite;
@@ -358,13 +358,12 @@ TEST(PixelSize, KeepsTheEmBoxOfACjkFaceInsideTheCell) {
     EXPECT_EQ(box.ascent + box.descent, box.unitsPerEm);
     for (const int pixelSize : {16, 21, 24, 28}) {
         SCOPED_TRACE(pixelSize);
-        platform::RenderingChoices choices;
-        choices.pixelSize = pixelSize;
-        const platform::ScopedRenderingChoices scope(choices);
+        platform::TextRendering rendering;
+        rendering.choices.pixelSize = pixelSize;
         const platform::PixelSizePlacement placement = platform::PlaceAtPixelSize(box, 24, pixelSize);
         EXPECT_EQ(placement.fits, pixelSize <= 24);
         SurfaceContext dc(200, 60);
-        ASSERT_TRUE(DrawText(dc, font.get(), 2, 10, "뷁쀍똥휃읊"));
+        ASSERT_TRUE(DrawText(dc, font.get(), 2, 10, "뷁쀍똥휃읊", &rendering));
         const auto ink = ExtentOf(dc, kBlack);
         ASSERT_TRUE(ink);
         EXPECT_GE(ink->top, 10);

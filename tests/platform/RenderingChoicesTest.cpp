@@ -1,17 +1,17 @@
-// kvfont's rendering choices in the stand-in: the threshold converter, the
-// thread's choices, embedded strikes, and text output under each choice.
+// kvfont's rendering choices in the stand-in: the threshold converter,
+// embedded strikes, and text output under each choice.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <set>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/gdi/GlyphRendering.h"
 #include "platform/gdi/MonochromeBitmap.h"
-#include "platform/gdi/RenderingChoices.h"
+#include "platform/gdi/TextRendering.h"
 #include "tests/platform/Drawing.h"
 #include "tests/platform/StrikeFont.h"
 #include "tests/support/TempDirectory.h"
@@ -87,23 +87,6 @@ TEST(ThresholdGreyBitmap, FewerGreyLevelsAreScaledAndOtherModesGiveNothing) {
     EXPECT_EQ(none.buffer, nullptr);
 }
 
-TEST(RenderingChoices, BelongToTheThreadAndScopesNest) {
-    const RenderingChoices desktop;
-    EXPECT_EQ(RenderingChoicesOnThisThread(), desktop);
-    {
-        const ScopedRenderingChoices outer({Hinting::Auto, 0, false});
-        {
-            const ScopedRenderingChoices inner({Hinting::None, 128, true});
-            EXPECT_EQ(RenderingChoicesOnThisThread(), (RenderingChoices{Hinting::None, 128, true}));
-            RenderingChoices elsewhere{Hinting::Light, 1, false};
-            std::thread([&] { elsewhere = RenderingChoicesOnThisThread(); }).join();
-            EXPECT_EQ(elsewhere, desktop) << "another thread draws as the desktop";
-        }
-        EXPECT_EQ(RenderingChoicesOnThisThread(), (RenderingChoices{Hinting::Auto, 0, false}));
-    }
-    EXPECT_EQ(RenderingChoicesOnThisThread(), desktop);
-}
-
 TEST(RenderGlyph, EmbeddedStrikesAreDrawnUnlessRefusedOrSynthesised) {
     using namespace testing_support;
     TempDirectory dir;
@@ -146,15 +129,16 @@ TEST(RenderGlyph, EmbeddedStrikesAreDrawnUnlessRefusedOrSynthesised) {
     }
 }
 
-// NanumGothic at 24 pixels, every preview syllable and capital, drawn on
-// the calling thread under `choices`.
+// NanumGothic at 24 pixels, every preview syllable and capital, drawn as
+// the desktop draws (null) or under `choices`.
 std::vector<COLORREF> Drawn(const RenderingChoices* choices) {
-    std::optional<ScopedRenderingChoices> scope;
-    if (choices) scope.emplace(*choices);
+    std::optional<TextRendering> rendering;
+    if (choices) rendering = TextRendering{*choices};
     const testing_support::Font font(testing_support::FontArguments{"NanumGothic", 24, FW_BOLD});
     SurfaceContext dc(400, 56);
-    testing_support::DrawText(dc, font.get(), 0, 0, "가나다라마바사아자차카파타하");
-    testing_support::DrawText(dc, font.get(), 0, 28, "ABCDEFGHIJKLMN");
+    const TextRendering* chosen = rendering ? &*rendering : nullptr;
+    testing_support::DrawText(dc, font.get(), 0, 0, "가나다라마바사아자차카파타하", chosen);
+    testing_support::DrawText(dc, font.get(), 0, 28, "ABCDEFGHIJKLMN", chosen);
     return testing_support::Pixels(dc);
 }
 

@@ -1,8 +1,8 @@
-#include "platform/gdi/PictureTopology.h"
+#include "glyphs/PictureTopology.h"
 
 #include <cstddef>
 
-namespace typoran::platform {
+namespace typoran {
 
 namespace {
 
@@ -102,4 +102,4 @@ PictureTopology CountTopology(std::span<const std::uint8_t> ink, int width, int 
     return CountTopology(ink, width, height, smallest, scratch);
 }
 
-}  // namespace typoran::platform
+}  // namespace typoran

@@ -1,43 +1,34 @@
-#include "platform/gdi/LegibleGlyph.h"
-
-#include FT_OUTLINE_H
+#include "glyphs/LegibleGlyph.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
-#include "platform/gdi/OutlineCoverage.h"
-#include "platform/gdi/PictureTopology.h"
+#include "glyphs/OutlineReference.h"
+#include "glyphs/PictureTopology.h"
 
-namespace typoran::platform {
+namespace typoran {
 
 namespace {
-
-// The outline reference's scale, and the smallest piece or hole it counts:
-// half a cell pixel.
-constexpr int kScale = 8;
-constexpr int kSmallestPart = kScale * kScale / 2;
-constexpr int kInkCoverage = 128;
 
 // The coverage thresholds (of 255) each anti-aliased rendering is cut at,
 // the middle first: on a tie the faithful one wins.
 constexpr std::array kThresholds{128, 96, 160, 64, 192, 40, 224};
 
-// The moves of the outline (26.6 pixels right and up) tried when no
+// The moves of the outline (64ths of a pixel right and up) tried when no
 // rendering in place keeps the topology.
-constexpr FT_Vector kOffsets[] = {{21, 0}, {43, 0}, {0, 21}, {0, 43}, {21, 21}, {43, 43}, {21, 43}, {43, 21}};
-
-// A one-bit picture of the glyph at the cell's size: one byte a pixel,
-// rows from the top; `left` from the pen, `top` above the baseline.
-struct Picture {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int rows = 0;
-    std::vector<std::uint8_t> ink;
+struct Move {
+    int right, up;
 };
+constexpr Move kOffsets[] = {{21, 0}, {43, 0}, {0, 21}, {0, 43}, {21, 21}, {43, 43}, {21, 43}, {43, 21}};
+
+// A one-bit picture of the glyph at the cell's size; `left` from the pen,
+// `top` above the baseline.
+using Picture = OneBitPicture;
 
 // The outline at the cell's size as coverage of each pixel (0 to 1), on
 // the pixel grid whose column 0 starts `left` pixels right of the pen and
@@ -68,7 +59,7 @@ struct Window {
     int left = 0, right = 0;
     int highest = 0, lowest = 0;
 
-    static Window Of(const RenderingChoices::KeptPart& kept, int ascent) {
+    static Window Of(const KeptPart& kept, int ascent) {
         Window window;
         if (kept.Empty()) return window;
         window.all = false;
@@ -85,46 +76,39 @@ struct Window {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The reference from the outline at kScale times.
-bool MakeReference(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, const Window& window,
-                   Reference& reference) {
-    thread_local CoverageBitmap large;
+// The reference from the outline at kReferenceScale times, less what the cell cuts
+// off: that is no part of it.
+void MakeReference(const Coverage& large, const Window& window, Reference& reference) {
     thread_local std::vector<std::uint8_t> ink;
-    thread_local std::vector<std::int32_t> scratch;
-    if (!RenderOutlineCoverage(face, glyphIndex, style, kScale, large)) return false;
-    if (!window.all) {
-        // What the cell cuts off is no part of the reference.
-        for (int y = 0; y < large.rows; ++y)
-            for (int x = 0; x < large.width; ++x)
-                if (!window.Keeps(FloorDiv(large.left + x, kScale), FloorDiv(large.top - y - 1, kScale) + 1))
-                    large.coverage[std::size_t(y) * std::size_t(large.width) + std::size_t(x)] = 0;
-    }
-    ink.resize(large.coverage.size());
-    for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = large.coverage[i] >= kInkCoverage;
-    reference.topology = CountTopology(ink, large.width, large.rows, kSmallestPart, scratch);
-
     // Cell pixel (X, Y) with Y rows below the baseline's top covers the
     // large pixels [8X, 8X + 8) and, downwards from the baseline, [8Y, 8Y + 8).
-    const int firstX = FloorDiv(large.left, kScale);
-    const int firstY = FloorDiv(-large.top, kScale);  // rows below the baseline, downwards
-    const int endX = FloorDiv(large.left + large.width + kScale - 1, kScale);
-    const int endY = FloorDiv(-large.top + large.rows + kScale - 1, kScale);
+    const int firstX = FloorDiv(large.left, kReferenceScale);
+    const int firstY = FloorDiv(-large.top, kReferenceScale);  // rows below the baseline, downwards
+    const int endX = FloorDiv(large.left + large.width + kReferenceScale - 1, kReferenceScale);
+    const int endY = FloorDiv(-large.top + large.rows + kReferenceScale - 1, kReferenceScale);
     reference.left = firstX;
     reference.top = -firstY;
     reference.width = std::max(0, endX - firstX);
     reference.rows = std::max(0, endY - firstY);
     reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.rows), 0.0f);
-    constexpr float kPerLargePixel = 1.0f / (255.0f * kScale * kScale);
+    ink.resize(large.values.size());
+    constexpr float kPerLargePixel = 1.0f / (255.0f * kReferenceScale * kReferenceScale);
     for (int y = 0; y < large.rows; ++y) {
-        const int cellY = FloorDiv(-large.top + y, kScale) - firstY;
-        const std::uint8_t* row = large.coverage.data() + std::size_t(y) * std::size_t(large.width);
+        const int cellY = FloorDiv(-large.top + y, kReferenceScale) - firstY;
+        const int height = FloorDiv(large.top - y - 1, kReferenceScale) + 1;  // of the cell row's top edge
+        const std::uint8_t* row = large.values.data() + std::size_t(y) * std::size_t(large.width);
+        std::uint8_t* inkRow = ink.data() + std::size_t(y) * std::size_t(large.width);
         float* out = reference.coverage.data() + std::size_t(cellY) * std::size_t(reference.width);
-        for (int x = 0; x < large.width; ++x)
-            if (row[x] != 0) out[FloorDiv(large.left + x, kScale) - firstX] += row[x] * kPerLargePixel;
+        for (int x = 0; x < large.width; ++x) {
+            const int column = FloorDiv(large.left + x, kReferenceScale);
+            const std::uint8_t coverage = window.Keeps(column, height) ? row[x] : 0;
+            inkRow[x] = IsReferenceInk(coverage);
+            if (coverage != 0) out[column - firstX] += coverage * kPerLargePixel;
+        }
     }
+    reference.topology = ReferenceInkTopology(ink, large.width, large.rows);
     reference.area = 0;
     for (float c : reference.coverage) reference.area += c;
-    return true;
 }
 
 // How a picture fares: the pieces and holes it lost or gained against the
@@ -253,51 +237,13 @@ void FoldIntoWindow(const Window& window, Reference& guide) {
     }
 }
 
-// The picture of a monochrome FreeType bitmap.
-void FromMonochrome(const RenderedGlyph& glyph, Picture& picture) {
-    const FT_Bitmap& bitmap = *glyph.bitmap;
-    picture.left = glyph.left;
-    picture.top = glyph.top;
-    picture.width = int(bitmap.width);
-    picture.rows = int(bitmap.rows);
-    picture.ink.assign(std::size_t(picture.width) * std::size_t(picture.rows), 0);
-    const std::ptrdiff_t stride = std::abs(std::ptrdiff_t(bitmap.pitch));
-    for (int y = 0; y < picture.rows; ++y) {
-        const std::ptrdiff_t memoryRow = bitmap.pitch >= 0 ? y : picture.rows - 1 - y;
-        const unsigned char* row = bitmap.buffer + memoryRow * stride;
-        for (int x = 0; x < picture.width; ++x)
-            picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] =
-                (row[x >> 3] >> (7 - (x & 7))) & 1;
-    }
-}
-
-// The glyph anti-aliased with `hinting`, synthesised as `style` says, as
-// coverage at the cell's size; false when it cannot be rendered.
-bool RenderGrey(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, Hinting hinting, CoverageBitmap& grey,
-                FT_Vector offset = {0, 0}) {
-    FT_Face ft = face.face();
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
-    if (hinting == Hinting::Light) flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
-    if (hinting == Hinting::Auto) flags |= FT_LOAD_FORCE_AUTOHINT;
-    if (hinting == Hinting::None) flags |= FT_LOAD_NO_HINTING;
-    if (FT_Load_Glyph(ft, glyphIndex, flags) != 0) return false;
-    const FT_GlyphSlot slot = ft->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    if (style.embolden) FT_Outline_Embolden(&slot->outline, EmboldeningGrowth(ft));
-    if (style.slanted) FT_Outline_Transform(&slot->outline, &style.slant);
-    FT_Outline_Translate(&slot->outline, offset.x, offset.y);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-    if (slot->bitmap.num_grays != 256) return false;
-    return CopyCoverage(*slot, grey);
-}
-
-void Cut(const CoverageBitmap& grey, int threshold, Picture& picture) {
+void Cut(const Coverage& grey, int threshold, Picture& picture) {
     picture.left = grey.left;
     picture.top = grey.top;
     picture.width = grey.width;
     picture.rows = grey.rows;
-    picture.ink.resize(grey.coverage.size());
-    for (std::size_t i = 0; i < grey.coverage.size(); ++i) picture.ink[i] = grey.coverage[i] >= threshold;
+    picture.ink.resize(grey.values.size());
+    for (std::size_t i = 0; i < grey.values.size(); ++i) picture.ink[i] = grey.values[i] >= threshold;
 }
 
 // `picture` laid in a frame that holds both it and the reference with a
@@ -483,60 +429,30 @@ void MendTopology(const Reference& reference, const Reference& guide, const Wind
     }
 }
 
-// The calling thread's monochrome bitmap of the chosen picture.
-struct ChosenGlyph {
-    FT_Bitmap bitmap{};
-    std::vector<unsigned char> bits;
-};
-
-const FT_Bitmap* Pack(const Picture& picture) {
-    thread_local ChosenGlyph chosen;
-    const int pitch = (picture.width + 7) / 8;
-    chosen.bits.assign(std::size_t(pitch) * std::size_t(picture.rows), 0);
-    for (int y = 0; y < picture.rows; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0)
-                chosen.bits[std::size_t(y) * std::size_t(pitch) + std::size_t(x >> 3)] |=
-                    static_cast<unsigned char>(0x80u >> (x & 7));
-    chosen.bitmap = FT_Bitmap{};
-    chosen.bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
-    chosen.bitmap.num_grays = 2;
-    chosen.bitmap.rows = unsigned(picture.rows);
-    chosen.bitmap.width = unsigned(picture.width);
-    chosen.bitmap.pitch = pitch;
-    chosen.bitmap.buffer = chosen.bits.empty() ? nullptr : chosen.bits.data();
-    return &chosen.bitmap;
-}
-
 // The coverage of a rendering at the cell's size as the guide its cuts
 // are judged and tuned by: where its hinting put the strokes.
-void GuideOf(const CoverageBitmap& grey, Reference& guide) {
+void GuideOf(const Coverage& grey, Reference& guide) {
     guide.left = grey.left;
     guide.top = grey.top;
     guide.width = grey.width;
     guide.rows = grey.rows;
-    guide.coverage.resize(grey.coverage.size());
+    guide.coverage.resize(grey.values.size());
     guide.area = 0;
-    for (std::size_t i = 0; i < grey.coverage.size(); ++i) guide.area += guide.coverage[i] = grey.coverage[i] / 255.0f;
+    for (std::size_t i = 0; i < grey.values.size(); ++i) guide.area += guide.coverage[i] = grey.values[i] / 255.0f;
 }
 
 }  // namespace
 
-std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style,
-                                                const RenderingChoices& choices, int ascent) {
+void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, const KeptPart& kept, int ascent,
+                        const RenderCandidate& render, OneBitPicture& chosen) {
     thread_local Reference reference, guide, foldedGuide, bestGuide;
     thread_local Picture best, candidate, folded;
-    thread_local CoverageBitmap grey;
-    const Window window = Window::Of(choices.kept, ascent);
-    if (!MakeReference(face, glyphIndex, style, window, reference)) return std::nullopt;
+    thread_local Coverage grey;
+    const Window window = Window::Of(kept, ascent);
+    MakeReference(outline, window, reference);
 
     // The rendering asked for first.
-    RenderingChoices asked = choices;
-    asked.legible = false;
-    const auto first = RenderGlyph(face, glyphIndex, style, asked);
-    if (!first) return std::nullopt;
-    const int advance = first->advance;
-    FromMonochrome(*first, best);
+    best = asked;
     ClearOutside(window, best);
     Verdict bestVerdict;
     bestVerdict.topology = TopologyMismatch(best, reference, window);
@@ -552,11 +468,11 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
     thread_local Reference native, foldedNative;
     bool haveNative = false, foldedNativeMade = false;
     double nativeArea = 0, foldedNativeArea = 0;
-    const auto tryCuts = [&](Hinting hinting, FT_Vector offset) {
-        if (!RenderGrey(face, glyphIndex, style, hinting, grey, offset)) return;
+    const auto tryCuts = [&](const CandidateRendering& how) {
+        if (!render(how, grey)) return;
         GuideOf(grey, guide);
         const double guideArea = AreaIn(guide, window);
-        if (hinting == Hinting::Native && offset.x == 0 && offset.y == 0) {
+        if (how.hinting == CandidateHinting::Native && how.right == 0 && how.up == 0) {
             native = guide;
             nativeArea = guideArea;
             haveNative = true;
@@ -605,18 +521,19 @@ std::optional<RenderedGlyph> RenderLegibleGlyph(ThreadFace& face, FT_UInt glyphI
                   haveNative ? foldedNativeArea : foldedGuideArea);
         }
     };
-    for (Hinting hinting : {Hinting::Native, Hinting::Light, Hinting::None}) tryCuts(hinting, {0, 0});
+    for (CandidateHinting hinting : {CandidateHinting::Native, CandidateHinting::Light, CandidateHinting::None})
+        tryCuts({hinting, 0, 0});
     // Strokes that still run together may part on another phase of the
     // pixel grid: the unhinted outline moved by thirds of a pixel.
-    for (const FT_Vector offset : kOffsets) {
+    for (const Move move : kOffsets) {
         if (bestVerdict.topology == 0) break;
-        tryCuts(Hinting::None, offset);
+        tryCuts({CandidateHinting::None, move.right, move.up});
     }
     if (bestVerdict.topology > 0) {
         MendTopology(reference, reference, window, best);
         TuneWeight(bestGuide, window, reference.area, best);
     }
-    return RenderedGlyph{Pack(best), best.left, best.top, advance};
+    std::swap(chosen, best);
 }
 
-}  // namespace typoran::platform
+}  // namespace typoran

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace typoran::platform {
+namespace typoran {
 
 struct PictureTopology {
     int pieces = 0;
@@ -30,4 +30,4 @@ PictureTopology CountTopology(std::span<const std::uint8_t> ink, int width, int 
 // The same with working memory of its own.
 PictureTopology CountTopology(std::span<const std::uint8_t> ink, int width, int height, int smallest = 1);
 
-}  // namespace typoran::platform
+}  // namespace typoran

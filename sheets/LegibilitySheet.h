@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fontimage/FontImage.h"
+#include "glyphs/OutlineReference.h"
 #include "io/Failure.h"
 #include "io/PngImage.h"
-#include "making/Legibility.h"
 
 namespace typoran {
 

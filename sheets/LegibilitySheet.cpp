@@ -1,4 +1,4 @@
-#include "making/LegibilitySheet.h"
+#include "sheets/LegibilitySheet.h"
 
 #include <algorithm>
 
@@ -48,7 +48,8 @@ void DrawReference(RgbCanvas& canvas, const ReferenceCell& reference, int left, 
         for (int x = 0; x < kReferenceSide; ++x) {
             const int coverage = reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)];
             // Ink by the rule in near black, the rest of the edge in light grey.
-            const auto level = std::uint8_t(coverage >= kReferenceInkCoverage ? 40 - coverage / 8 : 255 - coverage / 2);
+            const auto level =
+                std::uint8_t(IsReferenceInk(std::uint8_t(coverage)) ? 40 - coverage / 8 : 255 - coverage / 2);
             canvas.FillRect(left + x, top + y, 1, 1, Rgb{level, level, level});
         }
     }

@@ -1,0 +1,68 @@
+#include "generation/LegibleCellChooser.h"
+
+#include <utility>
+
+#include "glyphs/LegibleGlyph.h"
+#include "glyphs/OutlineReference.h"
+
+namespace typoran {
+
+namespace {
+
+platform::Hinting PortHinting(CandidateHinting hinting) {
+    switch (hinting) {
+        case CandidateHinting::Native:
+            return platform::Hinting::Native;
+        case CandidateHinting::Light:
+            return platform::Hinting::Light;
+        case CandidateHinting::None:
+            return platform::Hinting::None;
+    }
+    return platform::Hinting::Native;
+}
+
+// The port's bitmaps and glyphs/'s pictures hold the same pixels: each is
+// handed over by swapping buffers, so that neither copies nor allocates
+// once they have grown.
+void HandOver(platform::CoverageBitmap& from, Coverage& to) {
+    to.width = from.width;
+    to.rows = from.rows;
+    to.left = from.left;
+    to.top = from.top;
+    std::swap(to.values, from.coverage);
+}
+
+void HandOver(platform::OneBitBitmap& from, OneBitPicture& to) {
+    to.width = from.width;
+    to.rows = from.rows;
+    to.left = from.left;
+    to.top = from.top;
+    std::swap(to.ink, from.ink);
+}
+
+void HandOver(OneBitPicture& from, platform::OneBitBitmap& to) {
+    to.width = from.width;
+    to.rows = from.rows;
+    to.left = from.left;
+    to.top = from.top;
+    std::swap(to.ink, from.ink);
+}
+
+}  // namespace
+
+bool LegibleCellChooser::Choose(platform::GlyphPort& port, int ascent, platform::OneBitBitmap& chosen) {
+    if (!port.Outline(kReferenceScale, rendered_)) return false;
+    HandOver(rendered_, outline_);
+    if (!port.AsChosen(asked_)) return false;
+    HandOver(asked_, askedPicture_);
+    const auto render = [&](const CandidateRendering& how, Coverage& out) {
+        if (!port.Coverage(PortHinting(how.hinting), how.right, how.up, rendered_)) return false;
+        HandOver(rendered_, out);
+        return true;
+    };
+    RenderLegibleGlyph(outline_, askedPicture_, kept_, ascent, render, picture_);
+    HandOver(picture_, chosen);
+    return true;
+}
+
+}  // namespace typoran

@@ -1,0 +1,17 @@
+#pragma once
+// The part of a character's cell that the caller keeps, for the legible
+// rendering (LegibleGlyph.h): a glyph drawn shifted in its cell loses what
+// the cell's edges cut off, so it and its outline are judged by what lies
+// inside.
+
+namespace typoran {
+
+// In pixels from the cell's top-left corner (the pen at the cell's top),
+// [left, right) x [top, bottom). Empty (the default): all of it.
+struct KeptPart {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const KeptPart&, const KeptPart&) = default;
+};
+
+}  // namespace typoran
