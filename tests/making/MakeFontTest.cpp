@@ -15,7 +15,9 @@
 
 #include "faces/FontFileFace.h"
 #include "fontimage/BaseFontImage.h"
+#include "generation/GdiHandles.h"
 #include "making/MakeReport.h"
+#include "platform/gdi/FontResolution.h"
 #include "platform/kernel/CodePage.h"
 #include "tests/support/BdfFont.h"
 #include "tests/support/TempDirectory.h"
@@ -260,10 +262,6 @@ TEST_F(MakeFontRules, EachRuleGivesEachCodePointItsGlyphAndWidth) {
 using Lists = std::map<std::string, std::vector<CodePoint>>;
 using KeptLists = std::map<KeptBecause, std::vector<CodePoint>>;
 
-// The face the desktop draws these Latin letters with when the converted
-// face lacks them, in the suite's font configuration.
-const char kDesktopFallback[] = "NanumGothic";
-
 struct AccountCase {
     const char* name;
     MissingRule missing;
@@ -275,8 +273,13 @@ struct AccountCase {
 
 TEST_F(MakeFontRules, TheReportSaysWhichFaceDrewWhatAndWhyTheRestKeptTheStart) {
     // The converted face lacks all five. U+E000 (a private use) no
-    // installed face has.
-    const std::string desktop = kDesktopFallback;
+    // installed face has; the Latin letters the desktop draws from a face
+    // of its choice.
+    const OwnedFont font = StyleFont(StyleOf(Request({})));
+    const std::string desktop = platform::FamilyDrawing(font.get(), 'D');
+    ASSERT_NE(desktop, "");
+    ASSERT_EQ(desktop.find("Typoran"), std::string::npos) << desktop;
+    ASSERT_EQ(platform::FamilyDrawing(font.get(), 0xE000), "");
     const AccountCase cases[] = {
         {"as drawn", MissingRule::AsDrawn, {}, {{desktop, {'C', 'D', 'F', 'G'}}, {"", {0xE000}}}, {}, {}},
         {"--missing base",
