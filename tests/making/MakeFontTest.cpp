@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "codepoints/CodePointRange.h"
 #include "faces/FontFileFace.h"
 #include "fontimage/BaseFontImage.h"
 #include "generation/GdiHandles.h"
@@ -245,7 +246,7 @@ TEST_F(MakeFontRules, EachRuleGivesEachCodePointItsGlyphAndWidth) {
         ASSERT_TRUE(made) << made.failure().message;
         const FontImage& image = *made->image;
         for (const Expected& e : c.expected) {
-            SCOPED_TRACE(testing::Message() << "U+" << std::hex << unsigned{e.cp});
+            SCOPED_TRACE(CodePointName(e.cp));
             if (e.from == From::Elsewhere) {
                 EXPECT_FALSE(image.Cell(e.cp).IsEmpty());
                 EXPECT_NE(image.Cell(e.cp), start_->Cell(e.cp));
