@@ -67,18 +67,19 @@ const Command kExportCommand{
     .summary = "write a font file as a BDF font, for bitmap-font editors",
     .description =
         "Writes the glyphs of the font file FILE, or of the base image, as the BDF\n"
-        "font OUT.bdf and prints its path and how many glyphs it holds: every cell\n"
-        "with ink, or only those of the --range ranges (repeatable; RANGE is\n"
-        "U+XXXX-U+YYYY or U+XXXX). Cells without ink are left out, and so are the\n"
-        "surrogates U+D800-U+DFFF, which are no characters.\n"
+        "font OUT.bdf and prints its path and how many glyphs it holds: every cell,\n"
+        "or only those of the --range ranges (repeatable; RANGE is U+XXXX-U+YYYY or\n"
+        "U+XXXX). A cell without ink is a blank glyph with an empty box, but for the\n"
+        "code points no face draws (unassigned, controls, noncharacters), which are\n"
+        "left out; so are the surrogates U+D800-U+DFFF, which are no characters.\n"
         "\n"
         "The font has one strike of 24 pixels, ascent 21 and descent 3 (the base\n"
         "font's letters stand on row 20), charset ISO10646-1: each glyph's ENCODING\n"
         "is its code point, its bitmap the box around its ink placed where the ink\n"
         "lies in the 24 x 24 cell, its DWIDTH the font file's advance width. FontForge\n"
         "opens it, bdftopcf turns it into a PCF font, and 'kvfont make --font-file\n"
-        "OUT.bdf --base FILE --range RANGE --widths keep --missing base' reads it back:\n"
-        "unedited, into the same bytes; edited, with each glyph as drawn.\n",
+        "OUT.bdf --base FILE --range RANGE' reads it back: unedited, into the same\n"
+        "bytes; edited, with each glyph as drawn and each DWIDTH as its width.\n",
     .options = kOptions,
     .run = RunExport,
 };

@@ -17,7 +17,7 @@ ChosenFallbackFaces::ChosenFallbackFaces(const GlyphStyle& style, const std::vec
 
 std::optional<FallbackChoice> ChosenFallbackFaces::For(CodePoint cp) const {
     for (const Face& face : faces_)
-        if (platform::FamilyDrawing(face.font.get(), cp) == face.choice.family) return face.choice;
+        if (platform::MatchedFaceDrawsInk(face.font.get(), cp)) return face.choice;
     return std::nullopt;
 }
 

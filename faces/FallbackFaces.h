@@ -1,7 +1,9 @@
 #pragma once
 // The fallback faces a user chose (--fallback-face), tried in order for a
 // character the converted face lacks or draws without ink, before the
-// desktop's own fallback.
+// desktop's own fallback. A face that has the character as an empty glyph
+// (a face of the common syllables maps the others so) is passed over: it
+// would leave the character as blank as the converted face did.
 
 #include <optional>
 #include <string>
@@ -24,8 +26,8 @@ public:
     // page 949 cannot hold is left out. Nothing is opened for none.
     ChosenFallbackFaces(const GlyphStyle& style, const std::vector<std::string>& families);
 
-    // The first of the faces that has `cp` itself (not through the
-    // desktop's fallback); nullopt when none has it.
+    // The first of the faces that draws `cp` itself with ink (not through
+    // the desktop's fallback); nullopt when none does.
     std::optional<FallbackChoice> For(CodePoint cp) const;
 
 private:

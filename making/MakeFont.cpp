@@ -79,35 +79,63 @@ std::map<std::string, std::vector<CodePoint>> LackingCharacters(const GlyphStyle
 }
 
 // Puts the drawn glyphs into `image`, a copy of `start`, deciding for each
-// missing character what the missing rule says, and records it in
-// `report`; characters drawn again by a fallback face are drawn with `run`.
-// A code point that no face should draw and the face lacks keeps the
-// start's glyph whatever the rule.
+// missing character what the missing rule says, and records in `report`
+// which face drew each character the face lacks and where each missing one
+// came from; characters drawn again by a fallback face are drawn with
+// `run`. A code point that no face should draw and the face lacks keeps the
+// start's glyph whatever the rule. A face of bitmap strikes holds what it
+// means: a glyph of it without ink is a blank, not a missing character, and
+// its glyphs take its own advances for their widths.
 void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font,
                  std::span<const CharacterToDraw> characters, const std::vector<DrawnGlyph>& drawn,
                  const ConversionRun& run, const FontImage& start, MakeReport& report, FontImage& image) {
-    std::vector<bool> lacked(kCodePointCount, false), drawnByNoFace(kCodePointCount, false);
-    for (const auto& [family, codePoints] : report.lacking)
-        for (const CodePoint cp : codePoints) lacked[cp] = true, drawnByNoFace[cp] = family.empty();
+    // The lookup's families, which drew the lacking characters in `drawn`;
+    // report.lacking is made again from what reaches the image.
+    const std::map<std::string, std::vector<CodePoint>> lookedUp = std::move(report.lacking);
+    report.lacking.clear();
+    std::vector<bool> lacked(kCodePointCount, false);
+    std::vector<const std::string*> desktopFamily(kCodePointCount, nullptr);
+    for (const auto& [family, codePoints] : lookedUp)
+        for (const CodePoint cp : codePoints) lacked[cp] = true, desktopFamily[cp] = &family;
+    const bool bitmapFace = report.resolution.strikeHeight > 0;
 
-    // The glyph and width as drawn.
-    const auto place = [&](CodePoint cp, const DrawnGlyph& glyph) {
+    // The glyph, and its width: `advance` (a bitmap face's own), else
+    // measured from the ink.
+    const auto place = [&](CodePoint cp, const DrawnGlyph& glyph, std::optional<int> advance) {
         image.Cell(cp) = glyph.cell;
         int width = start.Width(cp);
         if (request.widths != WidthsRule::Keep) {
-            if (glyph.rightmostInkColumn >= 0)
+            if (advance)
+                width = std::clamp(*advance, 0, 255);
+            else if (glyph.rightmostInkColumn >= 0)
                 width = WidthFromInk(glyph.rightmostInkColumn, cp);
             else if (request.codePoints.InDialogRanges(cp))
                 width = 0;
         }
         image.SetWidth(cp, std::uint8_t(width));
     };
+    // A bitmap face's advance for its own glyph of character i, moved with
+    // the glyph as a measured width is.
+    const auto ownAdvance = [&](std::size_t i) -> std::optional<int> {
+        if (!bitmapFace) return std::nullopt;
+        const auto advance = platform::MatchedFaceAdvance(font, characters[i].codePoint, request.rendering);
+        if (!advance) return std::nullopt;
+        return *advance + (run.shifts.empty() ? request.shift.x : run.shifts[i].x);
+    };
+    const auto keep = [&](CodePoint cp, KeptBecause why) {
+        report.keptFromBase.push_back(cp);
+        report.keptBecause[why].push_back(cp);
+        if (lacked[cp]) report.lacking[""].push_back(cp);
+    };
+    const auto drawnByFallback = [&](CodePoint cp, const std::string& family) {
+        report.drawnByFallback[family].push_back(cp);
+        if (lacked[cp]) report.lacking[family].push_back(cp);
+    };
 
     // Without the lookup of every character, these few are looked up here.
     const auto faceLacks = [&](CodePoint cp) {
         return request.findLacking ? lacked[cp] : platform::FamilyDrawing(font, cp) != report.resolution.family;
     };
-    std::vector<bool> skipped(kCodePointCount, false);
     std::vector<CharacterToDraw> fallbacks;
     std::vector<POINT> fallbackShifts;  // as `run.shifts`
     std::vector<std::string> fallbackFamilies;
@@ -116,51 +144,50 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
         const CodePoint cp = characters[i].codePoint;
         if (NoFaceShouldDraw(cp) && faceLacks(cp)) {
             report.skipped.push_back(cp);
-            skipped[cp] = true;
             continue;
         }
-        const bool empty = !lacked[cp] && drawn[i].rightmostInkColumn < 0 && !DrawsWithoutInk(cp);
+        const bool inked = drawn[i].rightmostInkColumn >= 0 || DrawsWithoutInk(cp);
+        const bool empty = !lacked[cp] && !inked && !bitmapFace;
         if (empty) report.drawnEmpty.push_back(cp);
-        // The faces the user chose come first for a missing character.
-        if ((lacked[cp] || empty) && request.missing == MissingRule::Fallback)
-            if (auto choice = chosen.For(cp)) {
-                CharacterToDraw again = characters[i];
-                again.faceName = choice->faceName;
-                fallbacks.push_back(std::move(again));
-                if (!run.shifts.empty()) fallbackShifts.push_back(run.shifts[i]);
-                fallbackFamilies.push_back(choice->family);
-                continue;
-            }
-        // A character no installed face has would come out as the
-        // missing-glyph box: under the fallback rule it keeps the start's.
-        const bool noFace = lacked[cp] && drawnByNoFace[cp];
-        if (((lacked[cp] || empty) && request.missing == MissingRule::Base) ||
-            (noFace && request.missing == MissingRule::Fallback)) {
-            report.keptFromBase.push_back(cp);
+        if ((!lacked[cp] && !empty) || request.missing == MissingRule::AsDrawn) {
+            place(cp, drawn[i], ownAdvance(i));
+            if (lacked[cp]) report.lacking[*desktopFamily[cp]].push_back(cp);
             continue;
         }
-        if (empty && request.missing == MissingRule::Fallback) {
+        if (request.missing == MissingRule::Base) {
+            keep(cp, KeptBecause::MissingBase);
+            continue;
+        }
+        // --missing fallback: the faces the user chose come first, then the
+        // desktop's own fallback, which drew a character the face lacks in
+        // `drawn` already.
+        std::optional<FallbackChoice> choice = chosen.For(cp);
+        if (!choice && lacked[cp]) {
+            const std::string& family = *desktopFamily[cp];
+            if (family.empty()) {
+                keep(cp, KeptBecause::NoOtherFace);  // not the missing-glyph box
+            } else if (!inked) {
+                keep(cp, KeptBecause::FallbackWithoutInk);
+            } else {
+                place(cp, drawn[i], std::nullopt);
+                drawnByFallback(cp, family);
+            }
+            continue;
+        }
+        if (!choice) {
             const std::string family = platform::FallbackFamilyFor(font, cp);
             const auto name = platform::Utf8ToCp949(family);
             if (family.empty() || !name || NoFaceShouldDraw(cp)) {
-                report.keptFromBase.push_back(cp);  // no other face has it: no blank either
+                keep(cp, KeptBecause::NoOtherFace);  // no blank either
                 continue;
             }
-            CharacterToDraw again = characters[i];
-            again.faceName = *name;
-            fallbacks.push_back(std::move(again));
-            if (!run.shifts.empty()) fallbackShifts.push_back(run.shifts[i]);
-            fallbackFamilies.push_back(family);
-            continue;
+            choice = FallbackChoice{family, *name};
         }
-        place(cp, drawn[i]);
-    }
-    std::sort(report.drawnEmpty.begin(), report.drawnEmpty.end());
-    std::sort(report.skipped.begin(), report.skipped.end());
-    // What was skipped was drawn by no face.
-    for (auto entry = report.lacking.begin(); entry != report.lacking.end();) {
-        std::erase_if(entry->second, [&](CodePoint cp) { return skipped[cp]; });
-        entry = entry->second.empty() ? report.lacking.erase(entry) : std::next(entry);
+        CharacterToDraw again = characters[i];
+        again.faceName = choice->faceName;
+        fallbacks.push_back(std::move(again));
+        if (!run.shifts.empty()) fallbackShifts.push_back(run.shifts[i]);
+        fallbackFamilies.push_back(choice->family);
     }
 
     ConversionRun again = run;
@@ -170,13 +197,17 @@ void PlaceGlyphs(const MakeRequest& request, const GlyphStyle& style, HFONT font
     for (std::size_t i = 0; i < fallbacks.size(); ++i) {
         const CodePoint cp = fallbacks[i].codePoint;
         if (redrawn[i].rightmostInkColumn < 0) {
-            report.keptFromBase.push_back(cp);
+            keep(cp, KeptBecause::FallbackWithoutInk);
             continue;
         }
-        place(cp, redrawn[i]);
-        report.drawnByFallback[fallbackFamilies[i]].push_back(cp);
+        place(cp, redrawn[i], std::nullopt);
+        drawnByFallback(cp, fallbackFamilies[i]);
     }
-    std::sort(report.keptFromBase.begin(), report.keptFromBase.end());
+    for (std::vector<CodePoint>* list : {&report.skipped, &report.drawnEmpty, &report.keptFromBase})
+        std::sort(list->begin(), list->end());
+    for (auto* lists : {&report.lacking, &report.drawnByFallback})
+        for (auto& [family, codePoints] : *lists) std::sort(codePoints.begin(), codePoints.end());
+    for (auto& [why, codePoints] : report.keptBecause) std::sort(codePoints.begin(), codePoints.end());
 }
 
 // What reached the image: the glyphs of this run (converted or

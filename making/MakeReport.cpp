@@ -64,6 +64,34 @@ nlohmann::ordered_json ByFamily(const std::map<std::string, std::vector<CodePoin
     return entries;
 }
 
+// Why missing characters kept the starting glyph, as the report says it
+// after their number, and as its JSON names it.
+std::string KeptBecauseText(KeptBecause why) {
+    switch (why) {
+        case KeptBecause::MissingBase:
+            return "kept by --missing base";
+        case KeptBecause::NoOtherFace:
+            return "that no other installed face draws";
+        case KeptBecause::FallbackWithoutInk:
+            return "that the fallback face draws without ink too";
+    }
+    return "";
+}
+
+// Each reason as {"missingBase": [...], "noOtherFace": [...],
+// "fallbackWithoutInk": [...]}, all three always there.
+nlohmann::ordered_json KeptBecauseJson(const std::map<KeptBecause, std::vector<CodePoint>>& lists) {
+    const auto of = [&](KeptBecause why) {
+        const auto found = lists.find(why);
+        return JsonCodePoints(found == lists.end() ? std::vector<CodePoint>{} : found->second);
+    };
+    return {
+        {"missingBase", of(KeptBecause::MissingBase)},
+        {"noOtherFace", of(KeptBecause::NoOtherFace)},
+        {"fallbackWithoutInk", of(KeptBecause::FallbackWithoutInk)},
+    };
+}
+
 // Where --pixel-size put the face's typographic box; nothing without it or
 // for a face of bitmap strikes, which is never scaled.
 std::optional<platform::PixelSizePlacement> Placement(const MakeReport& report) {
@@ -199,9 +227,12 @@ std::string ReportText(const MakeReport& report) {
     int lacked = int(report.skipped.size());
     for (const auto& [family, codePoints] : report.lacking) lacked += int(codePoints.size());
     text += "characters the face lacks: " + std::to_string(lacked) + " of " + std::to_string(report.converted) + "\n";
-    for (const auto& [family, codePoints] : report.lacking)
-        text += "  " + std::to_string(codePoints.size()) +
-                (family.empty() ? " drawn by no installed face" : " drawn by " + family) + Listed(codePoints) + "\n";
+    for (const auto& [family, codePoints] : report.lacking) {
+        const std::string drawnBy = !family.empty()                   ? " drawn by " + family
+                                    : report.missingTreatment.empty() ? " drawn by no installed face"
+                                                                      : " kept from the starting file";
+        text += "  " + std::to_string(codePoints.size()) + drawnBy + Listed(codePoints) + "\n";
+    }
     if (!report.skipped.empty())
         text += "  " + std::to_string(report.skipped.size()) +
                 " drawn by no face and kept from the starting file (unassigned, controls or noncharacters)" +
@@ -214,9 +245,17 @@ std::string ReportText(const MakeReport& report) {
     if (!report.missingTreatment.empty()) {
         text += "missing characters kept from the starting file (--missing " + report.missingTreatment +
                 "): " + Counted(report.keptFromBase) + "\n";
+        for (const auto& [why, codePoints] : report.keptBecause)
+            if (why != KeptBecause::MissingBase)
+                text +=
+                    "  " + std::to_string(codePoints.size()) + " " + KeptBecauseText(why) + Listed(codePoints) + "\n";
+    }
+    if (report.missingTreatment == "fallback") {
+        std::size_t drawn = 0;
+        for (const auto& [family, codePoints] : report.drawnByFallback) drawn += codePoints.size();
+        text += "missing characters drawn by a fallback face: " + std::to_string(drawn) + "\n";
         for (const auto& [family, codePoints] : report.drawnByFallback)
-            text += "  " + std::to_string(codePoints.size()) + " drawn empty, drawn by " + family + " instead" +
-                    Listed(codePoints) + "\n";
+            text += "  " + std::to_string(codePoints.size()) + " drawn by " + family + Listed(codePoints) + "\n";
     }
     text += "characters without ink: " + Counted(report.withoutInk) + "\n";
     text += "glyphs with ink in the cell's last row (23): " + Counted(report.inkInLastRow) + "\n";
@@ -274,6 +313,7 @@ std::string ReportJson(const MakeReport& report) {
          report.missingTreatment.empty() ? nlohmann::ordered_json(nullptr) : JsonText(report.missingTreatment)},
         {"drawnEmpty", JsonCodePoints(report.drawnEmpty)},
         {"keptFromBase", JsonCodePoints(report.keptFromBase)},
+        {"keptBecause", KeptBecauseJson(report.keptBecause)},
         {"drawnByFallback", ByFamily(report.drawnByFallback, false)},
     };
     json["withoutInk"] = JsonCodePoints(report.withoutInk);

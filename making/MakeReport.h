@@ -21,6 +21,13 @@
 
 namespace typoran {
 
+// Why a missing character kept the starting file's glyph and width.
+enum class KeptBecause {
+    MissingBase,         // --missing base keeps every missing character
+    NoOtherFace,         // --missing fallback: no other installed face has it
+    FallbackWithoutInk,  // --missing fallback: the fallback face that has it draws it without ink too
+};
+
 struct MakeReport {
     std::filesystem::path written;  // the font file
     platform::FontResolution resolution;
@@ -32,9 +39,10 @@ struct MakeReport {
     std::vector<RangeShift> rangeShifts;  // as given, the last winning
 
     int converted = 0;  // code points of the selected ranges
-    // Of those, the ones the face lacks, by the family that drew them
-    // instead ("" for none: the face's missing-glyph box).
-    // Without those of `skipped`.
+    // Of those, the ones the face lacks, by the family whose glyph went
+    // into the file ("" for none: as the dialog draws, the face's
+    // missing-glyph box; under --missing, the starting file's glyph, which
+    // `keptFromBase` lists). Without those of `skipped`.
     std::map<std::string, std::vector<CodePoint>> lacking;
     // Converted code points the face lacks that no face should draw
     // (unassigned, controls, noncharacters: NoFaceShouldDraw): they keep
@@ -60,9 +68,14 @@ struct MakeReport {
     // ink (not blanks, controls or format characters), in code-point order.
     // With `lacking` they are the missing characters.
     std::vector<CodePoint> drawnEmpty;
-    // What --missing did: the missing characters that kept the starting
-    // file's glyph and width, and those drawn by a fallback face, by family.
+    // What --missing did with the missing characters (those the face lacks
+    // and those it draws without ink): the ones that kept the starting
+    // file's glyph and width, also by why they did, and those a fallback
+    // face drew into the file (the first --fallback-face that draws them
+    // with ink, else the desktop's own fallback), by family. In code-point
+    // order.
     std::vector<CodePoint> keptFromBase;
+    std::map<KeptBecause, std::vector<CodePoint>> keptBecause;
     std::map<std::string, std::vector<CodePoint>> drawnByFallback;
     // The converted glyphs whose strokes merged or counters closed, counted
     // on a sample (MakeRequest::countLegibility); not counted: left out.

@@ -37,14 +37,18 @@ struct CodePointSelection {
 // starting file's (Keep), or one width for every converted glyph (Fixed,
 // MakeRequest::fixedWidth), for monowidth Hangul. Measured, a glyph without
 // ink gets 0 in the dialog's ranges, as the dialog's file has it, and
-// keeps the starting width elsewhere.
+// keeps the starting width elsewhere; a bitmap face's own glyph, blank or
+// not, gets its advance.
 enum class WidthsRule { Measured, Keep, Fixed };
 
-// What becomes of a character the face lacks or draws without ink: what
-// the face draws (the dialog's way: the fallback face's glyph or the
-// missing-glyph box, or a blank), the starting file's glyph and width
-// (Base), or, for one drawn without ink, a fallback face's glyph
-// (Fallback; a character no installed face has keeps the starting glyph).
+// What becomes of a character the face lacks or draws without ink (a
+// bitmap face's glyph without ink is a blank it holds, not one of these):
+// what the desktop draws (the dialog's way: the fallback face's glyph or
+// the missing-glyph box, or a blank), the starting file's glyph and width
+// (Base), or a fallback face's glyph (Fallback: the first of
+// MakeRequest::fallbackFaces that draws it with ink, else the desktop's
+// fallback; one no other face has, or draws with ink in the cell, keeps
+// the starting glyph).
 enum class MissingRule { AsDrawn, Base, Fallback };
 
 struct MakeRequest {
@@ -76,7 +80,7 @@ struct MakeRequest {
     MissingRule missing = MissingRule::AsDrawn;
     // MissingRule::Fallback: families (UTF-8) tried in order, before the
     // desktop's own fallback, for each character the face lacks or draws
-    // without ink.
+    // without ink; one that has it as an empty glyph is passed over.
     std::vector<std::string> fallbackFaces;
     std::vector<GlyphOverride> overrides;  // put in last, any code point
     // kvfont's checks before the drawing: a face without a font file, or

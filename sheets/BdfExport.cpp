@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "codepoints/UndrawnCodePoints.h"
+
 namespace typoran {
 
 namespace {
@@ -22,6 +24,9 @@ std::string FamilyName(std::string_view family) {
     return name.empty() ? "Typoran" : name;
 }
 
+// A blank cell of a character is a blank the font holds, with its width;
+// only a code point no face should draw is left out when blank, as a
+// reader of the export keeps the starting glyph of one it lacks.
 std::vector<CodePoint> ExportedCodePoints(const FontImage& font, std::span<const CodePointRange> ranges) {
     std::vector<bool> wanted(kCodePointCount, ranges.empty());
     for (const CodePointRange& range : ranges)
@@ -30,7 +35,7 @@ std::vector<CodePoint> ExportedCodePoints(const FontImage& font, std::span<const
     for (std::size_t u = 0; u < kCodePointCount; ++u) {
         const auto cp = static_cast<CodePoint>(u);
         const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-        if (wanted[u] && !surrogate && !font.Cell(cp).IsEmpty()) exported.push_back(cp);
+        if (wanted[u] && !surrogate && (!font.Cell(cp).IsEmpty() || !NoFaceShouldDraw(cp))) exported.push_back(cp);
     }
     return exported;
 }
@@ -42,16 +47,20 @@ void Append(std::string& text, const char* format, auto... values) {
 }
 
 // One character: the ink's bounding box, as rows of hex bytes, the most
-// significant bit the leftmost pixel.
+// significant bit the leftmost pixel; a blank has an empty box.
 void AppendCharacter(std::string& text, const FontImage& font, CodePoint cp) {
     const GlyphCell& cell = font.Cell(cp);
-    const int left = cell.LeftmostInkColumn(), right = cell.RightmostInkColumn();
-    const int top = cell.TopInkRow(), bottom = cell.BottomInkRow();
-    const int width = right - left + 1, height = bottom - top + 1;
     const int advance = font.Width(cp);
     Append(text, "STARTCHAR uni%04X\nENCODING %u\n", unsigned{cp}, unsigned{cp});
     // The scalable width in thousandths of the em, which is the 24 pixels.
     Append(text, "SWIDTH %ld 0\nDWIDTH %d 0\n", std::lround(advance * 1000.0 / kGlyphSize), advance);
+    if (cell.IsEmpty()) {
+        text += "BBX 0 0 0 0\nBITMAP\nENDCHAR\n";
+        return;
+    }
+    const int left = cell.LeftmostInkColumn(), right = cell.RightmostInkColumn();
+    const int top = cell.TopInkRow(), bottom = cell.BottomInkRow();
+    const int width = right - left + 1, height = bottom - top + 1;
     Append(text, "BBX %d %d %d %d\nBITMAP\n", width, height, left, kBdfAscent - 1 - bottom);
     for (int row = top; row <= bottom; ++row) {
         for (int byteStart = left; byteStart <= right; byteStart += 8) {

@@ -1,11 +1,12 @@
 #pragma once
 // A font image as a BDF font, for the bitmap-font editors and X11 tools:
 // one strike of 24 pixels (ascent 21, descent 3: the baseline under row
-// 20, where the base font's letters stand), each non-empty glyph cell as a
-// character whose ENCODING is its code point (charset ISO10646-1), its
-// bitmap the ink's bounding box placed where the ink lies in the cell, its
-// DWIDTH the cell's advance width. A reader that puts the baseline at the
-// cell's top plus the ascent gets every cell back pixel for pixel.
+// 20, where the base font's letters stand), each glyph cell as a character
+// whose ENCODING is its code point (charset ISO10646-1), its bitmap the
+// ink's bounding box placed where the ink lies in the cell (an empty box
+// for a blank cell), its DWIDTH the cell's advance width. A reader that
+// puts the baseline at the cell's top plus the ascent gets every cell back
+// pixel for pixel, and every width.
 
 #include <span>
 #include <string>
@@ -24,11 +25,12 @@ struct BdfFont {
     std::size_t glyphs = 0;  // characters in it
 };
 
-// The non-empty cells of `font` in `ranges` (every code point when empty;
-// surrogates, which are no characters, never) as a BDF font named
-// `family`, whose characters other than letters, digits, blanks and
-// ()._+ are left out of the name (an empty name becomes "Typoran"). A pure
-// function.
+// The cells of `font` in `ranges` (every code point when empty) as a BDF
+// font named `family`: those with ink, and the blank ones but those of the
+// code points no face should draw (NoFaceShouldDraw); surrogates, which are
+// no characters, never. The family's characters other than letters,
+// digits, blanks and ()._+ are left out of the name (an empty name becomes
+// "Typoran"). A pure function.
 BdfFont MakeBdfFont(const FontImage& font, std::span<const CodePointRange> ranges, std::string_view family);
 
 }  // namespace typoran

@@ -4,10 +4,12 @@
 // and the families of a private font file. kvfont tells its user these.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/RenderingChoices.h"
 
 namespace typoran::platform {
 
@@ -88,6 +90,13 @@ std::string FamilyDrawing(HFONT font, char32_t codePoint);
 // it has a glyph for it that is not empty (an outline with contours, a
 // bitmap with a set pixel). Fallback faces are not asked.
 bool MatchedFaceDrawsInk(HFONT font, char32_t codePoint);
+
+// The advance, in whole pixels, of the glyph that the face `font` matched
+// has itself for `codePoint`, at the font's height and as the text output
+// moves its pen over it (a bitmap font's DWIDTH or PCF metrics, as they
+// are), rendered as `choices` say; nullopt when that face lacks the
+// character or cannot load it. Fallback faces are not asked.
+std::optional<int> MatchedFaceAdvance(HFONT font, char32_t codePoint, const RenderingChoices& choices = {});
 
 // The family (UTF-8) of fontconfig's best fallback face for `codePoint` in
 // `font`, leaving the matched face out even when it has the character (it

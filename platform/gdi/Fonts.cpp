@@ -6,6 +6,7 @@
 #include "platform/gdi/CharacterFaces.h"
 #include "platform/gdi/FontResolution.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GlyphRendering.h"
 #include "platform/gdi/Surface.h"
 
 using namespace typoran::platform;
@@ -102,6 +103,22 @@ bool MatchedFaceDrawsInk(HFONT font, char32_t codePoint) {
     for (std::size_t i = 0; i < bytes; ++i)
         if (bitmap.buffer[i] != 0) return true;
     return false;
+}
+
+std::optional<int> MatchedFaceAdvance(HFONT font, char32_t codePoint, const RenderingChoices& choices) {
+    const auto object = LiveObject<FontObject>(font);
+    if (!object) return std::nullopt;
+    const FontMatch* match = object->Match();
+    if (!match) return std::nullopt;
+    BeginDrawingOnThisThread();
+    ThreadFace* face = FaceOnThisThread(*match->primary().file);
+    if (face == nullptr) return std::nullopt;
+    const FT_UInt glyph = face->GlyphIndex(codePoint);
+    if (glyph == 0) return std::nullopt;
+    if (!SizeForHeight(*face, object->logicalFont().lfHeight, choices.pixelSize)) return std::nullopt;
+    const auto rendered = RenderGlyph(*face, glyph, match->primary().style, choices);
+    if (!rendered) return std::nullopt;
+    return rendered->advance;
 }
 
 std::string FallbackFamilyFor(HFONT font, char32_t codePoint) {

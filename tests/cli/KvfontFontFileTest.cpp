@@ -21,6 +21,7 @@
 #include "platform/gdi/ThreadFaces.h"
 #include "tests/cli/KvfontRunner.h"
 #include "tests/support/BdfFont.h"
+#include "tests/support/TinyTrueType.h"
 
 namespace typoran::cli {
 namespace {
@@ -256,26 +257,26 @@ TEST(KvfontBase, TwoCommandsLayerOneFacesHangulUnderAnothersLetters) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"hangul.FNT", "letters.FNT", "mine.FNT"}));
 }
 
-// A bitmap face that has A-Z but maps B to a glyph without ink, as display
-// faces that draw only some characters do.
-BdfFont LettersWithBlankB() {
-    BdfFont font;
-    font.family = "Typoran Blank B";
-    font.ascent = 14;
-    font.descent = 2;
-    for (unsigned c = 'A'; c <= 'Z'; ++c) {
-        std::vector<std::string> rows(16, c == 'B' ? "......" : "#....#");
-        font.glyphs.push_back({c, rows});
+// An outline face that has A-Z but maps B to a glyph without ink, as
+// display faces that draw only some characters do. (A bitmap face's glyph
+// without ink is a blank it holds on purpose: MakeFontTest.)
+std::vector<unsigned char> LettersWithBlankB() {
+    std::vector<testing_support::TinyGlyph> glyphs;
+    for (char32_t c = 'A'; c <= 'Z'; ++c) {
+        std::vector<testing_support::TinyContour> contours;
+        if (c != 'B') contours.push_back(testing_support::TinyRectangle(200, 0, 1000, 1600));
+        glyphs.push_back({c, contours, 1200});
     }
-    return font;
+    const auto font = testing_support::TinyTrueType::Make("Typoran Blank B", 2400, 1900, 500, glyphs);
+    return {font.begin(), font.end()};
 }
 
 TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
     TempDirectory dir;
-    WriteText(dir / "blank-b.bdf", BdfText(LettersWithBlankB()));
+    testing_support::WriteWholeFile(dir / "blank-b.ttf", LettersWithBlankB());
     const auto blankB = [](const FontImage& image) { return image.Cell('B').IsEmpty(); };
     {
-        const Outcome made = Kvfont({"make", "--font-file", "blank-b.bdf", "--ascii", "-o", "plain.FNT"}, dir.path());
+        const Outcome made = Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", "-o", "plain.FNT"}, dir.path());
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_NE(made.out.find("characters the face draws without ink: 1: U+0042 B"), std::string::npos) << made.out;
         EXPECT_NE(made.out.find("--missing base"), std::string::npos) << "the report suggests the options";
@@ -284,7 +285,7 @@ TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
         EXPECT_TRUE(blankB(*image)) << "without the option, as the dialog";
     }
     {
-        const Outcome made = Kvfont({"make", "--font-file", "blank-b.bdf", "--ascii", "--missing", "base", "-o",
+        const Outcome made = Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", "--missing", "base", "-o",
                                      "base.FNT", "--report", "base.json"},
                                     dir.path());
         ASSERT_EQ(made.status, 0) << made.err;
@@ -302,10 +303,10 @@ TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
     }
     {
         const Outcome made =
-            Kvfont({"make", "--font-file", "blank-b.bdf", "--ascii", "--missing", "fallback", "-o", "fallback.FNT"},
+            Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", "--missing", "fallback", "-o", "fallback.FNT"},
                    dir.path());
         ASSERT_EQ(made.status, 0) << made.err;
-        EXPECT_NE(made.out.find("1 drawn empty, drawn by "), std::string::npos) << made.out;
+        EXPECT_NE(made.out.find("missing characters drawn by a fallback face: 37\n"), std::string::npos) << made.out;
         const auto image = Read(dir / "fallback.FNT");
         ASSERT_TRUE(image);
         EXPECT_FALSE(blankB(*image));
@@ -366,7 +367,7 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
     TempDirectory dir;
     WriteText(dir / "notes.ttf", "not a font\n");
     WriteText(dir / "short.FNT", "not a font file either\n");
-    WriteText(dir / "blank-b.bdf", BdfText(LettersWithBlankB()));
+    WriteText(dir / "letters.bdf", BdfText(FaceWithAnUnassignedGlyph()));
     ASSERT_EQ(::mkfifo((dir / "fifo.ttf").c_str(), 0600), 0);  // no writer: opening it would wait for ever
     ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--ascii", "-o", "start.FNT"}, dir.path()).status, 0);
     const std::vector<std::string> before = dir.Entries();
@@ -379,9 +380,9 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
         {{"make", "--font-file", "fifo.ttf"}, "not a regular file"},
         {{"make", "--font-file", "/dev/zero"}, "not a regular file"},
         {{"make", "--font-file", "notes.ttf"}, "is not a font kvfont can read"},
-        {{"make", "--font-file", "blank-b.bdf", "--face-index", "1"}, "holds 1 face; --face-index takes 0, not 1"},
+        {{"make", "--font-file", "letters.bdf", "--face-index", "1"}, "holds 1 face; --face-index takes 0, not 1"},
         {{"make", "--font-file", kNotoCjkBold, "--face-index", "10"}, "--face-index takes 0 to 9"},
-        {{"make", "--font-file", "blank-b.bdf", "--face", "NanumGothic"}, "not both"},
+        {{"make", "--font-file", "letters.bdf", "--face", "NanumGothic"}, "not both"},
         {{"make", "--face", "NanumGothic", "--face-index", "1"}, "--face-index"},
         {{"make", "--face", "NanumGothic", "--pixel-size", "7"}, "--pixel-size"},
         {{"make", "--face", "NanumGothic", "--pixel-size", "33"}, "--pixel-size"},
@@ -393,7 +394,7 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
         {{"make", "--face", "NanumGothic", "--missing", "blank"}, "--missing takes base or fallback"},
         {{"make", "--face", "NanumGothic", "--base", "missing.FNT"}, "missing.FNT"},
         {{"make", "--face", "NanumGothic", "--base", "short.FNT"}, "short.FNT"},
-        {{"make", "--font-file", "blank-b.bdf", "-o", "blank-b.bdf"}, "blank-b.bdf"},
+        {{"make", "--font-file", "letters.bdf", "-o", "letters.bdf"}, "letters.bdf"},
         {{"make", "--face", "NanumGothic", "--base", "start.FNT", "--report", "start.FNT"}, "start.FNT"},
     };
     for (const auto& c : cases) {

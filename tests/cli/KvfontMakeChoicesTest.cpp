@@ -109,7 +109,9 @@ TEST(KvfontMakeFallbackFace, DrawsTheFaceLacksFromTheFacesChosenInTheirOrder) {
         ASSERT_EQ(report["missing"]["drawnByFallback"].size(), 1u) << report["missing"];
         EXPECT_EQ(report["missing"]["drawnByFallback"][0]["drawnBy"], order.front());
         EXPECT_EQ(report["missing"]["drawnByFallback"][0]["codePoints"], report["missing"]["drawnEmpty"]);
-        EXPECT_NE(outcome.out.find("drawn by " + order.front() + " instead"), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find("missing characters drawn by a fallback face: 9\n  9 drawn by " + order.front()),
+                  std::string::npos)
+            << outcome.out;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -157,27 +158,48 @@ TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwn) {
     EXPECT_EQ(ReadText(library.directory() / "none.png"), "older");
 }
 
-// Exports `ranges` of `font` as BDF and makes them back on top of `font`:
-// the font file that comes back.
+// Exports `ranges` of `font` as BDF (all of it for none), lets `edit`
+// change the BDF, and makes the same ranges (make's own for none) back on
+// top of `font`, with no other option: the font file that comes back.
 std::vector<unsigned char> RoundTrip(const fs::path& directory, const std::string& font,
-                                     const std::vector<std::string>& ranges) {
+                                     const std::vector<std::string>& ranges,
+                                     const std::function<void(std::string&)>& edit = {}) {
     std::vector<std::string> exportArgs{"export", font, "--bdf", "round.bdf"};
-    std::vector<std::string> makeArgs{"make", "--font-file", "round.bdf", "--base", font,      "--widths",
-                                      "keep", "--missing",   "base",      "-o",     "back.FNT"};
+    std::vector<std::string> makeArgs{"make", "--font-file", "round.bdf", "--base", font, "-o", "back.FNT"};
     for (const std::string& range : ranges) {
         exportArgs.insert(exportArgs.end(), {"--range", range});
         makeArgs.insert(makeArgs.end(), {"--range", range});
     }
     const Outcome exported = Kvfont(exportArgs, directory);
     EXPECT_EQ(exported.status, 0) << exported.err;
+    if (edit) {
+        std::string bdf = ReadText(directory / "round.bdf");
+        edit(bdf);
+        WriteText(directory / "round.bdf", bdf);
+    }
     const Outcome made = Kvfont(makeArgs, directory);
     EXPECT_EQ(made.status, 0) << made.err;
     return ReadWholeFile(directory / "back.FNT");
 }
 
+// `font`'s bytes with the width of `cp` set to `width`.
+std::vector<unsigned char> WithWidth(std::vector<unsigned char> font, CodePoint cp, int width) {
+    font[WidthOffset(cp)] = static_cast<unsigned char>(width);
+    return font;
+}
+
+// Replaces the one `from` of `text` with `to`.
+void ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
 TEST(KvfontExport, ComesBackThroughMakeByteForByte) {
     TempDirectory directory;
-    // Blanks, a glyph in the cell's far corner, a width past the cell.
+    // Blanks (a space, 뷁 and ó), a glyph in the cell's far corner, widths
+    // that no ink gives: 좋 narrower, A past the cell.
     std::unique_ptr<FontImage> font = FontWithBlanks();
     font->Cell(0x0041).SetPixel(23, 23, true);
     font->Cell(0x3042).SetPixel(0, 0, true);
@@ -185,17 +207,30 @@ TEST(KvfontExport, ComesBackThroughMakeByteForByte) {
     WriteFont(directory / "edited.FNT", *font);
     const auto original = ReadWholeFile(directory / "edited.FNT");
 
+    EXPECT_EQ(RoundTrip(directory.path(), "edited.FNT", {}), original) << "the whole font, make's own ranges";
     EXPECT_EQ(RoundTrip(directory.path(), "edited.FNT", {"U+AC00-U+D7A3"}), original) << "Hangul";
     EXPECT_EQ(RoundTrip(directory.path(), "edited.FNT",
-                        {"U+0020-U+024F", "U+2010-U+2027", "U+3040-U+30FF", "U+4E00-U+4FFF", "U+AC00-U+ACFF"}),
+                        {"U+0000-U+024F", "U+2000-U+206F", "U+3000-U+30FF", "U+4E00-U+4FFF", "U+AC00-U+ACFF"}),
               original)
-        << "mixed";
+        << "mixed, with controls, blanks and format characters";
 
-    // The advance is the glyph's DWIDTH, its code point the ENCODING.
+    // The advance is the glyph's DWIDTH, its code point the ENCODING; a
+    // blank has an empty box.
     const std::string bdf = ReadText(directory / "round.bdf");
     EXPECT_NE(bdf.find("STARTCHAR uni0041\nENCODING 65\nSWIDTH 1250 0\nDWIDTH 30 0\nBBX 22 21 2 -3\n"),
               std::string::npos);
-    EXPECT_EQ(bdf.find("ENCODING 32\n"), std::string::npos) << "the space has no ink";
+    EXPECT_NE(bdf.find("STARTCHAR uni0020\nENCODING 32\nSWIDTH 333 0\nDWIDTH 8 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"),
+              std::string::npos);
+    EXPECT_EQ(bdf.find("ENCODING 1\n"), std::string::npos) << "a control no face draws";
+
+    // Widths edited in the BDF, of a glyph and of a blank, come back.
+    const auto edited =
+        RoundTrip(directory.path(), "edited.FNT", {"U+0000-U+00FF", "U+AC00-U+D7A3"}, [](std::string& text) {
+            ReplaceOnce(text, "ENCODING 51339\nSWIDTH 833 0\nDWIDTH 20 0\n",
+                        "ENCODING 51339\nSWIDTH 708 0\nDWIDTH 17 0\n");
+            ReplaceOnce(text, "ENCODING 243\nSWIDTH 583 0\nDWIDTH 14 0\n", "ENCODING 243\nSWIDTH 250 0\nDWIDTH 6 0\n");
+        });
+    EXPECT_EQ(edited, WithWidth(WithWidth(original, 0xC88B, 17), 0x00F3, 6));
 }
 
 // FontForge and bdftopcf read the export without a word, where installed.
@@ -206,7 +241,7 @@ TEST(KvfontExport, OpensInFontForgeAndBdftopcfWithoutWarnings) {
         Kvfont({"export", "blanks.FNT", "--bdf", "out.bdf", "--range", "U+0000-U+04FF", "--range", "U+AC00-U+AFFF"},
                directory.path());
     ASSERT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(exported.out, "out.bdf: 2105 glyphs\n");
+    EXPECT_EQ(exported.out, "out.bdf: 2230 glyphs\n");
     bool tried = false;
     if (std::system("command -v bdftopcf >/dev/null") == 0) {
         tried = true;

@@ -186,7 +186,7 @@ TEST(KvfontMakeChoices, ARangeShiftMovesTheGlyphsAFallbackFaceDrawsToo) {
         SCOPED_TRACE(Describe(args));
         const Outcome made = Kvfont(args, dir.path());
         EXPECT_EQ(made.status, 0) << made.err;
-        EXPECT_NE(made.out.find("drawn empty, drawn by "), std::string::npos) << made.out;
+        EXPECT_NE(made.out.find("missing characters drawn by a fallback face: 8693\n"), std::string::npos) << made.out;
         return ReadFont(dir / file);
     };
     const auto down = makeWith({"--shift-y", "1"}, "down.FNT"), up = makeWith({"--shift-y", "-1"}, "up.FNT");

@@ -40,8 +40,11 @@ MakeReport SmallReport() {
     report.keepWidths = true;
     report.missingTreatment = "fallback";
     report.drawnEmpty = {0x3041, 0x3042};
-    report.keptFromBase = {0x3042};
-    report.drawnByFallback = {{"Fallback", {0x3041}}};
+    // Under --missing fallback Q, which no face has, kept the start's, as
+    // did あ, which the fallback face draws without ink too.
+    report.keptFromBase = {'Q', 0x3042};
+    report.keptBecause = {{KeptBecause::NoOtherFace, {'Q'}}, {KeptBecause::FallbackWithoutInk, {0x3042}}};
+    report.drawnByFallback = {{"Fallback", {0x3041}}, {"Other", {'A', 'B'}}};
     report.skipped = {0x0085, 0x3097};
     return report;
 }
@@ -61,9 +64,12 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
              "  2 drawn by no face and kept from the starting file (unassigned, controls or noncharacters): U+0085, "
              "U+3097\n",
              "characters the face draws without ink: 2: U+3041 ぁ, U+3042 あ\n",
-             "missing characters kept from the starting file (--missing fallback): 1: U+3042 あ\n",
-             "  1 drawn empty, drawn by Fallback instead: U+3041 ぁ\n",
-             "  1 drawn by no installed face: U+0051 Q\n",
+             "  1 kept from the starting file: U+0051 Q\n  2 drawn by Other: U+0041 A, U+0042 B\n",
+             "missing characters kept from the starting file (--missing fallback): 2: U+0051 Q, U+3042 あ\n"
+             "  1 that no other installed face draws: U+0051 Q\n"
+             "  1 that the fallback face draws without ink too: U+3042 あ\n"
+             "missing characters drawn by a fallback face: 3\n"
+             "  1 drawn by Fallback: U+3041 ぁ\n"
              "  2 drawn by Other: U+0041 A, U+0042 B\n",
              "characters without ink: 1: U+0051 Q\n",
              "glyphs with ink in the cell's last row (23): 10: U+0067 g, U+006A j, U+0070 p, U+0071 q, U+0079 y, "
@@ -73,6 +79,16 @@ TEST(ReportText, NamesWhatWasLackingEmptyOrAtTheEdge) {
              "glyphs overridden: 2: U+0020, U+AC00 가\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << "wanted " << line << "in\n" << text;
+
+    // As the dialog draws, a character no face has is the face's box.
+    MakeReport asDrawn = SmallReport();
+    asDrawn.missingTreatment = "";
+    asDrawn.keptFromBase = {};
+    asDrawn.keptBecause = {};
+    asDrawn.drawnByFallback = {};
+    const std::string drawn = ReportText(asDrawn);
+    EXPECT_NE(drawn.find("  1 drawn by no installed face: U+0051 Q\n"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("missing characters"), std::string::npos) << drawn;
 }
 
 using Json = nlohmann::ordered_json;
@@ -164,12 +180,14 @@ TEST(ReportJson, ReadsBackWholeWithTheDocumentedShape) {
     EXPECT_EQ(json["skipped"], (Strings{"U+0085", "U+3097"}));
 
     const Json& missing = json["missing"];
-    EXPECT_EQ(Keys(missing), (Strings{"treatment", "drawnEmpty", "keptFromBase", "drawnByFallback"}));
+    EXPECT_EQ(Keys(missing), (Strings{"treatment", "drawnEmpty", "keptFromBase", "keptBecause", "drawnByFallback"}));
     EXPECT_EQ(missing["treatment"], "fallback");
     EXPECT_EQ(missing["drawnEmpty"], (Strings{"U+3041", "U+3042"}));
-    EXPECT_EQ(missing["keptFromBase"], (Strings{"U+3042"}));
-    ASSERT_EQ(missing["drawnByFallback"].size(), 1u);
-    EXPECT_EQ(missing["drawnByFallback"][0], Json::parse(R"({"drawnBy": "Fallback", "codePoints": ["U+3041"]})"));
+    EXPECT_EQ(missing["keptFromBase"], (Strings{"U+0051", "U+3042"}));
+    EXPECT_EQ(missing["keptBecause"],
+              Json::parse(R"({"missingBase": [], "noOtherFace": ["U+0051"], "fallbackWithoutInk": ["U+3042"]})"));
+    EXPECT_EQ(missing["drawnByFallback"], Json::parse(R"([{"drawnBy": "Fallback", "codePoints": ["U+3041"]},
+                                                          {"drawnBy": "Other", "codePoints": ["U+0041", "U+0042"]}])"));
 
     EXPECT_EQ(json["withoutInk"], (Strings{"U+0051"}));
     EXPECT_EQ(json["inkInLastRow"], (Strings{"U+0067", "U+006A", "U+0070", "U+0071", "U+0079", "U+0051", "U+004A",
@@ -195,6 +213,8 @@ TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
     EXPECT_TRUE(json["base"].is_null());
     EXPECT_EQ(json["widths"], "measured");
     EXPECT_EQ(json["missing"], Json::parse(R"({"treatment": null, "drawnEmpty": [], "keptFromBase": [],
+                                                "keptBecause": {"missingBase": [], "noOtherFace": [],
+                                                                "fallbackWithoutInk": []},
                                                 "drawnByFallback": []})"));
     EXPECT_TRUE(json["legibility"].is_null());
     EXPECT_EQ(ReportText(MakeReport{}).find("strokes merged"), std::string::npos);

@@ -2,7 +2,7 @@
 // A small BDF bitmap font written by a test: one strike of the given
 // ascent and descent, each glyph a full-height block of rows given as
 // strings ('#' ink, anything else paper), its left edge at the origin and
-// its advance its width.
+// its advance its width unless given.
 
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@ namespace typoran::testing_support {
 struct BdfGlyph {
     unsigned encoding;              // the code in the font's charset
     std::vector<std::string> rows;  // ascent + descent rows, top first, all of one width
+    int advance = -1;               // its DWIDTH; -1: the rows' width
 };
 
 struct BdfFont {
@@ -49,10 +50,11 @@ inline std::string BdfText(const BdfFont& font) {
     text += "CHARS " + std::to_string(font.glyphs.size()) + "\n";
     for (const BdfGlyph& glyph : font.glyphs) {
         const int width = glyph.rows.empty() ? 0 : int(glyph.rows.front().size());
+        const int advance = glyph.advance >= 0 ? glyph.advance : width;
         text += "STARTCHAR c" + Hex(glyph.encoding, 4) + "\n";
         text += "ENCODING " + std::to_string(glyph.encoding) + "\n";
-        text += "SWIDTH " + std::to_string(width * 1000 / height) + " 0\n";
-        text += "DWIDTH " + std::to_string(width) + " 0\n";
+        text += "SWIDTH " + std::to_string(advance * 1000 / height) + " 0\n";
+        text += "DWIDTH " + std::to_string(advance) + " 0\n";
         text += "BBX " + std::to_string(width) + " " + std::to_string(glyph.rows.size()) + " 0 " +
                 std::to_string(-font.descent) + "\n";
         text += "BITMAP\n";

@@ -19,8 +19,8 @@ struct TinyPoint {
 using TinyContour = std::vector<TinyPoint>;
 
 struct TinyGlyph {
-    char32_t codePoint;  // in the Basic Multilingual Plane
-    std::vector<TinyContour> contours;
+    char32_t codePoint;                 // in the Basic Multilingual Plane
+    std::vector<TinyContour> contours;  // none: an empty glyph, which draws nothing
     int advance;
 };
 
@@ -49,6 +49,13 @@ public:
         loca.U32(0);
         loca.U32(0);
         for (const TinyGlyph& glyph : glyphs) {
+            // A glyph without contours has no data: it draws nothing.
+            if (glyph.contours.empty()) {
+                leftBearings.push_back(0);
+                maxAdvance = std::max(maxAdvance, glyph.advance);
+                loca.U32(glyf.bytes.size());
+                continue;
+            }
             int xMin = 1 << 20, yMin = 1 << 20, xMax = -(1 << 20), yMax = -(1 << 20), points = 0;
             for (const TinyContour& contour : glyph.contours)
                 for (const TinyPoint& p : contour) {
