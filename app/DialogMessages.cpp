@@ -86,7 +86,7 @@ std::string BlankGlyphsMessage(const BlankGlyphs& blank, const std::string& comm
 
 std::string KvfontMakeCommand(const FontOptions& options) {
     const auto face = FaceNameUtf8(options.FaceName);
-    std::string command = "kvfont make --face " + Quoted(face ? *face : std::string());
+    std::string command = "kvfont make --face " + Quoted(face ? *face : std::string()) + " --as-dialog";
     if (const int height = GenerationHeight(options.SizeIndex); height != kDefaultCellHeight)
         command += " --size " + std::to_string(height);
     if (WeightOf(options.WeightIndex) != kBoldWeight) command += " --weight normal";

@@ -33,8 +33,8 @@ inline constexpr std::size_t kBlankCharactersShown = 5;
 std::string BlankGlyphsMessage(const BlankGlyphs& blank, const std::string& commandUtf8);
 
 // The kvfont command that makes the file `options` makes, in UTF-8: the
-// face, and the size, weight and range where they are not kvfont's
-// defaults.
+// face, --as-dialog (kvfont's own defaults draw otherwise), and the size,
+// weight and range where they are not kvfont's defaults.
 std::string KvfontMakeCommand(const FontOptions& options);
 
 }  // namespace typoran

@@ -61,6 +61,8 @@ constexpr std::array kFields{
     Field{OptionId::AsciiShiftX, "asciiShiftX"},
     Field{OptionId::AsciiShiftY, "asciiShiftY"},
     Field{OptionId::RangeShift, "rangeShifts"},
+    Field{OptionId::Plain, "plain"},
+    Field{OptionId::AsDialog, "asDialog"},
 };
 // clang-format on
 

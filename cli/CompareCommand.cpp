@@ -93,9 +93,10 @@ std::string RowLabel(const ComparedRow& row) {
     const ConversionRendering& choices = row.choices;
     const std::string choice =
         choices.legible ? "--legible   of the " + std::to_string(row.drawn) + " drawn (those counted and the text's):"
-        : choices.threshold > 0                        ? "--threshold " + std::to_string(choices.threshold)
-        : choices.hinting == platform::Hinting::Native ? "--hinting native (as the dialog)"
-                                                       : "--hinting " + std::string(HintingName(choices.hinting));
+        : choices.threshold > 0 ? "--plain --threshold " + std::to_string(choices.threshold)
+        : choices.hinting == platform::Hinting::Native
+            ? "--plain --hinting native (as the dialog)"
+            : "--plain --hinting " + std::string(HintingName(choices.hinting));
     return choice + (choices.legible ? " " : "   ") + std::to_string(row.withoutInk) + " without ink, " +
            std::to_string(row.inkInLastRow) + " ink in the last row, " + std::to_string(row.inkInLastColumn) +
            " in the last column, " + std::to_string(row.widthBeyondCell) + " wider than the cell; about " +
@@ -227,6 +228,8 @@ Expected<Comparison> Compare(const ParsedArguments& arguments) {
         choice.codePoints = both;
         choice.rendering.hinting = choices.hinting;
         choice.rendering.threshold = choices.threshold;
+        choice.rendering.legible = false;  // make's --plain
+        choice.rendering.kept = {};
         auto rendered = RenderChoice(choice);
         if (!rendered) return rendered.failure();
         fonts.push_back(std::move(rendered->font));
@@ -297,8 +300,9 @@ const Command kCompareCommand{
     .summary = "draw a sample in every rendering choice of make, to pick one",
     .description =
         "Draws one sample into the PNG file OUT.png in rows, one row per rendering\n"
-        "choice of 'kvfont make': --hinting native (the dialog's), auto, light and\n"
-        "none, then --threshold 64, 96, 128, 160 and 192, then --legible, with a row of\n"
+        "choice of 'kvfont make': --plain with --hinting native (the dialog's), auto,\n"
+        "light and none, then with --threshold 64, 96, 128, 160 and 192, then --legible\n"
+        "(make's default), with a row of\n"
         "the base font above them. Each row is labelled with the options that make it\n"
         "and with what make's report would count for them over both ranges (glyphs\n"
         "without ink, with ink in the last row or column, wider than the cell, and\n"

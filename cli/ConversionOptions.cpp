@@ -130,7 +130,12 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
         rendering.threshold = *value;
     }
     rendering.embeddedBitmaps = !arguments.Has(OptionId::NoEmbeddedBitmaps);
-    rendering.legible = arguments.Has(OptionId::Legible);
+    // The legible rendering is the default; --plain and --as-dialog draw as
+    // the rendering options alone say, as the dialog draws.
+    if (arguments.Has(OptionId::Legible) && arguments.Has(OptionId::Plain))
+        return Failure{"--legible and --plain ask for opposite renderings: give one"};
+    rendering.legible =
+        arguments.Has(OptionId::Legible) || (!arguments.Has(OptionId::Plain) && !arguments.Has(OptionId::AsDialog));
     if (const std::string* pixelSize = arguments.Value(OptionId::PixelSize)) {
         const auto value = ParseWholeNumber(*pixelSize, kMinPixelSize, kMaxPixelSize, "--pixel-size");
         if (!value) return value.failure();

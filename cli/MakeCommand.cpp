@@ -1,6 +1,8 @@
-// kvfont make: a new font file from an installed font, as the dialog makes
-// it, without a window; and, beyond the dialog, rendered as the user
-// chooses, with glyphs overridden by hand and a report in JSON.
+// kvfont make: a new font file from an installed font, drawn legible and
+// with every missing character drawn from a fallback face, or, with
+// --as-dialog, as the dialog makes it, without a window; and, beyond the
+// dialog, rendered as the user chooses, with glyphs overridden by hand and
+// a report in JSON.
 
 #include "cli/MakeCommand.h"
 
@@ -46,6 +48,7 @@ constexpr std::array kOptions{
     OptionId::CharsFrom,   OptionId::DigitsEqual,  OptionId::FallbackFace,
     OptionId::Legible,     OptionId::HangulShiftX, OptionId::HangulShiftY,
     OptionId::AsciiShiftX, OptionId::AsciiShiftY,  OptionId::RangeShift,
+    OptionId::Plain,       OptionId::AsDialog,
 };
 constexpr int kMaxJobs = 256;
 
@@ -91,14 +94,19 @@ Expected<> ReadExtension(const ParsedArguments& arguments, MakeRequest& request,
         request.fixedWidth = rule->fixedWidth;
     }
     request.digitsEqual = arguments.Has(OptionId::DigitsEqual);
-    if (const std::string* missing = arguments.Value(OptionId::Missing)) {
-        if (*missing != "base" && *missing != "fallback")
-            return Failure{"--missing takes base or fallback, not '" + *missing + "'"};
-        request.missing = *missing == "base" ? MissingRule::Base : MissingRule::Fallback;
-    }
+    // A missing character is drawn from a fallback face unless told
+    // otherwise; --as-dialog keeps what the desktop draws, as the dialog.
+    const std::string missing = arguments.Has(OptionId::Missing) || !arguments.Has(OptionId::AsDialog)
+                                    ? arguments.ValueOrDefault(OptionId::Missing)
+                                    : "as-drawn";
+    if (missing != "fallback" && missing != "base" && missing != "as-drawn")
+        return Failure{"--missing takes fallback, base or as-drawn, not '" + missing + "'"};
+    request.missing = missing == "base"       ? MissingRule::Base
+                      : missing == "as-drawn" ? MissingRule::AsDrawn
+                                              : MissingRule::Fallback;
     request.fallbackFaces = arguments.Values(OptionId::FallbackFace);
     if (!request.fallbackFaces.empty() && request.missing != MissingRule::Fallback)
-        return Failure{"--fallback-face chooses the faces of --missing fallback, which is not given"};
+        return Failure{"--fallback-face chooses the faces of --missing fallback, not of --missing " + missing};
     TYPORAN_TRY(CheckFallbackFaces(request.fallbackFaces));
     if (const std::string* file = arguments.Value(OptionId::BaseFile)) {
         if (file->empty()) return Failure{"--base needs a file name"};
@@ -240,7 +248,7 @@ Expected<MakeReport> MakeFontFile(const ParsedArguments& arguments, std::ostream
             err << "\rrendering " << done << " of " << total << " characters" << std::flush;
         };
     // The font and its report are put in place together, only when both
-    // are complete. Without overrides and other options the font's bytes
+    // are complete. With --as-dialog and no other option the font's bytes
     // are the dialog's.
     std::optional<MadeFont> made;
     const auto finish = [&]() -> Expected<FinishedFont> {
@@ -285,19 +293,24 @@ const Command kMakeCommand{
         "(--face NAME | --font-file PATH [--face-index N]) [--size 21..27] [--weight normal|bold]\n"
         "       [--hangul] [--ascii] [--range U+XXXX-U+YYYY ...] [--chars-from PATH ...] [-C DIR | -o FILE.FNT]\n"
         "       [--hinting native|auto|light|none] [--threshold N] [--no-embedded-bitmaps] [--pixel-size N]\n"
-        "       [--legible] [--shift-x N] [--shift-y N] [--hangul-shift-x N] [--hangul-shift-y N]\n"
+        "       [--legible | --plain] [--as-dialog] [--shift-x N] [--shift-y N] [--hangul-shift-x N] [--hangul-shift-y "
+        "N]\n"
         "       [--ascii-shift-x N] [--ascii-shift-y N] [--range-shift U+XXXX-U+YYYY:DX,DY ...]\n"
         "       [--base FILE.FNT] [--widths keep|fixed|fixed:N] [--digits-equal]\n"
-        "       [--missing base|fallback [--fallback-face NAME ...]] [--override DIR] [--report FILE.json]\n"
+        "       [--missing fallback|base|as-drawn] [--fallback-face NAME ...] [--override DIR]\n"
+        "       [--report FILE.json]\n"
         "       [--jobs N] [--allow-substitute]",
     .summary = "make a new font file from an installed font or a font file",
     .description =
         "Renders the 11,172 Hangul syllables and the 62 letters and digits in the\n"
-        "installed font family NAME, as the dialog does, and writes the new font file\n"
+        "installed font family NAME and writes the new font file\n"
         "\"KVFONT(NAME).FNT\" (or FILE.FNT): the base image with the selected ranges\n"
         "replaced (both when none of --hangul, --ascii, --range and --chars-from is\n"
-        "given). The file is the same whatever --jobs is, and without the options\n"
-        "below it is the dialog's. A NAME that no installed family has is refused,\n"
+        "given). The file is the same whatever --jobs is. By default each glyph is\n"
+        "drawn legible (--legible) and a character the face lacks or draws empty is\n"
+        "drawn from a fallback face (--missing fallback); --as-dialog makes the\n"
+        "dialog's file instead, byte for byte without the options below, and with\n"
+        "them what they make from the dialog's. A NAME that no installed family has is refused,\n"
         "with similar names; --allow-substitute makes it in the desktop's substitute,\n"
         "as the dialog would.\n"
         "\n"
@@ -306,13 +319,15 @@ const Command kMakeCommand{
         "renders anti-aliased and counts a pixel as ink when its coverage reaches N of\n"
         "255; without it the rendering is monochrome. --no-embedded-bitmaps ignores\n"
         "bitmap strikes inside the font. --pixel-size N scales an outline font to an em\n"
-        "of N pixels instead of the cell height rule. --legible draws each glyph as the\n"
-        "one-bit cell that best keeps its outline: among the rendering the other options\n"
+        "of N pixels instead of the cell height rule. --legible, the default, draws each\n"
+        "glyph as the one-bit cell that best keeps its outline: among the rendering the other options\n"
         "ask for and the outline anti-aliased (native, light, unhinted) and cut at\n"
         "several coverages, the one whose separate strokes and counters match the\n"
         "outline's (as 'kvfont check' counts them), nearest its coverage, its weight\n"
         "then brought to the outline's without joining or splitting strokes; strokes\n"
-        "are thinned before they merge. --shift-x and --shift-y (-8 to 8)\n"
+        "are thinned before they merge. --plain (or --as-dialog) draws the rendering the\n"
+        "other options ask for alone, as the dialog does. A bitmap font's strikes are\n"
+        "taken pixel for pixel either way. --shift-x and --shift-y (-8 to 8)\n"
         "move every converted glyph inside its 24 x 24 cell, right and down (negative:\n"
         "left and up), before it is sampled, to line it up with the base font; the width\n"
         "is measured on the moved glyph. Each range may be moved on its own instead:\n"
@@ -345,8 +360,10 @@ const Command kMakeCommand{
         "\n"
         "Missing characters are those the face lacks, which the desktop draws from its\n"
         "own fallback face (or as the face's missing-glyph box when no installed face\n"
-        "has them), and those it draws without ink. --missing base keeps the starting\n"
-        "glyph and width of each. --missing fallback draws each from the first of the\n"
+        "has them), and those it draws without ink. --missing as-drawn (the dialog's\n"
+        "way, and --as-dialog's) keeps what the desktop draws: the fallback face's\n"
+        "glyph, the missing-glyph box or a blank. --missing base keeps the starting\n"
+        "glyph and width of each. --missing fallback, the default, draws each from the first of the\n"
         "--fallback-face families (repeatable, tried in order, each an installed\n"
         "family) that draws it with ink (a face that has it as an empty glyph is\n"
         "passed over), else from the desktop's own fallback face; one that no other\n"
@@ -366,7 +383,8 @@ const Command kMakeCommand{
         "names begin with '.' are left alone; any other bad file is listed with the\n"
         "reason, and nothing is written.\n"
         "\n"
-        "Prints the path written and a report: the face used (and a bitmap font's\n"
+        "Prints the path written and a report: first, when any converted character is\n"
+        "missing, a warning line of how many and where their glyphs came from; the face used (and a bitmap font's\n"
         "strike); which characters it lacked and which face drew each into the file;\n"
         "which it drew without ink; which missing characters --missing kept from the\n"
         "starting file, and why, and which a fallback face drew; which glyphs have no\n"
@@ -376,7 +394,7 @@ const Command kMakeCommand{
         "(fewer ink pieces than the outline) and counters closed (fewer holes),\n"
         "counted on every 11th syllable, every letter and digit and every 11th other\n"
         "character, and estimated for the whole, with a note suggesting --legible\n"
-        "when they are 5 % or more of those judged. --report writes the same as JSON.\n",
+        "when they are 5 % or more of those judged and it was not used. --report writes the same as JSON.\n",
     .options = kOptions,
     .run = RunMake,
     .runForValue = MakeValue,

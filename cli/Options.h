@@ -58,6 +58,8 @@ enum class OptionId {
     AsciiShiftX,
     AsciiShiftY,
     RangeShift,
+    Plain,
+    AsDialog,
 };
 
 struct OptionSpec {

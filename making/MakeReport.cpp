@@ -174,6 +174,34 @@ nlohmann::ordered_json LegibilityJson(const MakeReport& report) {
     return json;
 }
 
+// The report's first line when converted characters are missing (the face
+// lacks them or draws them without ink): how many, and where the file's
+// glyphs for them came from, so that no blank and no missing-glyph box goes
+// unsaid. Nothing when none is missing.
+std::string MissingWarning(const MakeReport& report) {
+    std::size_t missing = report.drawnEmpty.size();
+    for (const auto& [family, codePoints] : report.lacking) missing += codePoints.size();
+    if (missing == 0) return "";
+    std::vector<std::string> sources;
+    const auto add = [&](std::size_t count, const std::string& what) {
+        if (count > 0) sources.push_back(std::to_string(count) + " " + what);
+    };
+    if (report.missingTreatment.empty()) {
+        for (const auto& [family, codePoints] : report.lacking)
+            if (!family.empty()) add(codePoints.size(), "drawn by " + family);
+        const auto box = report.lacking.find("");
+        add(box == report.lacking.end() ? 0 : box->second.size(), "drawn as the face's missing-glyph box");
+        add(report.drawnEmpty.size(), "left blank");
+    } else {
+        for (const auto& [family, codePoints] : report.drawnByFallback) add(codePoints.size(), "drawn by " + family);
+        add(report.keptFromBase.size(), "kept from the starting file");
+    }
+    std::string text = "warning: " + std::to_string(missing) + " of " + std::to_string(report.converted) +
+                       " converted characters are missing in " + report.resolution.family + " (lacked or drawn empty):";
+    for (std::size_t i = 0; i < sources.size(); ++i) text += (i == 0 ? " " : ", ") + sources[i];
+    return text + "\n";
+}
+
 // `value`, or null when it is not positive (a choice left to the default).
 nlohmann::ordered_json PositiveOrNull(int value) { return value > 0 ? nlohmann::ordered_json(value) : nullptr; }
 
@@ -181,7 +209,7 @@ nlohmann::ordered_json PositiveOrNull(int value) { return value > 0 ? nlohmann::
 
 std::string ReportText(const MakeReport& report) {
     const platform::FontResolution& resolution = report.resolution;
-    std::string text = "face: " + resolution.family + " (" + resolution.file + ")\n";
+    std::string text = MissingWarning(report) + "face: " + resolution.family + " (" + resolution.file + ")\n";
     if (resolution.substitute)
         text += "note: no installed family is named \"" + resolution.requestedFamily + "\"; \"" + resolution.family +
                 "\" was used instead\n";

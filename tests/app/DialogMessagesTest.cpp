@@ -58,10 +58,11 @@ TEST(KvfontMakeCommand, NamesTheFaceAndWhatDiffersFromKvfontsDefaults) {
         FontOptions options;
         std::string command;
     } cases[] = {
-        {options("NanumSquare", 3, 1, 1, 1), "kvfont make --face 'NanumSquare'"},
-        {options("NanumSquare", 0, 0, 1, 0), "kvfont make --face 'NanumSquare' --size 21 --weight normal --hangul"},
-        {options("It's", 6, 1, 0, 1), "kvfont make --face 'It'\\''s' --size 27 --ascii"},
-        {options(testing::Cp949("나눔고딕").c_str(), 3, 1, 1, 1), "kvfont make --face '나눔고딕'"},
+        {options("NanumSquare", 3, 1, 1, 1), "kvfont make --face 'NanumSquare' --as-dialog"},
+        {options("NanumSquare", 0, 0, 1, 0),
+         "kvfont make --face 'NanumSquare' --as-dialog --size 21 --weight normal --hangul"},
+        {options("It's", 6, 1, 0, 1), "kvfont make --face 'It'\\''s' --as-dialog --size 27 --ascii"},
+        {options(testing::Cp949("나눔고딕").c_str(), 3, 1, 1, 1), "kvfont make --face '나눔고딕' --as-dialog"},
     };
     for (const auto& c : cases) EXPECT_EQ(KvfontMakeCommand(c.options), c.command);
 }

@@ -103,7 +103,7 @@ TEST_F(GenerationJob, MakesTheFileKvfontMakesAndGivesTheControlsBackAfterTheMess
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count();
     const std::string command = std::string("cd '") + reference.path().string() + "' && timeout -k 10 " +
                                 std::to_string(seconds) +
-                                " '" KVFONT_PROGRAM "' make --face NanumGothic --jobs 2 >/dev/null";
+                                " '" KVFONT_PROGRAM "' make --face NanumGothic --as-dialog --jobs 2 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadWholeFile(directory / "KVFONT(NanumGothic).FNT") ==
                 ReadWholeFile(reference / "KVFONT(NanumGothic).FNT"));
@@ -129,7 +129,8 @@ TEST_F(GenerationJob, AFaceThatDrawsSyllablesBlankIsToldBeforeTheCompletionMessa
     EXPECT_TRUE(told[0].startsWith(QString::fromUtf8(
         "8,693 of 11,172 Hangul syllables came out blank (갂 갃 갅 갆 갋 …): this face does not draw them.\n\n")))
         << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("kvfont make --face 'NanumSquare' --missing base")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("kvfont make --face 'NanumSquare' --as-dialog --missing base"))
+        << told[0].toStdString();
     EXPECT_EQ(told[1], QString::fromUtf8("글꼴이 만들어 졌습니다"));
     EXPECT_TRUE(AllJobControls(true));
 
@@ -139,7 +140,7 @@ TEST_F(GenerationJob, AFaceThatDrawsSyllablesBlankIsToldBeforeTheCompletionMessa
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kJobPatience).count();
     const std::string command = std::string("cd '") + reference.path().string() + "' && timeout -k 10 " +
                                 std::to_string(seconds) +
-                                " '" KVFONT_PROGRAM "' make --face NanumSquare --jobs 2 >/dev/null";
+                                " '" KVFONT_PROGRAM "' make --face NanumSquare --as-dialog --jobs 2 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto made = ReadWholeFile(directory / "KVFONT(NanumSquare).FNT");
     const auto expected = ReadWholeFile(reference / "KVFONT(NanumSquare).FNT");

@@ -49,6 +49,7 @@ const std::vector<std::vector<std::string>> kMakeCommandLines = {
      "--digits-equal", "--fallback-face", "A", "--fallback-face", "B C", "--legible",
      "--hangul-shift-x", "1", "--hangul-shift-y", "-1", "--ascii-shift-x", "2", "--ascii-shift-y", "-2",
      "--range-shift", "U+AC00-U+ACFF:1,1", "--range-shift", "U+0041:0,-1"},
+    {"--face", "X", "--plain", "--as-dialog"},
     // Values that are empty or look like options are values still.
     {"--face", "", "-o", "--ascii"},
 };

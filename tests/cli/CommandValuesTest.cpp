@@ -112,8 +112,8 @@ TEST(CommandValues, CompareCountsEachRowAsItsLabelSays) {
         SCOPED_TRACE(line);
         const std::string choice = row["legible"].get<bool>() ? "--legible"
                                    : row["threshold"].is_null()
-                                       ? "--hinting " + row["hinting"].get<std::string>()
-                                       : "--threshold " + std::to_string(row["threshold"].get<int>());
+                                       ? "--plain --hinting " + row["hinting"].get<std::string>()
+                                       : "--plain --threshold " + std::to_string(row["threshold"].get<int>());
         EXPECT_TRUE(line.starts_with("  " + choice)) << choice;
         EXPECT_NE(line.find(std::to_string(row["withoutInk"].get<int>()) + " without ink, " +
                             std::to_string(row["inkInLastRow"].get<int>()) + " ink in the last row, " +

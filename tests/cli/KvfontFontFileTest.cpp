@@ -271,18 +271,27 @@ std::vector<unsigned char> LettersWithBlankB() {
     return {font.begin(), font.end()};
 }
 
-TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
+TEST(KvfontMissing, NoCharacterComesOutBlankButWithMissingAsDrawn) {
     TempDirectory dir;
     testing_support::WriteWholeFile(dir / "blank-b.ttf", LettersWithBlankB());
     const auto blankB = [](const FontImage& image) { return image.Cell('B').IsEmpty(); };
-    {
-        const Outcome made = Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", "-o", "plain.FNT"}, dir.path());
+    for (const char* asDrawn : {"--as-dialog", "--missing=as-drawn"}) {
+        SCOPED_TRACE(asDrawn);
+        const Outcome made =
+            Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", asDrawn, "-o", "plain.FNT"}, dir.path());
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_NE(made.out.find("characters the face draws without ink: 1: U+0042 B"), std::string::npos) << made.out;
         EXPECT_NE(made.out.find("--missing base"), std::string::npos) << "the report suggests the options";
+        // The first line after the file's name tells the blank and the
+        // lower-case letters and digits the face lacks, drawn by another.
+        EXPECT_TRUE(
+            made.out.starts_with("plain.FNT\nwarning: 37 of 62 converted characters are missing in Typoran "
+                                 "Blank B (lacked or drawn empty): 36 drawn by "))
+            << made.out;
+        EXPECT_NE(made.out.find(", 1 left blank\nface: "), std::string::npos) << made.out;
         const auto image = Read(dir / "plain.FNT");
         ASSERT_TRUE(image);
-        EXPECT_TRUE(blankB(*image)) << "without the option, as the dialog";
+        EXPECT_TRUE(blankB(*image)) << "as the dialog";
     }
     {
         const Outcome made = Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", "--missing", "base", "-o",
@@ -301,12 +310,19 @@ TEST(KvfontMissing, NoCharacterComesOutBlankWithMissingBaseOrFallback) {
         ASSERT_FALSE(missing["keptFromBase"].empty()) << missing;
         EXPECT_EQ(missing["keptFromBase"][0], "U+0030") << missing;
     }
-    {
-        const Outcome made =
-            Kvfont({"make", "--font-file", "blank-b.ttf", "--ascii", "--missing", "fallback", "-o", "fallback.FNT"},
-                   dir.path());
+    // --missing fallback is the default.
+    for (const std::vector<std::string>& missing :
+         {std::vector<std::string>{"--missing", "fallback"}, std::vector<std::string>{}}) {
+        std::vector<std::string> args{"make", "--font-file", "blank-b.ttf", "--ascii", "-o", "fallback.FNT"};
+        args.insert(args.end(), missing.begin(), missing.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome made = Kvfont(args, dir.path());
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_NE(made.out.find("missing characters drawn by a fallback face: 37\n"), std::string::npos) << made.out;
+        EXPECT_TRUE(
+            made.out.starts_with("fallback.FNT\nwarning: 37 of 62 converted characters are missing in "
+                                 "Typoran Blank B (lacked or drawn empty): 37 drawn by "))
+            << made.out;
         const auto image = Read(dir / "fallback.FNT");
         ASSERT_TRUE(image);
         EXPECT_FALSE(blankB(*image));
@@ -318,7 +334,8 @@ TEST(KvfontMissing, AFaceOfTheCommonSyllablesOnlyLeavesNoBlankSyllable) {
     // NanumSquare maps the syllables beyond the 2,350 common ones (and a
     // few more) to empty glyphs.
     TempDirectory dir;
-    const Outcome plain = Kvfont({"make", "--face", "NanumSquare", "--hangul", "-o", "plain.FNT"}, dir.path());
+    const Outcome plain =
+        Kvfont({"make", "--face", "NanumSquare", "--hangul", "--as-dialog", "-o", "plain.FNT"}, dir.path());
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_NE(plain.out.find("characters the face draws without ink: 8693"), std::string::npos) << plain.out;
     for (const char* missing : {"base", "fallback"}) {
@@ -391,7 +408,7 @@ TEST(KvfontFontFile, BadInputGetsOneLineAndLeavesNothingBehind) {
         // Two code points no character is assigned to: no face draws them.
         {{"make", "--face", "NanumGothic", "--range", "U+0378-U+0379"}, "no installed face draws"},
         {{"make", "--face", "NanumGothic", "--widths", "wide"}, "--widths takes keep"},
-        {{"make", "--face", "NanumGothic", "--missing", "blank"}, "--missing takes base or fallback"},
+        {{"make", "--face", "NanumGothic", "--missing", "blank"}, "--missing takes fallback, base or as-drawn"},
         {{"make", "--face", "NanumGothic", "--base", "missing.FNT"}, "missing.FNT"},
         {{"make", "--face", "NanumGothic", "--base", "short.FNT"}, "short.FNT"},
         {{"make", "--font-file", "letters.bdf", "-o", "letters.bdf"}, "letters.bdf"},

@@ -134,7 +134,7 @@ int TableFigure(const std::string& out, const std::string& range) {
 
 TEST(KvfontCheck, JudgesLegibilityAgainstTheOutlineAndSaysStatusThreeWhenStrokesMerged) {
     TempDirectory dir;
-    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "-o", "plain.FNT"}, dir.path()).status, 0);
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--plain", "-o", "plain.FNT"}, dir.path()).status, 0);
     ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--legible", "-o", "legible.FNT"}, dir.path()).status, 0);
 
     const Outcome plain = Kvfont({"check", "plain.FNT", "--face", "NanumGothic", "-o", "worst.png"}, dir.path());
@@ -151,7 +151,7 @@ TEST(KvfontCheck, JudgesLegibilityAgainstTheOutlineAndSaysStatusThreeWhenStrokes
     EXPECT_TRUE(piped.out.starts_with("\x89PNG")) << piped.out.substr(0, 80);
     EXPECT_NE(piped.err.find("Judged against the outlines of NanumGothic"), std::string::npos) << piped.err;
 
-    // The default merges strokes in thousands of syllables, --legible in few.
+    // The plain rendering merges strokes in thousands of syllables, --legible in few.
     const Outcome legible = Kvfont({"check", "legible.FNT", "--face", "NanumGothic"}, dir.path());
     const int merged = TableFigure(plain.out, "Hangul syllables");
     const int mergedLegibly = TableFigure(legible.out, "Hangul syllables");

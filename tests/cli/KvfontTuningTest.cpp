@@ -86,7 +86,7 @@ TEST(KvfontMakeChoices, WithEveryOptionAtItsDefaultTheFileIsTheDialogsByteForByt
         {{"--override", "empty"}, kNanumFile},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args{"make", "--face", "NanumGothic"};
+        std::vector<std::string> args{"make", "--face", "NanumGothic", "--as-dialog"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SCOPED_TRACE(Describe(args));
         TempDirectory dir;
@@ -95,6 +95,31 @@ TEST(KvfontMakeChoices, WithEveryOptionAtItsDefaultTheFileIsTheDialogsByteForByt
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_TRUE(ReadWholeFile(dir / c.file) == DialogsFile());
     }
+}
+
+TEST(KvfontMakeChoices, TheDefaultIsLegibleWithMissingFallbackAndAsDialogIsBothUndone) {
+    // A face that draws most of what it converts empty, so that the missing
+    // rule shows: NanumSquare draws only the common syllables.
+    const auto made = [](std::vector<std::string> options) {
+        std::vector<std::string> args{"make", "--face", "NanumSquare", "--hangul", "-o", "made.FNT"};
+        args.insert(args.end(), options.begin(), options.end());
+        SCOPED_TRACE(Describe(args));
+        TempDirectory dir;
+        const Outcome outcome = Kvfont(args, dir.path());
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        return ReadWholeFile(dir / "made.FNT");
+    };
+    const auto byDefault = made({});
+    ASSERT_EQ(byDefault.size(), kFontImageBytes);
+    EXPECT_TRUE(byDefault == made({"--legible", "--missing", "fallback"}));
+    const auto asDialog = made({"--as-dialog"});
+    EXPECT_FALSE(byDefault == asDialog);
+    EXPECT_TRUE(asDialog == made({"--plain", "--missing", "as-drawn"}));
+    // Each undoes its half of the default, and other options say otherwise.
+    EXPECT_FALSE(made({"--plain"}) == byDefault);
+    EXPECT_FALSE(made({"--plain"}) == asDialog);
+    EXPECT_FALSE(made({"--missing", "as-drawn"}) == byDefault);
+    EXPECT_TRUE(made({"--as-dialog", "--legible", "--missing", "fallback"}) == byDefault);
 }
 
 TEST(KvfontMakeChoices, EachRenderingOptionMakesItsOwnFileChangingOnlyTheConvertedRanges) {
@@ -131,9 +156,12 @@ TEST(KvfontMakeChoices, EachRenderingOptionMakesItsOwnFileChangingOnlyTheConvert
 
 TEST(KvfontMakeChoices, EachRangeMovesByItsOwnShiftAsTheOneShiftWouldMoveIt) {
     TempDirectory dir;
-    // The files of one shift for everything, each read back.
+    // The files of one shift for everything, each read back. Drawn plain:
+    // the legible rendering judges every cell by the part the one shift
+    // keeps of it.
     const auto makeWith = [&](std::vector<std::string> options) {
-        std::vector<std::string> args{"make", "--face", "NanumGothic", "-o", "made.FNT", "--report", "made.json"};
+        std::vector<std::string> args{"make", "--face",   "NanumGothic", "--plain",
+                                      "-o",   "made.FNT", "--report",    "made.json"};
         args.insert(args.end(), options.begin(), options.end());
         SCOPED_TRACE(Describe(args));
         const Outcome made = Kvfont(args, dir.path());
@@ -178,10 +206,11 @@ TEST(KvfontMakeChoices, EachRangeMovesByItsOwnShiftAsTheOneShiftWouldMoveIt) {
 
 TEST(KvfontMakeChoices, ARangeShiftMovesTheGlyphsAFallbackFaceDrawsToo) {
     // NanumSquare draws most syllables blank, and a fallback face draws
-    // them again: each with the shift of its own range.
+    // them again: each with the shift of its own range (drawn plain, as
+    // above).
     TempDirectory dir;
     const auto makeWith = [&](std::vector<std::string> shift, const char* file) {
-        std::vector<std::string> args{"make", "--face", "NanumSquare", "--hangul", "--missing", "fallback", "-o", file};
+        std::vector<std::string> args{"make", "--face", "NanumSquare", "--hangul", "--plain", "-o", file};
         args.insert(args.end(), shift.begin(), shift.end());
         SCOPED_TRACE(Describe(args));
         const Outcome made = Kvfont(args, dir.path());
@@ -323,8 +352,8 @@ TEST(KvfontMakeReport, NamesWhatTheFaceLackedWhatHasNoInkAndWhatTouchesTheEdge) 
     TempDirectory dir;
     fs::create_directory(dir / "glyphs");
     ASSERT_TRUE(WritePng(GlyphPicture(GlyphCell()), dir / "glyphs/U+0041.png"));
-    const Outcome made = Kvfont({"make", "--face", "DejaVu Sans", "--shift-y", "3", "--shift-x", "4", "--override",
-                                 "glyphs", "--report", "report.json"},
+    const Outcome made = Kvfont({"make", "--face", "DejaVu Sans", "--as-dialog", "--shift-y", "3", "--shift-x", "4",
+                                 "--override", "glyphs", "--report", "report.json"},
                                 dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
     const auto json = nlohmann::json::parse(ReadText(dir / "report.json"));
@@ -412,15 +441,20 @@ TEST(KvfontCompare, DrawsOneLabelledRowPerChoiceAsThePlayerShowsIt) {
     ASSERT_EQ(starts.size(), 11u) << "the base font, nine choices and --legible";
     const int sampleOffset = 1 + kComparisonRowGap + kGlyphSize + kComparisonLabelGap;
 
-    // The base font's row and the native row are what show draws of the
-    // base image and of the file make writes.
-    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic"}, dir.path()).status, 0);
+    // The base font's row, the native row and the --legible row are what
+    // show draws of the base image, of the file make --plain writes and of
+    // the one make writes by default.
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "--plain"}, dir.path()).status, 0);
+    ASSERT_EQ(Kvfont({"make", "--face", "NanumGothic", "-o", "default.FNT"}, dir.path()).status, 0);
     const std::string sample =
         "가나다라마바사아자차카파타하\nABCDEFGHIJKLMN\n새아침 햇살가득 키라 Q7\nMorning Light KIRAV Q7\n0123456789";
     ASSERT_EQ(Kvfont({"show", "--base", "--text", sample, "--scale", "3", "-o", "base.png"}, dir.path()).status, 0);
     ASSERT_EQ(Kvfont({"show", kNanumFile, "--text", sample, "--scale", "3", "-o", "made.png"}, dir.path()).status, 0);
     EXPECT_TRUE(Contains(rows, ReadPicture(dir / "base.png"), kComparisonMargin, starts[0] + sampleOffset));
     EXPECT_TRUE(Contains(rows, ReadPicture(dir / "made.png"), kComparisonMargin, starts[1] + sampleOffset));
+    ASSERT_EQ(Kvfont({"show", "default.FNT", "--text", sample, "--scale", "3", "-o", "default.png"}, dir.path()).status,
+              0);
+    EXPECT_TRUE(Contains(rows, ReadPicture(dir / "default.png"), kComparisonMargin, starts[10] + sampleOffset));
 
     // Every row's sample differs from every other's, and each row has its
     // label in the label colour.
@@ -460,7 +494,7 @@ TEST(KvfontCompare, ChoosesTheFaceAndRendersItAsMakeDoes) {
         const Outcome compared = Kvfont(compare, dir.path());
         ASSERT_EQ(compared.status, 0) << compared.err;
         EXPECT_NE(compared.out.find("face: " + c.family + " ("), std::string::npos) << compared.out;
-        std::vector<std::string> make{"make", "-o", "made.FNT", "--report", "made.json"};
+        std::vector<std::string> make{"make", "--plain", "-o", "made.FNT", "--report", "made.json"};
         make.insert(make.end(), c.options.begin(), c.options.end());
         ASSERT_EQ(Kvfont(make, dir.path()).status, 0);
         // The native row's label counts the merged strokes and closed
@@ -472,13 +506,13 @@ TEST(KvfontCompare, ChoosesTheFaceAndRendersItAsMakeDoes) {
             closed += legibility[group]["estimatedCountersClosed"].get<int>();
         }
         EXPECT_NE(compared.out.find("; about " + std::to_string(merged) + " merged, " + std::to_string(closed) +
-                                    " closed\n  --hinting auto"),
+                                    " closed\n  --plain --hinting auto"),
                   std::string::npos)
             << compared.out;
         EXPECT_NE(compared.out.find("\n  --legible   of the "), std::string::npos) << compared.out;
         ASSERT_EQ(Kvfont({"show", "made.FNT", "--text", "가각A", "--scale", "1", "-o", "made.png"}, dir.path()).status,
                   0);
-        // The native row is what show draws of the file make writes.
+        // The native row is what show draws of the file make --plain writes.
         const Picture rows = ReadPicture(dir / "rows.png");
         const std::vector<int> starts = RowStarts(rows);
         ASSERT_EQ(starts.size(), 11u);

@@ -58,9 +58,34 @@ function poolReady() {
 }
 
 // ---- messages ------------------------------------------------------------
-function say(text, ok = false) {
+// A message: an error or, with `tone` 'ok' or 'warn', a success or a
+// success with something to look at.
+function say(text, tone = '') {
   $('message').textContent = text;
-  $('message').classList.toggle('ok', ok);
+  $('message').classList.toggle('ok', tone === 'ok' || tone === true);
+  $('message').classList.toggle('warn', tone === 'warn');
+}
+
+// What the report says of the converted characters the face lacks or draws
+// empty, as the message's words: their number and where each part came
+// from; null when none is missing.
+function missingSummary(report) {
+  const missing = report.missing || {};
+  const lacking = (report.lacking || []).reduce((n, g) => n + (g.codePoints || []).length, 0);
+  const count = lacking + (missing.drawnEmpty || []).length;
+  if (count === 0) return null;
+  const sources = [];
+  if (missing.treatment == null) {
+    for (const g of report.lacking || []) {
+      const n = (g.codePoints || []).length;
+      if (n) sources.push(g.drawnBy == null ? t.missingBox(n) : t.missingDrawnBy(n, g.drawnBy));
+    }
+    if ((missing.drawnEmpty || []).length) sources.push(t.missingBlank(missing.drawnEmpty.length));
+  } else {
+    for (const g of missing.drawnByFallback || []) if ((g.codePoints || []).length) sources.push(t.missingDrawnBy(g.codePoints.length, g.drawnBy));
+    if ((missing.keptFromBase || []).length) sources.push(t.missingKept(missing.keptFromBase.length));
+  }
+  return { count, total: report.converted ?? 0, face: report.face?.family ?? '', sources };
 }
 // kvfont's own message lines, without its usage hint.
 const firstLines = (text) => String(text || '').trim().split('\n').filter((l) => l && !/^(Usage|Try) /.test(l)).slice(0, 3).join('\n');
@@ -364,7 +389,7 @@ async function runPreview() {
 
 // Any change of a choice: the command line now, the preview a moment later.
 function changed() {
-  $('fallback-faces').disabled = $('missing').value !== 'fallback';
+  $('fallback-faces').disabled = $('missing').value !== '';
   showCommandLine();
   $('base-name').textContent = state.base ? t.given(state.base.name) : '';
   $('override-names').textContent = state.overrides.length ? t.given(state.overrides.map((o) => o.name).join(', ')) : '';
@@ -525,7 +550,9 @@ async function make() {
     reportLink.hidden = false;
     showReport(report, font);
     progress.value = 1;
-    say(t.made(name), true);
+    const summary = missingSummary(report);
+    if (summary) say(t.madeWithMissing(name, summary.count, summary.total, summary.face, summary.sources), 'warn');
+    else say(t.made(name), 'ok');
     document.body.dataset.madeMs = String(Math.round(performance.now() - started));
   } catch (e) {
     if (e.message !== 'cancelled') {

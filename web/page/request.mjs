@@ -48,7 +48,8 @@ export function makeRequest(o, { shown = false, overrideFolder = 'overrides' } =
     hinting: o.hinting,
     threshold: o.threshold,
     noEmbeddedBitmaps: o.noEmbeddedBitmaps,
-    legible: o.legible,
+    // Legible is the default: only its absence is said.
+    plain: o.legible === false,
     shiftX: o.shiftX,
     shiftY: o.shiftY,
     baseFile: o.base ? name(o.base) : '',
