@@ -187,6 +187,28 @@ BdfFont FaceWithAnUnassignedGlyph() {
     return font;
 }
 
+TEST(KvfontBitmapFont, ItsStrikeIsTakenPixelForPixelWhateverTheRendering) {
+    // Strokes a pixel apart, which the legible rendering of an outline would
+    // judge: a strike has no outline to keep, and is taken as it is.
+    TempDirectory dir;
+    BdfFont font;
+    font.family = "Typoran Striped";
+    font.glyphs.push_back({'A', std::vector<std::string>(16, "#.#.#")});
+    WriteText(dir / "striped.bdf", BdfText(font));
+    const auto made = [&](const std::string& option, const char* file) {
+        std::vector<std::string> args{"make", "--font-file", "striped.bdf", "--range", "U+0041", "-o", file};
+        if (!option.empty()) args.push_back(option);
+        EXPECT_EQ(Kvfont(args, dir.path()).status, 0) << Describe(args);
+        return ReadWholeFile(dir / file);
+    };
+    const auto byDefault = made("", "default.FNT");
+    EXPECT_TRUE(byDefault == made("--plain", "plain.FNT"));
+    EXPECT_TRUE(byDefault == made("--legible", "legible.FNT"));
+    const auto image = Read(dir / "default.FNT");
+    ASSERT_TRUE(image);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(image->Cell('A').Pixel(x, 10), x % 2 == 0) << x;
+}
+
 TEST(KvfontRange, WhatNoFaceShouldDrawAndTheFaceLacksKeepsTheStartingGlyph) {
     TempDirectory dir;
     WriteText(dir / "unassigned.bdf", BdfText(FaceWithAnUnassignedGlyph()));

@@ -155,8 +155,9 @@ def main():
 
         kvfont_run("show", "--base", "--range", "U+0041", "--export", "overrides")
         configurations = {
-            # The dialog's choices.
+            # kvfont's defaults, and the dialog's choices.
             "default.json": ["--face", "NanumGothic"],
+            "dialog.json": ["--face", "NanumGothic", "--as-dialog", "-o", "dialog.FNT"],
             # A bitmap font: its strike, its own weight, the syllables it lacks kept from the start.
             "bitmap.json": ["--font-file", "/usr/share/fonts/X11/75dpi/gulim24.pcf.gz", "--hangul", "--missing",
                             "base", "--widths", "keep", "--hinting", "none", "-o", "bitmap.FNT"],
