@@ -28,7 +28,7 @@ test('cancel ends the conversion; the next make still works', { timeout: 600000 
 
     await setChoices(t.page, { legible: false, hangul: false, ascii: false, ranges: 'U+0041-U+005A' });
     const made = await makeAndDownload(t, { timeout: 120000 });
-    assert.ok(made.bytes.equals(nativeMake(['--font-file', NANUM_BOLD, '--range', 'U+0041-U+005A']).bytes));
+    assert.ok(made.bytes.equals(nativeMake(['--font-file', NANUM_BOLD, '--range', 'U+0041-U+005A', '--plain']).bytes));
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();

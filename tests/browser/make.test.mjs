@@ -29,13 +29,14 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
     await openPage(t.page, server.url);
     await giveFont(t.page, NANUM_BOLD);
     const cases = [
-      // Both ranges are ticked as the page starts.
+      // Both ranges and --legible are ticked as the page starts: make's
+      // own default.
       { name: 'the default', choices: {}, args: [] },
       // Characters the face has all of: what it lacks comes from the installed
       // fonts, which the page has only when asked (local-fonts.test.mjs).
       { name: 'a range', choices: { hangul: false, ascii: false, ranges: 'U+0020-U+007E U+3131-U+318E' }, args: ['--range', 'U+0020-U+007E', '--range', 'U+3131-U+318E'] },
-      { name: '--legible', choices: { ranges: '', hangul: true, ascii: true, legible: true }, args: ['--legible'] },
-      { name: 'a base', choices: { legible: false, ascii: false }, base: basePath, args: ['--hangul', '--base', basePath] },
+      { name: '--plain', choices: { ranges: '', hangul: true, ascii: true, legible: false }, args: ['--plain'] },
+      { name: 'a base', choices: { ascii: false }, base: basePath, args: ['--hangul', '--plain', '--base', basePath] },
     ];
     // Every case is made; the failures are told together.
     const differing = [];
@@ -48,7 +49,9 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
       assert.equal(made.bytes.length, 4784128, c.name);
       if (!made.bytes.equals(native.bytes)) differing.push(`${c.name} (${differingCells(made.bytes, native.bytes)} cells differ)`);
     }
-    // A gzip-compressed bitmap font, which the page unpacks itself.
+    // A gzip-compressed bitmap font, which the page unpacks itself; drawn
+    // --plain here and legible natively, as its strike is taken pixel for
+    // pixel either way.
     const gulim = '/usr/share/fonts/X11/75dpi/gulim24.pcf.gz';
     await (await t.page.$('#base-clear')).click();
     await giveFont(t.page, gulim);
@@ -61,5 +64,29 @@ test('the downloaded file is kvfont make --font-file\'s, byte for byte', { timeo
     await t.close();
     server.stop();
     own.remove();
+  }
+});
+
+test('a face without Hangul is made with a warning that says where the syllables came from', { timeout: 600000 }, async () => {
+  const server = await startServer();
+  const t = await startBrowser();
+  try {
+    const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+    await openPage(t.page, server.url);
+    await giveFont(t.page, dejavu);
+    const made = await makeAndDownload(t, { timeout: 180000 });
+    const message = await t.page.$eval('#message', (m) => ({ text: m.textContent, ok: m.classList.contains('ok'), warn: m.classList.contains('warn') }));
+    // No installed font is granted: the syllables keep the base image's
+    // glyphs, as --missing base keeps them, and no missing-glyph box is drawn.
+    assert.deepEqual(message, {
+      text: 'Made KVFONT(DejaVu Sans).FNT, but 11,172 of 11,234 converted characters are missing in DejaVu Sans: 11,172 kept from the starting file.',
+      ok: false,
+      warn: true,
+    });
+    assert.ok(made.bytes.equals(nativeMake(['--font-file', dejavu, '--missing', 'base']).bytes), 'the syllables are not the base image\'s');
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+    server.stop();
   }
 });
