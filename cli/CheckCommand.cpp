@@ -477,11 +477,13 @@ const Command kCheckCommand{
         "decoded are named. For every character used it prints where its glyph\n"
         "comes from: converted (it differs from the base image), base (the base\n"
         "image's), blank (an empty cell where the character has ink: the player\n"
-        "shows nothing) or beyond (above U+FFFF, which the player cannot hold), how\n"
+        "shows nothing), box (a converted cell that 8 or more converted characters\n"
+        "share: the face's missing-glyph box, drawn for what no installed face has)\n"
+        "or beyond (above U+FFFF, which the player cannot hold), how\n"
         "many times it is used and the first files it is used in. --report writes\n"
         "the same, whole, as JSON. A file that cannot be read, a directory loop, a\n"
         "bad or cut-short tag or an empty audio file is told in one line and\n"
-        "skipped. Exit status: 0; 1 when a used character is blank; 2 for misuse,\n"
+        "skipped. Exit status: 0; 1 when a used character is blank or a box; 2 for misuse,\n"
         "when FILE is not a font file or when none of the paths can be read.\n",
     .options = kOptions,
     .run = RunCheck,

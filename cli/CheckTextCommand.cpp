@@ -56,7 +56,9 @@ int CheckAgainstText(const ParsedArguments& arguments, std::ostream& err, Tell t
         if (auto done = json->Commit(); !done) return Report(err, done.failure());
     }
     tell(check, collection);
-    return check.bySource[std::size_t(GlyphSource::Blank)] > 0 ? kExitBlankCharacter : kExitSuccess;
+    const bool missing =
+        check.bySource[std::size_t(GlyphSource::Blank)] > 0 || check.bySource[std::size_t(GlyphSource::Box)] > 0;
+    return missing ? kExitBlankCharacter : kExitSuccess;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace typoran::cli {
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitNotAFontFile = 1;    // check's verdict on a file
-inline constexpr int kExitBlankCharacter = 1;  // check --text-from's verdict: a character used is blank
+inline constexpr int kExitBlankCharacter = 1;  // check --text-from's verdict: a character used is blank or a box
 inline constexpr int kExitFailure = 2;         // misuse, or a command that could not do its work
 
 struct Command {

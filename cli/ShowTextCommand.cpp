@@ -23,10 +23,10 @@ namespace {
 // `text` as the player reads it, in UTF-16 code units: a character above
 // U+FFFF is two surrogates, each drawn from its own (empty) cell. The
 // failing characters are marked, both halves of a pair.
-MarkedLine Marked(const FontImage& font, const std::u32string& text) {
+MarkedLine Marked(const GlyphSources& sources, const std::u32string& text) {
     MarkedLine line;
     for (const char32_t c : text) {
-        const bool failing = IsFailing(SourceOf(font, c));
+        const bool failing = IsFailing(sources.Of(c));
         if (c > 0xFFFF) {
             const char32_t offset = c - 0x10000;
             line.text.push_back(static_cast<CodePoint>(0xD800 + (offset >> 10)));
@@ -70,10 +70,11 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
     // Each failing text once, in the order read.
     std::vector<MarkedLine> lines;
     std::set<std::u32string> drawn;
+    const GlyphSources sources(font);
     for (const ShownText& text : collection.texts) {
         bool failing = false;
-        for (const char32_t c : text.characters) failing = failing || IsFailing(SourceOf(font, c));
-        if (failing && drawn.insert(text.characters).second) lines.push_back(Marked(font, text.characters));
+        for (const char32_t c : text.characters) failing = failing || IsFailing(sources.Of(c));
+        if (failing && drawn.insert(text.characters).second) lines.push_back(Marked(sources, text.characters));
     }
     std::ostream& told = IsStandardOutput(*output) ? err : out;
     if (lines.empty()) {

@@ -44,13 +44,39 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-GlyphSource SourceOf(const FontImage& font, char32_t character) {
+namespace {
+
+bool IsConverted(const FontImage& font, CodePoint cp) {
+    const FontImage& base = BaseFontImage();
+    return font.Cell(cp) != base.Cell(cp) || font.Width(cp) != base.Width(cp);
+}
+
+// A cell and its width as one key.
+std::string CellKey(const FontImage& font, CodePoint cp) {
+    const auto& bytes = font.Cell(cp).bytes();
+    std::string key(bytes.begin(), bytes.end());
+    key.push_back(char(font.Width(cp)));
+    return key;
+}
+
+}  // namespace
+
+GlyphSources::GlyphSources(const FontImage& font) : font_(font), box_(kCodePointCount, false) {
+    std::map<std::string, std::vector<CodePoint>> sharing;
+    for (std::uint32_t cp = 0; cp < kCodePointCount; ++cp)
+        if (!font.Cell(CodePoint(cp)).IsEmpty() && IsConverted(font, CodePoint(cp)))
+            sharing[CellKey(font, CodePoint(cp))].push_back(CodePoint(cp));
+    for (const auto& [key, codePoints] : sharing)
+        if (codePoints.size() >= std::size_t(kBoxShare))
+            for (const CodePoint cp : codePoints) box_[cp] = true;
+}
+
+GlyphSource GlyphSources::Of(char32_t character) const {
     if (character > 0xFFFF) return GlyphSource::Beyond;
     const auto cp = static_cast<CodePoint>(character);
-    if (font.Cell(cp).IsEmpty() && !DrawsWithoutInk(cp)) return GlyphSource::Blank;
-    const FontImage& base = BaseFontImage();
-    if (font.Cell(cp) != base.Cell(cp) || font.Width(cp) != base.Width(cp)) return GlyphSource::Converted;
-    return GlyphSource::Base;
+    if (font_.Cell(cp).IsEmpty() && !DrawsWithoutInk(cp)) return GlyphSource::Blank;
+    if (box_[cp]) return GlyphSource::Box;
+    return IsConverted(font_, cp) ? GlyphSource::Converted : GlyphSource::Base;
 }
 
 const char* GlyphSourceName(GlyphSource source) {
@@ -63,6 +89,8 @@ const char* GlyphSourceName(GlyphSource source) {
             return "blank";
         case GlyphSource::Beyond:
             return "beyond";
+        case GlyphSource::Box:
+            return "box";
     }
     return "";
 }
@@ -83,9 +111,10 @@ TextCheck CheckText(const FontImage& font, const std::filesystem::path& fontPath
     }
     TextCheck check;
     check.font = fontPath;
+    const GlyphSources sources(font);
     for (auto& [c, entry] : used) {
         entry.character = c;
-        entry.source = SourceOf(font, c);
+        entry.source = sources.Of(c);
         ++check.bySource[std::size_t(entry.source)];
         check.characters.push_back(std::move(entry));
     }
@@ -108,6 +137,7 @@ std::string TextCheckText(const TextCheck& check, const TextCollection& collecti
             std::to_string(by[std::size_t(GlyphSource::Converted)]) + " converted, " +
             std::to_string(by[std::size_t(GlyphSource::Base)]) + " from the base image, " +
             std::to_string(by[std::size_t(GlyphSource::Blank)]) + " blank, " +
+            std::to_string(by[std::size_t(GlyphSource::Box)]) + " missing-glyph boxes, " +
             std::to_string(by[std::size_t(GlyphSource::Beyond)]) + " beyond U+FFFF)\n";
     if (check.characters.empty()) return text;
     text += "  code point  from        uses  character  files\n";

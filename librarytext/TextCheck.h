@@ -21,17 +21,41 @@ enum class GlyphSource {
     Base,       // the base image's, unchanged (a blank by design, such as the space, too)
     Blank,      // an empty cell where the character should leave ink: the player shows nothing
     Beyond,     // above U+FFFF: the player has no place for it
+    // A converted cell with ink that kBoxShare or more converted code points
+    // share, cell and width: the face's missing-glyph box, which the desktop
+    // draws for every character no installed face has (or any one picture
+    // standing for that many characters, which no reader tells apart).
+    Box,
 };
-inline constexpr std::size_t kGlyphSourceCount = 4;
+inline constexpr std::size_t kGlyphSourceCount = 5;
 
-// The source of `character` in `font`; a pure function.
-GlyphSource SourceOf(const FontImage& font, char32_t character);
+// How many converted code points must share one cell for it to be a box.
+// Distinct characters that look alike (A, Greek Alpha, Cyrillic A and the
+// like) share a cell a few at a time; a box stands for every character the
+// face lacked.
+inline constexpr int kBoxShare = 8;
 
-// Whether the player fails to show `source`: a blank or a character beyond
-// its reach.
-constexpr bool IsFailing(GlyphSource source) { return source == GlyphSource::Blank || source == GlyphSource::Beyond; }
+// Where the glyph of each character comes from in one font file, read once
+// from the whole file: a box is known by the cells it shares.
+class GlyphSources {
+public:
+    // `font` must outlive the sources.
+    explicit GlyphSources(const FontImage& font);
+    GlyphSource Of(char32_t character) const;
 
-// The word of the text and JSON forms: "converted", "base", "blank", "beyond".
+private:
+    const FontImage& font_;
+    std::vector<bool> box_;  // by code point
+};
+
+// Whether the player fails to show `source`: a blank, a box or a character
+// beyond its reach.
+constexpr bool IsFailing(GlyphSource source) {
+    return source == GlyphSource::Blank || source == GlyphSource::Box || source == GlyphSource::Beyond;
+}
+
+// The word of the text and JSON forms: "converted", "base", "blank",
+// "beyond", "box".
 const char* GlyphSourceName(GlyphSource source);
 
 // How many files are named for each character.

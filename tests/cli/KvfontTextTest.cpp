@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -96,7 +97,40 @@ TEST(KvfontCheckText, ListsEveryCharacterWithWhereItsGlyphComesFromAndFailsOnABl
     // not failed on.
     const Outcome base = Kvfont({"check", "base.FNT", "--text-from", "music"}, library.directory());
     EXPECT_EQ(base.status, 0) << base.err;
-    EXPECT_NE(base.out.find(" 0 blank, 1 beyond U+FFFF)"), std::string::npos) << base.out;
+    EXPECT_NE(base.out.find(" 0 blank, 0 missing-glyph boxes, 1 beyond U+FFFF)"), std::string::npos) << base.out;
+}
+
+TEST(KvfontCheckText, CountsTheFacesMissingGlyphBoxAsMissing) {
+    // DejaVu Sans lacks the private use characters, and no installed face
+    // has them: drawn as the dialog draws them, each is the face's
+    // missing-glyph box; by default, each keeps the starting file's (blank)
+    // glyph. Either way the player shows no character for them.
+    TempDirectory dir;
+    fs::create_directory(dir / "texts");
+    WriteText(dir / "texts/title.txt", "Ax\uE000\n");
+    const struct {
+        std::string rule;
+        std::string from;  // of U+E000
+    } cases[] = {{"--as-dialog", "box"}, {"--missing=fallback", "blank"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ASSERT_EQ(Kvfont({"make", "--face", "DejaVu Sans", "--ascii", "--range", "U+E000-U+E00F", c.rule, "-o",
+                          "made.FNT"},
+                         dir.path())
+                      .status,
+                  0);
+        const Outcome checked =
+            Kvfont({"check", "made.FNT", "--text-from", "texts", "--report", "used.json"}, dir.path());
+        EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+        // The file names are shown text too: every character used is
+        // listed, the letters converted.
+        const auto report = nlohmann::json::parse(ReadText(dir / "used.json"));
+        std::map<std::string, std::string> from;
+        for (const auto& used : report["characters"]) from[used["codePoint"]] = used["from"];
+        EXPECT_EQ(from["U+0041"], "converted") << report;
+        EXPECT_EQ(from["U+E000"], c.from) << report;
+        EXPECT_EQ(report["summary"]["box"], c.from == "box" ? 1 : 0) << report["summary"];
+    }
 }
 
 TEST(KvfontCheckText, TellsEachBadInputInOneLineAndChecksTheRest) {
