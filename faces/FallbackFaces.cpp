@@ -29,8 +29,6 @@ bool HasWord(const std::string& name, const std::array<std::string_view, N>& wor
                        [&](std::string_view word) { return name.find(word) != std::string::npos; });
 }
 
-platform::FontResolution ResolutionOfFace(HFONT font) { return platform::ResolutionOf(font); }
-
 }  // namespace
 
 LetterStyle LetterStyleOf(const platform::FontResolution& face) {
@@ -61,7 +59,7 @@ ChosenFallbackFaces::ChosenFallbackFaces(const GlyphStyle& style, const std::vec
         auto name = platform::Utf8ToCp949(family);
         if (!name) continue;
         OwnedFont font(CreateGlyphFont(*name, style));
-        platform::FontResolution resolution = ResolutionOfFace(font.get());
+        platform::FontResolution resolution = platform::ResolutionOf(font.get());
         faces_.push_back({std::move(font), {resolution.family, std::move(*name)}, resolution});
     }
 }
@@ -82,7 +80,7 @@ const std::vector<ChosenFallbackFaces::Face>& ChosenFallbackFaces::InstalledInSt
             auto name = platform::Utf8ToCp949(family);
             if (!name) continue;
             OwnedFont font(CreateGlyphFont(*name, style_));
-            platform::FontResolution resolution = ResolutionOfFace(font.get());
+            platform::FontResolution resolution = platform::ResolutionOf(font.get());
             // A name the desktop matched to another family is that family,
             // which comes under its own name.
             if (resolution.substitute || resolution.file.empty()) continue;
@@ -99,7 +97,7 @@ std::optional<FallbackChoice> ChosenFallbackFaces::For(CodePoint cp) const {
 
     if (!converted_) {
         converted_.emplace(CreateGlyphFont(style_.faceName, style_));
-        convertedResolution_ = ResolutionOfFace(converted_->get());
+        convertedResolution_ = platform::ResolutionOf(converted_->get());
     }
     const std::string desktops = platform::FallbackFamilyFor(converted_->get(), cp);
     for (const Face& face : InstalledInStyle())
