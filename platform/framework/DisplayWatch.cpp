@@ -9,8 +9,9 @@
 #include <QGuiApplication>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -76,12 +77,19 @@ void WatchDisplayConnection(const std::string& programName) {
     const int connection = xcb_get_file_descriptor(x11->connection());
     std::array<int, 2> stop{};
     if (connection < 0 || ::pipe2(stop.data(), O_CLOEXEC) != 0) return;
-    auto* watch = new Watch;
+    auto watch = std::make_unique<Watch>();
     watch->stopRead = stop[0];
     watch->stopWrite = stop[1];
-    watch->thread =
-        std::thread(WatchUntilStopped, connection, stop[0], programName + ": the connection to the display was lost\n");
-    theWatch = watch;
+    try {
+        watch->thread = std::thread(WatchUntilStopped, connection, stop[0],
+                                    programName + ": the connection to the display was lost\n");
+    } catch (const std::system_error&) {
+        // No thread to spare: the program runs without the watch, as Qt alone has it.
+        ::close(stop[0]);
+        ::close(stop[1]);
+        return;
+    }
+    theWatch = watch.release();
     qAddPostRoutine(StopWatch);
 }
 
