@@ -28,15 +28,33 @@ ReferenceCell PlaceOutlineInCell(const CellOutline& outline) {
     return reference;
 }
 
+ReferenceCell PlaceWholeOutline(const CellOutline& outline) {
+    const Coverage& glyph = outline.glyph;
+    const int top = outline.ascent - glyph.top;  // the glyph's row 0, from the cell's top
+    ReferenceCell reference;
+    reference.left = std::min(0, glyph.left) - 1;
+    reference.top = std::min(0, top) - 1;
+    reference.width = std::max(kReferenceSide, glyph.left + glyph.width) + 1 - reference.left;
+    reference.height = std::max(kReferenceSide, top + glyph.rows) + 1 - reference.top;
+    reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.height), 0);
+    for (int y = 0; y < glyph.rows; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            reference.coverage[std::size_t(top + y - reference.top) * std::size_t(reference.width) +
+                               std::size_t(glyph.left + x - reference.left)] =
+                glyph.values[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)];
+    return reference;
+}
+
 PictureTopology ReferenceTopology(const ReferenceCell& reference) {
     std::vector<std::uint8_t> ink(reference.coverage.size());
     for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = IsReferenceInk(reference.coverage[i]);
-    return ReferenceInkTopology(ink, kReferenceSide, kReferenceSide);
+    return ReferenceInkTopology(ink, reference.width, reference.height);
 }
 
 double ReferenceArea(const ReferenceCell& reference) {
     std::int64_t sum = 0;
-    for (std::uint8_t coverage : reference.coverage) sum += coverage;
+    for (int y = 0; y < kReferenceSide; ++y)
+        for (int x = 0; x < kReferenceSide; ++x) sum += reference.At(x, y);
     return double(sum) / (255.0 * kReferenceScale * kReferenceScale);
 }
 
