@@ -33,8 +33,8 @@ figures() {
   "$KVFONT" check "$file" "$@" >"$SCRATCH/check.txt" || status=$?
   [ "$status" -le 3 ] && [ "$status" -ne 1 ] && [ "$status" -ne 2 ] || { cat "$SCRATCH/check.txt" >&2; exit 1; }
   awk '
-    /^  Hangul syllables/   { hn = $3; hk = $4; hm = $9; hl = $10; hb = $11 }
-    /^  letters and digits/ { ln = $4; lk = $5; ll = $11; lb = $12 }
+    /^  Hangul syllables/   { hn = $3; hk = $4; hm = $11; hl = $12; hb = $13 }
+    /^  letters and digits/ { ln = $4; lk = $5; ll = $13; lb = $14 }
     /^  wrong pixels:/      { w = $3 }
     END {
       if (w != "") printf "%5.1f %% %6.1f %%", 100 * hk / hn, w

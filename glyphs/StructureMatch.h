@@ -31,6 +31,9 @@ inline constexpr int kLargestSpeck = 2;
 // How far (cell pixels, each way) from the face's commonest shift an
 // outline is moved to fit its cell.
 inline constexpr int kShiftReach = 2;
+// How far (each way) each outline is first moved, from no shift, to find
+// the face's commonest shift.
+inline constexpr int kFaceShiftReach = 2 * kShiftReach;
 
 // Pixels right and down that the outline is moved onto its cell.
 struct CellShift {

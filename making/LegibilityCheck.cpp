@@ -14,10 +14,6 @@ namespace typoran {
 
 namespace {
 
-// How far (cell pixels, each way) an outline is first moved to find where
-// the face's cells lie.
-constexpr int kFirstFitReach = 2 * kShiftReach;
-
 // Runs `work(index)` for every index below `count` on `workers` threads.
 template <typename Work>
 void Share(int count, int workers, const Work& work) {
@@ -49,7 +45,7 @@ void JudgeAgainstOutlines(const FontImage& image, HFONT font, int pixelSize, int
         const GlyphCell& cell = image.Cell(glyph.codePoint);
         glyph.legibility = MeasureLegibility(cell, reference);
         parts[std::size_t(k)] = OutlinePartsOf(reference);
-        fits[std::size_t(k)] = BestShift(cell, parts[std::size_t(k)], {}, kFirstFitReach);
+        fits[std::size_t(k)] = BestShift(cell, parts[std::size_t(k)], {}, kFaceShiftReach);
     });
     std::vector<CellShift> judgedFits;
     for (std::size_t k = 0; k < check.glyphs.size(); ++k)

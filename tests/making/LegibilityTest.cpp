@@ -134,7 +134,7 @@ TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLe
         const char* name;
         bool legible;
         std::vector<GlyphOverride> overrides;  // not judged: not drawn from the face
-        int judged, merged, closed;
+        int judged, merged, lost;              // 'B's counter filled in is lost
         bool suggested;
     } cases[] = {
         {"the default", false, {}, 2, 1, 1, true},
@@ -161,7 +161,8 @@ TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLe
         EXPECT_EQ(letters.sampled, 2);
         EXPECT_EQ(letters.judged, c.judged);
         EXPECT_EQ(letters.merged, c.merged);
-        EXPECT_EQ(letters.closed, c.closed);
+        EXPECT_EQ(letters.lost, c.lost);
+        EXPECT_EQ(letters.kept, c.judged - c.merged - c.lost);
         EXPECT_EQ(counts.Many(), c.suggested);
     }
 }
