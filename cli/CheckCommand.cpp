@@ -349,6 +349,8 @@ Expected<> DrawFurthest(const FontImage& image, const LegibilityVerdict& verdict
                       faults.c_str());
         exhibit.label = label;
         exhibit.cell = image.Cell(glyph.codePoint);
+        exhibit.shiftX = s.shift.x;
+        exhibit.shiftY = s.shift.y;
         if (auto outline = OutlineReferenceOf(verdict.reference, glyph.codePoint))
             exhibit.reference = std::move(*outline);
         exhibits.push_back(std::move(exhibit));

@@ -20,6 +20,9 @@ struct LegibilityExhibit {
     // coverage for none (against a bitmap font): then `bitmap` is drawn in
     // its place.
     ReferenceCell reference;
+    // Cell pixels right and down that the outline is drawn moved by: where
+    // the measure laid it on the cell.
+    int shiftX = 0, shiftY = 0;
     GlyphCell bitmap;
 };
 
