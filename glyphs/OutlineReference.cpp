@@ -32,10 +32,10 @@ ReferenceCell PlaceWholeOutline(const CellOutline& outline) {
     const Coverage& glyph = outline.glyph;
     const int top = outline.ascent - glyph.top;  // the glyph's row 0, from the cell's top
     ReferenceCell reference;
-    reference.left = std::min(0, glyph.left) - 1;
-    reference.top = std::min(0, top) - 1;
-    reference.width = std::max(kReferenceSide, glyph.left + glyph.width) + 1 - reference.left;
-    reference.height = std::max(kReferenceSide, top + glyph.rows) + 1 - reference.top;
+    reference.left = glyph.left - 1;
+    reference.top = top - 1;
+    reference.width = glyph.width + 2;
+    reference.height = glyph.rows + 2;
     reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.height), 0);
     for (int y = 0; y < glyph.rows; ++y)
         for (int x = 0; x < glyph.width; ++x)
@@ -53,8 +53,12 @@ PictureTopology ReferenceTopology(const ReferenceCell& reference) {
 
 double ReferenceArea(const ReferenceCell& reference) {
     std::int64_t sum = 0;
-    for (int y = 0; y < kReferenceSide; ++y)
-        for (int x = 0; x < kReferenceSide; ++x) sum += reference.At(x, y);
+    const int x0 = std::max(reference.left, 0), x1 = std::min(reference.left + reference.width, kReferenceSide);
+    const int y0 = std::max(reference.top, 0), y1 = std::min(reference.top + reference.height, kReferenceSide);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            sum += reference.coverage[std::size_t(y - reference.top) * std::size_t(reference.width) +
+                                      std::size_t(x - reference.left)];
     return double(sum) / (255.0 * kReferenceScale * kReferenceScale);
 }
 

@@ -62,9 +62,9 @@ struct ReferenceCell {
 // off.
 ReferenceCell PlaceOutlineInCell(const CellOutline& outline);
 
-// The same, nothing cut off: the picture holds the cell and the whole
-// outline with a pixel of background around, so that a stroke the cell
-// cuts off is there to be missed.
+// The same, nothing cut off: the picture holds the whole outline with a
+// pixel of background around (and no more of the cell), so that a stroke
+// the cell cuts off is there to be missed.
 ReferenceCell PlaceWholeOutline(const CellOutline& outline);
 
 // The topology of a reference, as ReferenceInkTopology counts it.

@@ -22,62 +22,90 @@ struct Parts {
     int holes = 0;
 };
 
+// A run of pixels of one kind in a row: columns [first, end).
+struct Run {
+    int first;
+    int end;
+    bool ink;
+};
+
+// Whether a run touches one of the row above: ink at a side or a corner
+// (columns one apart reach), background at a side only.
+bool Touch(const Run& above, const Run& below) {
+    if (above.ink != below.ink) return false;
+    const int reach = below.ink ? 1 : 0;
+    return above.first < below.end + reach && below.first < above.end + reach;
+}
+
 // Labels the pieces of ink (8-connected) and holes (4-connected background
 // not reaching the edge) of the `width` x `height` picture `ink`, leaving
-// out those of fewer than `smallest` pixels.
+// out those of fewer than `smallest` pixels. The regions are found as a
+// union-find over each row's runs, as CountTopology finds them.
 void LabelParts(std::span<const std::uint8_t> ink, int width, int height, int smallest, Parts& parts) {
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    // First every region, numbered as found; then the parts among them.
-    thread_local std::vector<std::int32_t> region;
-    thread_local std::vector<std::int32_t> stack;
-    struct Found {
-        int size = 0;
-        bool ink = false;
-        bool edge = false;
-    };
-    thread_local std::vector<Found> found;
-    region.assign(count, -1);
-    found.clear();
-    for (std::size_t start = 0; start < count; ++start) {
-        if (region[start] >= 0) continue;
-        const bool inked = ink[start] != 0;
-        const auto index = std::int32_t(found.size());
-        Found here{0, inked, false};
-        stack.assign(1, std::int32_t(start));
-        region[start] = index;
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
-            ++here.size;
-            const int x = at % width, y = at / width;
-            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) here.edge = true;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0 && dy == 0) || (!inked && dx != 0 && dy != 0)) continue;
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                    const std::size_t next = std::size_t(ny) * std::size_t(width) + std::size_t(nx);
-                    if (region[next] >= 0 || (ink[next] != 0) != inked) continue;
-                    region[next] = index;
-                    stack.push_back(std::int32_t(next));
-                }
+    thread_local std::vector<Run> runs;
+    thread_local std::vector<std::int32_t> rowStart, parent, size;
+    thread_local std::vector<std::uint8_t> edge;
+    runs.clear(), rowStart.clear(), parent.clear(), size.clear(), edge.clear();
+    const auto root = [](int run) {
+        while (parent[std::size_t(run)] != run) {
+            parent[std::size_t(run)] = parent[std::size_t(parent[std::size_t(run)])];
+            run = parent[std::size_t(run)];
         }
-        found.push_back(here);
+        return run;
+    };
+    const auto join = [&](int a, int b) {
+        a = root(a), b = root(b);
+        if (a == b) return;
+        if (a > b) std::swap(a, b);  // the earlier run stays the root, so parts are numbered as found
+        parent[std::size_t(b)] = a;
+        size[std::size_t(a)] += size[std::size_t(b)];
+        edge[std::size_t(a)] |= edge[std::size_t(b)];
+    };
+    for (int y = 0; y < height; ++y) {
+        rowStart.push_back(std::int32_t(runs.size()));
+        const std::uint8_t* row = ink.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width;) {
+            const bool inked = row[x] != 0;
+            int end = x + 1;
+            while (end < width && (row[end] != 0) == inked) ++end;
+            parent.push_back(std::int32_t(runs.size()));
+            size.push_back(end - x);
+            edge.push_back(y == 0 || y == height - 1 || x == 0 || end == width);
+            runs.push_back(Run{x, end, inked});
+            x = end;
+        }
+        if (y == 0) continue;
+        const int aboveFirst = rowStart[std::size_t(y) - 1], belowFirst = rowStart[std::size_t(y)];
+        int a = aboveFirst;
+        for (int b = belowFirst; b < int(runs.size()); ++b) {
+            while (a < belowFirst && runs[std::size_t(a)].end + 1 < runs[std::size_t(b)].first) ++a;
+            for (int k = a; k < belowFirst && runs[std::size_t(k)].first <= runs[std::size_t(b)].end; ++k)
+                if (Touch(runs[std::size_t(k)], runs[std::size_t(b)])) join(k, b);
+        }
     }
-    std::vector<std::int32_t> partOf(found.size(), -1);
+    rowStart.push_back(std::int32_t(runs.size()));
+    // Each region's part, at its root: pieces first, then holes.
+    thread_local std::vector<std::int32_t> partOf;
+    partOf.assign(runs.size(), -1);
     parts.size.clear();
     parts.pieces = parts.holes = 0;
     for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t r = 0; r < found.size(); ++r) {
-            const Found& f = found[r];
-            const bool wanted = pass == 0 ? f.ink : (!f.ink && !f.edge);
-            if (!wanted || f.size < smallest) continue;
-            partOf[r] = std::int32_t(parts.size.size());
-            parts.size.push_back(f.size);
-            (pass == 0 ? parts.pieces : parts.holes) += 1;
+        for (int r = 0; r < int(runs.size()); ++r) {
+            if (root(r) != r || size[std::size_t(r)] < smallest) continue;
+            const bool wanted =
+                pass == 0 ? runs[std::size_t(r)].ink : (!runs[std::size_t(r)].ink && !edge[std::size_t(r)]);
+            if (!wanted) continue;
+            partOf[std::size_t(r)] = std::int32_t(parts.size.size());
+            parts.size.push_back(size[std::size_t(r)]);
+            ++(pass == 0 ? parts.pieces : parts.holes);
         }
-    parts.label.resize(count);
-    for (std::size_t i = 0; i < count; ++i) parts.label[i] = partOf[std::size_t(region[i])];
+    parts.label.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int r = rowStart[std::size_t(y)]; r < rowStart[std::size_t(y) + 1]; ++r) {
+            const Run& run = runs[std::size_t(r)];
+            const auto begin = parts.label.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(width));
+            std::fill(begin + run.first, begin + run.end, partOf[std::size_t(root(r))]);
+        }
 }
 
 // The parts of a cell, every one counted.
@@ -93,9 +121,11 @@ bool InCell(int x, int y) { return x >= 0 && y >= 0 && x < kGlyphSize && y < kGl
 }  // namespace
 
 OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
-    std::vector<std::uint8_t> ink(reference.coverage.size());
+    // Thread-local so that the many outlines of a check allocate once.
+    thread_local std::vector<std::uint8_t> ink;
+    thread_local Parts parts;
+    ink.resize(reference.coverage.size());
     for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = IsReferenceInk(reference.coverage[i]);
-    Parts parts;
     LabelParts(ink, reference.width, reference.height, kSmallestReferencePart, parts);
     OutlineParts outline;
     outline.pieces = parts.pieces;
@@ -105,7 +135,7 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
     const int endX = FloorDiv(reference.left + reference.width - 1, kReferenceScale) + 1;
     const int firstY = FloorDiv(reference.top, kReferenceScale);
     const int endY = FloorDiv(reference.top + reference.height - 1, kReferenceScale) + 1;
-    std::vector<std::pair<int, int>> tally;  // part, sub-pixels
+    thread_local std::vector<std::pair<int, int>> tally;  // part, sub-pixels
     for (int cy = firstY; cy < endY; ++cy)
         for (int cx = firstX; cx < endX; ++cx) {
             tally.clear();
@@ -176,6 +206,31 @@ StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline
 }
 
 CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShift around, int reach) {
+    // The outline's ink sub-pixels in each cell pixel it reaches, as a
+    // grid from (firstX, firstY); then each shift sums the grid under the
+    // cell's ink pixels.
+    int firstX = 0, firstY = 0, endX = 0, endY = 0;
+    bool any = false;
+    for (const OutlineParts::Cover& cover : outline.covers) {
+        if (cover.part >= outline.pieces) continue;
+        if (!any) firstX = endX = cover.x, firstY = endY = cover.y, any = true;
+        firstX = std::min<int>(firstX, cover.x), endX = std::max<int>(endX, cover.x + 1);
+        firstY = std::min<int>(firstY, cover.y), endY = std::max<int>(endY, cover.y + 1);
+    }
+    if (!any) return around;
+    const int gridWidth = endX - firstX, gridHeight = endY - firstY;
+    thread_local std::vector<int> grid;
+    grid.assign(std::size_t(gridWidth) * std::size_t(gridHeight), 0);
+    for (const OutlineParts::Cover& cover : outline.covers)
+        if (cover.part < outline.pieces)
+            grid[std::size_t(cover.y - firstY) * std::size_t(gridWidth) + std::size_t(cover.x - firstX)] +=
+                cover.subpixels;
+    thread_local std::vector<std::pair<int, int>> inked;
+    inked.clear();
+    for (int y = 0; y < kGlyphSize; ++y)
+        for (int x = 0; x < kGlyphSize; ++x)
+            if (cell.Pixel(x, y)) inked.emplace_back(x, y);
+
     CellShift best = around;
     long bestOverlap = -1;
     int bestDistance = 0;
@@ -183,10 +238,10 @@ CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShif
         for (int dx = -reach; dx <= reach; ++dx) {
             const CellShift shift{around.x + dx, around.y + dy};
             long overlap = 0;
-            for (const OutlineParts::Cover& cover : outline.covers) {
-                if (cover.part >= outline.pieces) continue;
-                const int x = cover.x + shift.x, y = cover.y + shift.y;
-                if (InCell(x, y) && cell.Pixel(x, y)) overlap += cover.subpixels;
+            for (const auto& [x, y] : inked) {
+                const int gx = x - shift.x - firstX, gy = y - shift.y - firstY;
+                if (gx >= 0 && gy >= 0 && gx < gridWidth && gy < gridHeight)
+                    overlap += grid[std::size_t(gy) * std::size_t(gridWidth) + std::size_t(gx)];
             }
             const int distance = std::abs(dx) + std::abs(dy);
             if (overlap > bestOverlap || (overlap == bestOverlap && distance < bestDistance)) {
