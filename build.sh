@@ -15,7 +15,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libtag1-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev xvfb xauth
+  qt6-base-dev libxcb1-dev xvfb xauth
   fonts-nanum fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra xfonts-baekmuk fonts-baekmuk
   librsvg2-bin gzip man-db bash-completion
   dpkg-dev file lintian desktop-file-utils appstream

@@ -32,11 +32,10 @@ namespace typoran::cli {
 
 namespace {
 
-constexpr std::array kOptions{OptionId::Help, OptionId::Against, OptionId::Face,     OptionId::Size,  OptionId::Weight,
-                              OptionId::Jobs, OptionId::Output,  OptionId::TextFrom, OptionId::Report};
+constexpr std::array kOptions{OptionId::Help,   OptionId::Against,      OptionId::Face,   OptionId::Size,
+                              OptionId::Weight, OptionId::Jobs,         OptionId::Output, OptionId::TextFrom,
+                              OptionId::Report, OptionId::AllCharacters};
 
-// check's verdict that some judged glyphs lost their outline's structure.
-constexpr int kExitTopologyLost = 3;
 // How many of the worst glyphs are named and drawn.
 constexpr std::size_t kWorstGlyphs = 16;
 
@@ -400,6 +399,8 @@ template <typename TellDifferences, typename TellVerdict>
 int CheckFontFile(const ParsedArguments& arguments, std::ostream& err, TellDifferences tellDifferences,
                   TellVerdict tellVerdict) {
     if (arguments.Has(OptionId::Report)) return Report(err, "check writes a --report only with --text-from");
+    if (arguments.Has(OptionId::AllCharacters))
+        return Report(err, "check lists --all characters only with --text-from");
     if (arguments.operands.size() != 1)
         return Report(err, arguments.operands.empty() ? "check needs a FILE" : "check takes one FILE");
     const std::string& path = arguments.operands.front();
@@ -461,7 +462,7 @@ const Command kCheckCommand{
     .synopsis =
         "FILE [--against FONT_FILE | --face NAME] [--size 21..27] [--weight normal|bold]\n"
         "       [--jobs N] [-o OUT.png]\n"
-        "       FILE --text-from PATH ... [--report FILE.json]",
+        "       FILE --text-from PATH ... [--all] [--report FILE.json]",
     .summary = "say whether a file is a font file, how it differs from the base image, how legible it is",
     .description =
         "Says whether FILE is a font file (one of exactly 4,784,128 bytes) and, when it\n"
@@ -496,25 +497,34 @@ const Command kCheckCommand{
         "N threads (default: one per core).\n"
         "\n"
         "Exit status: 0 for a font file, whatever differs, and with a face when every\n"
-        "judged glyph kept its structure; 3 with a face when some did not; 1 when FILE\n"
-        "is not a font file or cannot be read, with the reason on standard error; 2\n"
-        "for misuse or a face that cannot be read.\n"
+        "judged glyph kept its structure; 1 when FILE is not a font file or cannot be\n"
+        "read, with the reason on standard error; 3 with a face when some glyphs did\n"
+        "not keep their structure; 2 for misuse or a face that cannot be read.\n"
         "\n"
         "With --text-from, checks FILE against the text the player would show from\n"
         "each PATH (a file or a folder, read recursively, symlinks followed): the\n"
         "names of folders and files, the tags of audio files (ID3v1, ID3v2, Vorbis\n"
-        "comments, FLAC, MP4, WMA, APE; only the tags are read), playlists (.m3u,\n"
-        ".m3u8, .pls), lyrics (.lrc) and text files (.txt). Latin-1 tag fields and\n"
-        "files that are really code page 949 are decoded as such, and the files so\n"
-        "decoded are named. For every character used it prints where its glyph\n"
-        "comes from: converted (it differs from the base image), base (the base\n"
-        "image's), blank (an empty cell where the character has ink: the player\n"
-        "shows nothing) or beyond (above U+FFFF, which the player cannot hold), how\n"
-        "many times it is used and the first files it is used in. --report writes\n"
-        "the same, whole, as JSON. A file that cannot be read, a directory loop, a\n"
-        "bad or cut-short tag or an empty audio file is told in one line and\n"
-        "skipped. Exit status: 0; 1 when a used character is blank; 2 for misuse,\n"
-        "when FILE is not a font file or when none of the paths can be read.\n",
+        "comments, FLAC, MP4, WMA, APE; only the tags are read, never the audio, so a\n"
+        "large file costs no more than a small one), playlists (.m3u, .m3u8, .pls),\n"
+        "lyrics (.lrc) and text files (.txt). Latin-1 tag fields, file names and\n"
+        "files that are really code page 949 are decoded as such, the files so\n"
+        "decoded are named, and every file is named as decoded. It says first how\n"
+        "many of the characters used the player cannot show: blank (an empty cell\n"
+        "where the character has ink: the player shows nothing) or beyond (above\n"
+        "U+FFFF, which the player cannot hold), each with how many times it is used\n"
+        "and the first files it is used in, the most used first; then how the others\n"
+        "fare: converted (they differ from the base image) or base (the base image's).\n"
+        "--all lists every character used after that, in code-point order. When some\n"
+        "are blank, it ends with the 'kvfont make --chars-from' line that draws them\n"
+        "into FILE (the face taken from a name KVFONT(NAME).FNT). --report writes\n"
+        "the same, every character whole, as JSON. A file that cannot be read, a\n"
+        "named pipe, device or socket (never opened), a directory loop, a bad or\n"
+        "cut-short tag, a tag larger than 32 MiB or one whose compressed frames\n"
+        "would inflate to more than 16 MiB, or an empty audio file is told in one\n"
+        "line and skipped. It takes none of --against, --face, --size, --weight,\n"
+        "--jobs and -o. Exit status: 0; 4 when a used character is blank; 1 when\n"
+        "FILE is not a font file or cannot be read; 2 for misuse or when none of the\n"
+        "paths can be read.\n",
     .options = kOptions,
     .run = RunCheck,
     .runForValue = CheckValue,

@@ -61,6 +61,7 @@ constexpr std::array kFields{
     Field{OptionId::AsciiShiftX, "asciiShiftX"},
     Field{OptionId::AsciiShiftY, "asciiShiftY"},
     Field{OptionId::RangeShift, "rangeShifts"},
+    Field{OptionId::AllCharacters, "allCharacters"},
 };
 // clang-format on
 

@@ -18,9 +18,12 @@ namespace typoran::cli {
 
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitNotAFontFile = 1;    // check's verdict on a file
-inline constexpr int kExitBlankCharacter = 1;  // check --text-from's verdict: a character used is blank
+// check gives one status for each of its verdicts, with or without
+// --text-from.
+inline constexpr int kExitNotAFontFile = 1;    // check's verdict on a file: it is no font file, or cannot be read
 inline constexpr int kExitFailure = 2;         // misuse, or a command that could not do its work
+inline constexpr int kExitTopologyLost = 3;    // check --face's verdict: some judged glyphs lost their topology
+inline constexpr int kExitBlankCharacter = 4;  // check --text-from's verdict: a character used is blank
 
 struct Command {
     std::string_view name;

@@ -90,6 +90,8 @@ constexpr std::array kOptions{
                "move the letters and digits N pixels right instead (default: --shift-x)", ""},
     OptionSpec{OptionId::AsciiShiftY, '\0', "ascii-shift-y", "N",
                "move the letters and digits N pixels down instead (default: --shift-y)", ""},
+    OptionSpec{OptionId::AllCharacters, '\0', "all", "",
+               "with --text-from, list every character used, not only those the player cannot show", ""},
     OptionSpec{OptionId::RangeShift, '\0', "range-shift", "RANGE:DX,DY",
                "move the characters of U+XXXX-U+YYYY by DX right, DY down instead (may be repeated)", "", true},
 };

@@ -58,6 +58,7 @@ enum class OptionId {
     AsciiShiftX,
     AsciiShiftY,
     RangeShift,
+    AllCharacters,
 };
 
 struct OptionSpec {

@@ -122,9 +122,12 @@ const Command kShowCommand{
         "PATH, as 'kvfont check --text-from' does, and draws every text (a title, a\n"
         "name, a line of lyrics) that holds a blank character or one beyond U+FFFF,\n"
         "one a line, as the player draws it: a character beyond U+FFFF as its two\n"
-        "surrogate halves. Behind each such character its advance is tinted red, and a\n"
-        "red bar runs under it. Prints the path and how many texts it drew; when no\n"
-        "text fails, says so and writes nothing.\n",
+        "surrogate halves. Each such character is given a whole cell (or its advance,\n"
+        "when wider), so that a blank shows however narrow it is; that space is\n"
+        "tinted red, and a red bar runs under it. Under each line, in the base image,\n"
+        "the file it comes from and how many other files show the same text. Prints\n"
+        "the path and how many texts it drew; when no text fails, says so and writes\n"
+        "nothing.\n",
     .options = kOptions,
     .run = RunShow,
 };

@@ -2,13 +2,14 @@
 // library that the font cannot show whole, drawn as the player draws them.
 
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
 #include "cli/TextCommands.h"
+#include "codepoints/Utf8.h"
 #include "fontimage/BaseFontImage.h"
 #include "fontimage/FontImageFile.h"
 #include "io/OutputFile.h"
@@ -40,6 +41,18 @@ MarkedLine Marked(const FontImage& font, const std::u32string& text) {
     return line;
 }
 
+// What the label under a text says: the file it comes from, and how many
+// other files show the same text. Characters the base image has no cell
+// for (above U+FFFF) are left out.
+std::vector<CodePoint> Label(const std::filesystem::path& file, std::size_t others) {
+    std::string text = ShownPathText(file);
+    if (others > 0) text += " and " + std::to_string(others) + (others == 1 ? " more file" : " more files");
+    std::vector<CodePoint> label;
+    for (const char32_t c : Utf8Characters(text))
+        if (c <= 0xFFFF) label.push_back(static_cast<CodePoint>(c));
+    return label;
+}
+
 }  // namespace
 
 int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -67,14 +80,29 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
     const TextCollection collection = CollectTextFrom(arguments.Values(OptionId::TextFrom), err);
     if (collection.files.empty() && !collection.problems.empty())
         return Report(err, "none of the --text-from paths could be read");
-    // Each failing text once, in the order read.
+    // Each failing text once, in the order read, with the first file it
+    // comes from and how many others show it too.
     std::vector<MarkedLine> lines;
-    std::set<std::u32string> drawn;
+    // Texts come file by file: a file met again for a text is its last one.
+    std::vector<std::size_t> firstFiles, lastFiles, otherFiles;
+    std::map<std::u32string, std::size_t> drawn;
     for (const ShownText& text : collection.texts) {
         bool failing = false;
         for (const char32_t c : text.characters) failing = failing || IsFailing(SourceOf(font, c));
-        if (failing && drawn.insert(text.characters).second) lines.push_back(Marked(font, text.characters));
+        if (!failing) continue;
+        const auto [found, first] = drawn.try_emplace(text.characters, lines.size());
+        if (first) {
+            lines.push_back(Marked(font, text.characters));
+            firstFiles.push_back(text.file);
+            lastFiles.push_back(text.file);
+            otherFiles.push_back(0);
+        } else if (lastFiles[found->second] != text.file) {
+            lastFiles[found->second] = text.file;
+            ++otherFiles[found->second];
+        }
     }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].label = Label(collection.files[firstFiles[i]], otherFiles[i]);
     std::ostream& told = IsStandardOutput(*output) ? err : out;
     if (lines.empty()) {
         // An older picture of that name stays: said, so that it is not
@@ -89,7 +117,7 @@ int RunShowText(const ParsedArguments& arguments, std::ostream& out, std::ostrea
         told << '\n';
         return kExitSuccess;
     }
-    auto canvas = DrawMarkedLines(font, lines, *scale);
+    auto canvas = DrawMarkedLines(font, BaseFontImage(), lines, *scale);
     if (!canvas) return Report(err, canvas.failure());
     if (auto done = WritePng(*canvas, *output); !done) return Report(err, done.failure());
     if (!IsStandardOutput(*output))

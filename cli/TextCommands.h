@@ -12,9 +12,11 @@
 
 namespace typoran::cli {
 
-// kvfont check FILE --text-from PATH...: the table of every character used
-// and where its glyph comes from. Exit status 0, 1 when a used character is
-// blank, 2 for misuse or when FILE cannot be read.
+// kvfont check FILE --text-from PATH...: the characters used that the
+// player cannot show, then how the others fare (--all: every character)
+// and, when some are blank, the make that draws them. Exit status 0,
+// kExitBlankCharacter when a used character is blank, kExitNotAFontFile
+// when FILE is not a font file or cannot be read, 2 for misuse.
 int RunCheckText(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
 
 // The same check as a value: the JSON its --report writes.

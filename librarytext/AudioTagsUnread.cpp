@@ -1,4 +1,5 @@
 #include "librarytext/AudioTags.h"
+#include "librarytext/LegacyText.h"
 
 // The browser build has no TagLib: an audio file is named and refused, as
 // a file that cannot be read is.
@@ -6,7 +7,7 @@
 namespace typoran {
 
 Expected<AudioTagText> ReadAudioTags(const std::filesystem::path& path) {
-    return Failure{"cannot read the tags of \"" + path.string() + "\": this build reads no audio files"};
+    return Failure{"cannot read the tags of \"" + DecodePathText(path) + "\": this build reads no audio files"};
 }
 
 }  // namespace typoran

@@ -52,4 +52,20 @@ LegacyText DecodeTextBytes(std::string_view bytes) {
     return DecodeLegacyText(bytes);
 }
 
+std::string DecodePathText(const std::filesystem::path& path) {
+    // Component by component: one folder's name may be UTF-8 and the next
+    // code page 949. The separators are kept as they are.
+    const std::string bytes = path.string();
+    std::string text;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        const std::size_t slash = std::min(bytes.find('/', start), bytes.size());
+        text += DecodeTextBytes(std::string_view(bytes).substr(start, slash - start)).utf8;
+        if (slash == bytes.size()) break;
+        text += '/';
+        start = slash + 1;
+    }
+    return text;
+}
+
 }  // namespace typoran

@@ -3,6 +3,7 @@
 // Latin-1 but in Korean libraries are often code page 949: old taggers
 // wrote the bytes of the system's code page into them.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,11 @@ LegacyText DecodeLegacyText(std::string_view bytes);
 // Decodes the bytes of a text file or a file name: UTF-8 when they are
 // well-formed UTF-8 (a byte-order mark dropped), else as DecodeLegacyText.
 LegacyText DecodeTextBytes(std::string_view bytes);
+
+// `path` as the player shows its names: each component decoded as
+// DecodeTextBytes does, so that a name an old player wrote in code page 949
+// reads as the Hangul that was counted, not as stray bytes. Control
+// characters are kept: whoever prints the text decides what they become.
+std::string DecodePathText(const std::filesystem::path& path);
 
 }  // namespace typoran

@@ -1,5 +1,6 @@
 #include "librarytext/TextCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "codepoints/Utf8.h"
 #include "fontimage/BaseFontImage.h"
 #include "generation/InklessCharacters.h"
+#include "librarytext/LegacyText.h"
 
 namespace typoran {
 
@@ -18,15 +20,6 @@ namespace {
 std::string Printed(char32_t character) {
     if (character <= 0xFFFF && DrawsWithoutInk(static_cast<CodePoint>(character))) return "";
     return EncodeCharacter(character);
-}
-
-// A path fit for one line of a terminal or a JSON string: stray bytes as
-// U+FFFD, control characters as blanks.
-std::string PathText(const std::filesystem::path& path) {
-    std::string text = ValidUtf8(path.string());
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return text;
 }
 
 // Whether a terminal gives `character` two columns: Hangul, CJK, the
@@ -40,6 +33,24 @@ bool IsWide(char32_t c) {
 
 std::string Count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+constexpr const char* kTableHeading = "  code point  from        uses  character  files\n";
+
+// One row of the table: code point, source, uses, the character in a
+// column of its own, its first files.
+std::string Row(const UsedCharacter& used, const TextCollection& collection) {
+    char line[64];
+    std::snprintf(line, sizeof line, "  %-10s  %-9s %6zu  ", CodePointName(std::uint32_t(used.character)).c_str(),
+                  GlyphSourceName(used.source), used.uses);
+    std::string files;
+    for (std::size_t i = 0; i < used.files.size(); ++i)
+        files += (i == 0 ? "" : ", ") + ShownPathText(collection.files[used.files[i]]);
+    if (used.fileCount > used.files.size())
+        files += " and " + std::to_string(used.fileCount - used.files.size()) + " more";
+    const std::string printed = Printed(used.character);
+    const std::size_t columns = printed.empty() ? 0 : IsWide(used.character) ? 2 : 1;
+    return line + printed + std::string(11 - columns, ' ') + files + "\n";
 }
 
 }  // namespace
@@ -92,8 +103,15 @@ TextCheck CheckText(const FontImage& font, const std::filesystem::path& fontPath
     return check;
 }
 
-std::string TextCheckText(const TextCheck& check, const TextCollection& collection) {
-    const auto& by = check.bySource;
+std::string ShownPathText(const std::filesystem::path& path) {
+    std::string text;
+    for (const char32_t c : Utf8Characters(ValidUtf8(DecodePathText(path))))
+        text += c < 0x20 || c == 0x7F ? " " : c >= 0x80 && c <= 0x9F ? "\uFFFD" : EncodeCharacter(c);
+    return text;
+}
+
+std::string TextCheckText(const TextCheck& check, const TextCollection& collection, ListedCharacters listed) {
+    const auto count = [&](GlyphSource source) { return check.bySource[std::size_t(source)]; };
     std::string text = "Read " + Count(collection.files.size(), "file or folder", "files and folders") + ": " +
                        Count(collection.folders, "folder", "folders") + ", " +
                        Count(collection.audioFiles, "audio file", "audio files") + ", " +
@@ -101,29 +119,50 @@ std::string TextCheckText(const TextCheck& check, const TextCollection& collecti
                        Count(collection.lyrics, "lyrics file", "lyrics files") + ", " +
                        Count(collection.textFiles, "text file", "text files") + "; " +
                        std::to_string(collection.problems.size()) + " skipped.\n";
-    for (const Cp949Decoding& decoding : collection.decodedFromCp949)
-        text += "Decoded from code page 949: \"" + PathText(collection.files[decoding.file]) + "\" (" + decoding.what +
-                ")\n";
-    text += "Characters used in \"" + PathText(check.font) + "\": " + std::to_string(check.characters.size()) + " (" +
-            std::to_string(by[std::size_t(GlyphSource::Converted)]) + " converted, " +
-            std::to_string(by[std::size_t(GlyphSource::Base)]) + " from the base image, " +
-            std::to_string(by[std::size_t(GlyphSource::Blank)]) + " blank, " +
-            std::to_string(by[std::size_t(GlyphSource::Beyond)]) + " beyond U+FFFF)\n";
-    if (check.characters.empty()) return text;
-    text += "  code point  from        uses  character  files\n";
-    for (const UsedCharacter& used : check.characters) {
-        char line[64];
-        std::snprintf(line, sizeof line, "  %-10s  %-9s %6zu  ", CodePointName(std::uint32_t(used.character)).c_str(),
-                      GlyphSourceName(used.source), used.uses);
-        std::string files;
-        for (std::size_t i = 0; i < used.files.size(); ++i)
-            files += (i == 0 ? "" : ", ") + PathText(collection.files[used.files[i]]);
-        if (used.fileCount > used.files.size())
-            files += " and " + std::to_string(used.fileCount - used.files.size()) + " more";
-        const std::string printed = Printed(used.character);
-        // The character in a column of its own.
-        const std::size_t columns = printed.empty() ? 0 : IsWide(used.character) ? 2 : 1;
-        text += line + printed + std::string(11 - columns, ' ') + files + "\n";
+
+    const std::string font = "\"" + ShownPathText(check.font) + "\"";
+    const std::size_t used = check.characters.size();
+    const std::size_t failing = count(GlyphSource::Blank) + count(GlyphSource::Beyond);
+    const std::string others = std::to_string(count(GlyphSource::Converted)) + " converted, " +
+                               std::to_string(count(GlyphSource::Base)) + " from the base image";
+    if (failing == 0) {
+        text += font + " shows all " + Count(used, "character", "characters") + " used (" + others + ")";
+        text += used == 0 || listed == ListedCharacters::Every ? ".\n" : "; --all lists them.\n";
+    } else {
+        std::string kinds;
+        if (count(GlyphSource::Blank) > 0)
+            kinds += std::to_string(count(GlyphSource::Blank)) + " blank (the player shows nothing there)";
+        if (count(GlyphSource::Beyond) > 0)
+            kinds += std::string(kinds.empty() ? "" : ", ") + std::to_string(count(GlyphSource::Beyond)) +
+                     " beyond U+FFFF (the player cannot hold " + (count(GlyphSource::Beyond) == 1 ? "it" : "them") +
+                     ")";
+        text += font + " cannot show " + std::to_string(failing) + " of the " + Count(used, "character", "characters") +
+                " used: " + kinds + ".\n";
+        // The most used first: those are the blanks seen most often.
+        std::vector<const UsedCharacter*> failed;
+        for (const UsedCharacter& character : check.characters)
+            if (IsFailing(character.source)) failed.push_back(&character);
+        std::stable_sort(failed.begin(), failed.end(),
+                         [](const UsedCharacter* a, const UsedCharacter* b) { return a->uses > b->uses; });
+        text += kTableHeading;
+        for (const UsedCharacter* character : failed) text += Row(*character, collection);
+        text += "The other " + std::to_string(used - failing) + " have glyphs (" + others + ")";
+        text += listed == ListedCharacters::Every ? ".\n" : "; --all lists every character.\n";
+    }
+    // The files read as code page 949, after the problem: an old library
+    // has many.
+    const std::vector<Cp949Decoding>& decoded = collection.decodedFromCp949;
+    const std::size_t named =
+        listed == ListedCharacters::Every ? decoded.size() : std::min(decoded.size(), kListedFiles);
+    for (std::size_t i = 0; i < named; ++i)
+        text += "Decoded from code page 949: \"" + ShownPathText(collection.files[decoded[i].file]) + "\" (" +
+                decoded[i].what + ")\n";
+    if (named < decoded.size())
+        text += "Decoded from code page 949: " + std::to_string(decoded.size() - named) + " more; --all lists them.\n";
+    if (listed == ListedCharacters::Every && used > 0) {
+        text += "Every character used, in code-point order:\n";
+        text += kTableHeading;
+        for (const UsedCharacter& character : check.characters) text += Row(character, collection);
     }
     return text;
 }
@@ -131,7 +170,7 @@ std::string TextCheckText(const TextCheck& check, const TextCollection& collecti
 std::string TextCheckJson(const TextCheck& check, const TextCollection& collection) {
     using Json = nlohmann::ordered_json;
     Json document;
-    document["file"] = PathText(check.font);
+    document["file"] = ShownPathText(check.font);
     document["read"] = {
         {"filesAndFolders", collection.files.size()},
         {"folders", collection.folders},
@@ -142,7 +181,7 @@ std::string TextCheckJson(const TextCheck& check, const TextCollection& collecti
     };
     Json decoded = Json::array();
     for (const Cp949Decoding& decoding : collection.decodedFromCp949)
-        decoded.push_back({{"file", PathText(collection.files[decoding.file])}, {"what", decoding.what}});
+        decoded.push_back({{"file", ShownPathText(collection.files[decoding.file])}, {"what", decoding.what}});
     document["decodedFromCp949"] = std::move(decoded);
     Json problems = Json::array();
     for (const std::string& problem : collection.problems) problems.push_back(ValidUtf8(problem));
@@ -153,7 +192,7 @@ std::string TextCheckJson(const TextCheck& check, const TextCollection& collecti
     Json characters = Json::array();
     for (const UsedCharacter& used : check.characters) {
         Json files = Json::array();
-        for (const std::size_t file : used.files) files.push_back(PathText(collection.files[file]));
+        for (const std::size_t file : used.files) files.push_back(ShownPathText(collection.files[file]));
         characters.push_back({{"codePoint", CodePointName(std::uint32_t(used.character))},
                               {"character", EncodeCharacter(used.character)},
                               {"from", GlyphSourceName(used.source)},

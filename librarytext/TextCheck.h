@@ -55,10 +55,26 @@ struct TextCheck {
 // from `fontPath`.
 TextCheck CheckText(const FontImage& font, const std::filesystem::path& fontPath, const TextCollection& collection);
 
-// The check for a person: what was read, which files were decoded from
-// code page 949, a table of every character (code point, the character,
-// source, uses, the first files) and a summary line.
-std::string TextCheckText(const TextCheck& check, const TextCollection& collection);
+// Which characters the check for a person lists.
+enum class ListedCharacters {
+    Failing,  // only those the player fails to show
+    Every,    // those, then every character used
+};
+
+// The check for a person, the problem first: what was read, how many of
+// the characters used the player fails to show, and a row for each of them
+// (code point, the character, source, uses, the first files), the most
+// used first; then how the others fare, and the first kListedFiles files
+// and fields decoded from code page 949. With ListedCharacters::Every,
+// every file decoded so, then a row for every character in code-point
+// order. Paths are decoded as DecodePathText
+// does, their control characters made harmless for a terminal.
+std::string TextCheckText(const TextCheck& check, const TextCollection& collection, ListedCharacters listed);
+
+// `path` fit for one line of a terminal or a JSON string: decoded as
+// DecodePathText does, C0 control characters and DEL as blanks, C1
+// control characters (which begin escape sequences too) as U+FFFD.
+std::string ShownPathText(const std::filesystem::path& path);
 
 // The same as a JSON document, every character and file whole.
 std::string TextCheckJson(const TextCheck& check, const TextCollection& collection);

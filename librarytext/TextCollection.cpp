@@ -29,23 +29,47 @@ constexpr std::uintmax_t kLargestTextFile = 16u << 20;
 
 using FileIdentity = std::pair<dev_t, ino_t>;
 
-Expected<std::string> ReadBytes(const fs::path& path) {
+// The path as messages name it: decoded as the check reads it.
+std::filesystem::path Shown(const fs::path& path) { return DecodePathText(path); }
+
+// What a file that is neither a folder nor a regular file is, in words.
+const char* SpecialKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "no regular file";
+}
+
+// The bytes of the text file `path`, at most `largest` of them. Opened
+// without waiting (a named pipe put in its place never blocks) and read
+// only when it is still a regular file.
+Expected<std::string> ReadBytes(const fs::path& path, std::uintmax_t largest) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return FileFailure("read", path, errno);
+    if (fd < 0) return FileFailure("read", Shown(path), errno);
+    const auto failed = [&](int error) {
+        ::close(fd);
+        return FileFailure("read", Shown(path), error);
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return failed(errno);
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Failure{"\"" + Shown(path).string() + "\" is " + SpecialKind(status.st_mode)};
+    }
     std::string bytes;
     char buffer[1 << 16];
-    for (;;) {
+    while (bytes.size() <= largest) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return FileFailure("read", path, error);
-        }
+        if (got < 0) return failed(errno);
         if (got == 0) break;
         bytes.append(buffer, std::size_t(got));
     }
     ::close(fd);
+    // It grew since it was looked at.
+    if (bytes.size() > largest)
+        return Failure{"\"" + Shown(path).string() + "\" grew past " + std::to_string(largest) + " bytes"};
     return bytes;
 }
 
@@ -55,11 +79,14 @@ public:
 
     void Visit(const fs::path& path) {
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) return Problem(FileFailure("read", path, errno).message);
+        if (::stat(path.c_str(), &status) != 0) return Problem(FileFailure("read", Shown(path), errno).message);
         const FileIdentity identity{status.st_dev, status.st_ino};
         if (S_ISDIR(status.st_mode)) return VisitFolder(path, identity);
         if (!visited_.insert(identity).second) return;
-        if (S_ISREG(status.st_mode)) VisitFile(path, std::uintmax_t(status.st_size));
+        if (S_ISREG(status.st_mode)) return VisitFile(path, std::uintmax_t(status.st_size));
+        // Never opened: a named pipe would wait for a writer, a device
+        // would be read without end.
+        Problem("\"" + Shown(path).string() + "\" is " + SpecialKind(status.st_mode) + "; skipped");
     }
 
     TextCollection Take() { return std::move(collection_); }
@@ -90,7 +117,7 @@ private:
 
     void VisitFolder(const fs::path& path, FileIdentity identity) {
         if (ancestors_.count(identity) != 0)
-            return Problem("\"" + path.string() +
+            return Problem("\"" + Shown(path).string() +
                            "\" leads back to a folder it is in (a directory loop); not followed");
         if (!visited_.insert(identity).second) return;
         const std::size_t file = Reached(path);
@@ -101,7 +128,7 @@ private:
         std::vector<fs::path> entries;
         for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
             if (!it->path().filename().string().starts_with(".")) entries.push_back(it->path());
-        if (error) return Problem(FileFailure("read the folder", path, error.value()).message);
+        if (error) return Problem(FileFailure("read the folder", Shown(path), error.value()).message);
         std::sort(entries.begin(), entries.end());
 
         ancestors_.insert(identity);
@@ -118,10 +145,10 @@ private:
         if (audio) return ReadTags(path, file);
 
         if (size > kLargestTextFile)
-            return Problem("\"" + path.string() + "\" is too large for a " +
+            return Problem("\"" + Shown(path).string() + "\" is too large for a " +
                            (*kind == TextFileKind::PlainText ? "text" : "playlist or lyrics") + " file (" +
                            std::to_string(size) + " bytes); skipped");
-        auto bytes = ReadBytes(path);
+        auto bytes = ReadBytes(path, kLargestTextFile);
         if (!bytes) return Problem(bytes.failure().message + "; skipped");
         const TextFileLines shown = ShownLines(*kind, *bytes);
         if (shown.encoding == LegacyEncoding::Cp949) collection_.decodedFromCp949.push_back({file, "text"});

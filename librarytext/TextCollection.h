@@ -30,8 +30,10 @@ struct TextCollection {
     std::vector<std::filesystem::path> files;  // every file and folder read, each once, as reached from the paths
     std::vector<ShownText> texts;              // in the order read
     std::vector<Cp949Decoding> decodedFromCp949;
-    // What was skipped and why, one line each, naming the file: unreadable
-    // files, directory loops, bad tags, empty audio files.
+    // What was skipped and why, one line each, naming the file as
+    // DecodePathText decodes it: unreadable files, named pipes, devices and
+    // sockets (never opened), directory loops, bad tags and tags too large,
+    // empty audio files.
     std::vector<std::string> problems;
     std::size_t folders = 0, audioFiles = 0, playlists = 0, lyrics = 0, textFiles = 0;
 };
@@ -41,8 +43,8 @@ struct TextCollection {
 using CollectionProgress = std::function<void(std::size_t reached, const std::filesystem::path& current)>;
 
 // Gathers the text of `paths`, each a file or a folder. Entries whose names
-// begin with "." are left out, and so are files of kinds the player shows
-// no text of (pictures, say): their names too. A folder or file reached
+// begin with "." are left out, and so are regular files of kinds the player
+// shows no text of (pictures, say): their names too. A folder or file reached
 // twice (through a symlink) is read once; a symlink that leads back into
 // a folder it is in is a loop, told and not followed. Bad input is told
 // in `problems` and skipped; the gathering itself never fails. Reads tags

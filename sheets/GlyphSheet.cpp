@@ -133,45 +133,50 @@ Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoi
     return canvas;
 }
 
-Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, std::span<const MarkedLine> lines, int scale) {
+Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, const FontImage& labelFont,
+                                    std::span<const MarkedLine> lines, int scale) {
+    // The pen's step past each character: a marked one takes a whole cell.
+    const auto step = [&](const MarkedLine& line, std::size_t i) {
+        const int width = font.Width(line.text[i]);
+        return line.marked[i] ? std::max(width, kGlyphSize) : width;
+    };
+    // Measured in canvas pixels, the labels at scale 1.
     std::int64_t width = 1;
     for (const MarkedLine& line : lines) {
-        std::int64_t pen = 0;
+        std::int64_t pen = 0, extent = 1;
         for (std::size_t i = 0; i < line.text.size(); ++i) {
-            const CodePoint cp = line.text[i];
-            width = std::max(width, pen + font.Cell(cp).RightmostInkColumn() + 1);
-            if (line.marked[i]) width = std::max(width, pen + std::max<int>(font.Width(cp) - 1, kMinMarkWidth));
-            pen += font.Width(cp);
-            width = std::max(width, pen);
+            extent = std::max(extent, pen + font.Cell(line.text[i]).RightmostInkColumn() + 1);
+            pen += step(line, i);
+            extent = std::max(extent, pen);
         }
+        width = std::max({width, extent * scale, MeasureText(labelFont, line.label).width});
     }
-    const std::int64_t height = std::max<std::int64_t>(1, std::int64_t(lines.size()) * kMarkedLineHeight);
-    TYPORAN_TRY(CheckCanvasSize(width, height, scale));
+    const std::int64_t height = std::max<std::int64_t>(1, std::int64_t(lines.size()) * MarkedLinePitch(scale));
+    TYPORAN_TRY(CheckCanvasSize(width, height, 1));
 
-    RgbCanvas canvas(int(width * scale), int(height * scale), kWhite);
-    Painter painter(canvas, scale);
+    RgbCanvas canvas(int(width), int(height), kWhite);
     int top = 0;
     for (const MarkedLine& line : lines) {
+        Painter painter(canvas, scale, 0, top);
         int pen = 0;
         for (std::size_t i = 0; i < line.text.size(); ++i) {
-            const CodePoint cp = line.text[i];
-            const int advance = font.Width(cp);
+            const int advance = step(line, i);
             if (line.marked[i]) {
-                painter.Fill(pen, top, advance, kGlyphSize, kMarkTint);
+                painter.Fill(pen, 0, advance, kGlyphSize, kMarkTint);
                 // One column short of the advance, so that marked neighbours
                 // show as two bars.
-                painter.Fill(pen, top + kGlyphSize + 1, std::max(advance - 1, kMinMarkWidth), kMarkBarHeight,
-                             kMarkColour);
+                painter.Fill(pen, kGlyphSize + 1, advance - 1, kMarkBarHeight, kMarkColour);
             }
             pen += advance;
         }
         // The ink over every tint, as a neighbour's ink may reach into it.
         pen = 0;
-        for (const CodePoint cp : line.text) {
-            painter.Glyph(font.Cell(cp), pen, top);
-            pen += font.Width(cp);
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            painter.Glyph(font.Cell(line.text[i]), pen, 0);
+            pen += step(line, i);
         }
-        top += kMarkedLineHeight;
+        Painter(canvas, 1, 0, top + kMarkedLineHeight * scale).Text(labelFont, line.label, kMarkedLabelColour);
+        top += MarkedLinePitch(scale);
     }
     return canvas;
 }

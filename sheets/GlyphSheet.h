@@ -56,28 +56,38 @@ inline constexpr std::int64_t kMaxCanvasPixels = 100'000'000;
 // the canvas would be too large.
 Expected<RgbCanvas> DrawTextSheet(const FontImage& font, std::span<const CodePoint> text, int scale);
 
-// Lines of text with some characters marked: each line is drawn as
-// DrawTextSheet draws it, the lines kMarkedLineHeight font pixels apart;
-// behind a marked character its advance is tinted kMarkTint, and under
-// it, in the gap below the line, runs a bar in kMarkColour one pixel
-// shorter than its advance (at least kMinMarkWidth, so that a character of
-// width 0 shows), so that marked neighbours show as two bars.
+// Lines of text with some characters marked, each over a label: each line
+// is drawn as DrawTextSheet draws it, but for a marked character, which
+// takes a whole cell (kGlyphSize) or its advance when that is wider, so
+// that a blank of width 1 shows as clearly as any; behind it that space is
+// tinted kMarkTint, and under it, in the gap below the line, runs a bar in
+// kMarkColour one pixel shorter, so that marked neighbours show as two
+// bars. Under the gap comes the line's label, drawn in a label font at one
+// canvas pixel per font pixel in kMarkedLabelColour, then kMarkedLabelGap
+// canvas pixels before the next line.
 inline constexpr int kMarkedLineGap = 4;
 inline constexpr int kMarkedLineHeight = kGlyphSize + kMarkedLineGap;
 inline constexpr int kMarkBarHeight = 2;
-inline constexpr int kMinMarkWidth = 2;
+inline constexpr int kMarkedLabelGap = 6;
 inline constexpr Rgb kMarkTint{250, 212, 212};
 inline constexpr Rgb kMarkColour{208, 32, 32};
+inline constexpr Rgb kMarkedLabelColour{32, 64, 176};
+
+// The canvas pixels from the top of one marked line to the next'.
+constexpr int MarkedLinePitch(int scale) { return kMarkedLineHeight * scale + kGlyphSize + kMarkedLabelGap; }
 
 struct MarkedLine {
-    std::vector<CodePoint> text;  // one line: no U+000A
-    std::vector<bool> marked;     // as long as `text`
+    std::vector<CodePoint> text;   // one line: no U+000A
+    std::vector<bool> marked;      // as long as `text`
+    std::vector<CodePoint> label;  // what to say under it, such as where it comes from; may be empty
 };
 
-// Draws `lines` as above, one under another; the canvas is as wide as the
-// widest line (at least one pixel) and kMarkedLineHeight per line. `scale`
-// in kMinScale..kMaxScale. Fails when the canvas would be too large.
-Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, std::span<const MarkedLine> lines, int scale);
+// Draws `lines` as above, one under another, the labels in `labelFont`;
+// the canvas is as wide as the widest line or label (at least one pixel)
+// and MarkedLinePitch(scale) per line. `scale` in kMinScale..kMaxScale.
+// Fails when the canvas would be too large.
+Expected<RgbCanvas> DrawMarkedLines(const FontImage& font, const FontImage& labelFont,
+                                    std::span<const MarkedLine> lines, int scale);
 
 // A comparison of renderings: a title, then rows one under another, each a
 // label over a sample drawn in the row's font. Sizes are canvas pixels.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/DisplayWatch.h"
+
 namespace typoran::platform::framework {
 
 namespace {
@@ -97,6 +99,7 @@ std::unique_ptr<QApplication> MakeApplicationOrExit(int& argc, char** argv) {
     std::unique_ptr<QApplication> application = std::make_unique<ProgramApplication>(argc, argv);
     qInstallMessageHandler(previous);
     ShowHeldMessages(previous);
+    WatchDisplayConnection(programName);
     return application;
 }
 

@@ -3,6 +3,7 @@
 // what a font handle really resolved to, which family draws a character,
 // and the families of a private font file. kvfont tells its user these.
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,14 @@ struct FontResolution {
     int strikeHeight = 0;
     int strikeAscent = 0;
     TypographicBox typographicBox;  // of an outline face; what --pixel-size places
+    // What the face says of itself in its OS/2 table, all 0 for a face
+    // without one (a bitmap font): its weight class (100 thin to 900
+    // black), its IBM family class (the high byte 1 to 7 for kinds of
+    // serifs, 8 for sans serif) and its ten PANOSE digits (the first 2 for
+    // Latin text, then the serif style: 2 to 10 serifs, 11 to 13 sans).
+    int weightClass = 0;
+    int familyClass = 0;
+    std::array<unsigned char, 10> panose{};
 };
 FontResolution ResolutionOf(HFONT font);
 

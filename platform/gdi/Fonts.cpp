@@ -1,6 +1,11 @@
 // Font handles: CreateFontA, CreateFontIndirectA and what a font resolved to.
 
+#include <ft2build.h>
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/gdi/CellMetrics.h"
 #include "platform/gdi/CharacterFaces.h"
@@ -59,13 +64,21 @@ FontResolution ResolutionOf(HFONT font) {
     resolution.privateFont = match->privateFont();
     resolution.emboldened = match->primary().style.embolden;
     BeginDrawingOnThisThread();
-    if (ThreadFace* face = FaceOnThisThread(*match->primary().file); face != nullptr && !face->scalable()) {
+    ThreadFace* face = FaceOnThisThread(*match->primary().file);
+    if (face == nullptr) return resolution;
+    if (!face->scalable()) {
         if (const auto cell = SizeForHeight(*face, object->logicalFont().lfHeight)) {
             resolution.strikeHeight = cell->cellHeight;
             resolution.strikeAscent = cell->ascent;
         }
-    } else if (face != nullptr) {
+    } else {
         resolution.typographicBox = TypographicBoxOf(face->units());
+    }
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face->face(), FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF) {
+        resolution.weightClass = os2->usWeightClass;
+        resolution.familyClass = os2->sFamilyClass;
+        std::copy(std::begin(os2->panose), std::end(os2->panose), resolution.panose.begin());
     }
     return resolution;
 }

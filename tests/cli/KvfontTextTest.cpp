@@ -3,6 +3,9 @@
 // way back through make.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,11 +52,19 @@ struct Library {
     const fs::path& directory() const { return music.directory.path(); }
 };
 
-TEST(KvfontCheckText, ListsEveryCharacterWithWhereItsGlyphComesFromAndFailsOnABlank) {
+// The lines of `text`, without their line breaks.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+TEST(KvfontCheckText, ReportsEveryCharacterWithWhereItsGlyphComesFrom) {
     Library library;
     const Outcome outcome =
         Kvfont({"check", "blanks.FNT", "--text-from", "music", "--report", "check.json"}, library.directory());
-    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(outcome.status, 4) << outcome.err;
     EXPECT_EQ(outcome.err, "");
 
     const auto report = nlohmann::json::parse(ReadText(library.directory() / "check.json"));
@@ -84,19 +95,87 @@ TEST(KvfontCheckText, ListsEveryCharacterWithWhereItsGlyphComesFromAndFailsOnABl
     EXPECT_EQ(report["summary"]["converted"], 1);
     EXPECT_EQ(report["decodedFromCp949"],
               nlohmann::json::parse(R"([{"file": "music/가요/옛 노래.mp3", "what": "ID3v1"}])"));
-
-    // The same for a person, a line per character.
     EXPECT_NE(outcome.out.find("Decoded from code page 949: \"music/가요/옛 노래.mp3\" (ID3v1)\n"), std::string::npos)
         << outcome.out;
-    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\n  U\\+BDC1 +blank +1  뷁 +music/가요/옛 노래.mp3\n")))
-        << outcome.out;
-    EXPECT_NE(outcome.out.find("(1 converted, "), std::string::npos) << outcome.out;
+}
 
-    // Nothing blank in the base image: the character beyond U+FFFF is told,
-    // not failed on.
+TEST(KvfontCheckText, LeadsWithWhatThePlayerCannotShowAndEndsWithTheMakeThatDrawsIt) {
+    Library library;
+    // A name as kvfont make gives it, with a quote a shell must be told of.
+    const std::string font = "KVFONT(Nanum Gothic's).FNT";
+    fs::copy_file(library.directory() / "blanks.FNT", library.directory() / font);
+    const Outcome outcome = Kvfont({"check", font, "--text-from", "music"}, library.directory());
+    EXPECT_EQ(outcome.status, 4) << outcome.err;
+    // What was read; the failing characters alone, the most used first
+    // (ties in code-point order); the others in one line; the file decoded
+    // from code page 949; what to run.
+    const std::vector<std::string> lead = Lines(outcome.out);
+    ASSERT_EQ(lead.size(), 10u) << outcome.out;
+    EXPECT_TRUE(lead[0].starts_with("Read 9 files and folders: ")) << lead[0];
+    EXPECT_EQ(lead[1], "\"" + font +
+                           "\" cannot show 3 of the 56 characters used: 2 blank (the player shows nothing there), 1 "
+                           "beyond U+FFFF (the player cannot hold it).");
+    EXPECT_EQ(lead[2], "  code point  from        uses  character  files");
+    EXPECT_TRUE(std::regex_match(lead[3], std::regex("  U\\+00F3 +blank +1  ó +music/Café/Sigur Rós.ogg"))) << lead[3];
+    EXPECT_TRUE(std::regex_match(lead[4], std::regex("  U\\+BDC1 +blank +1  뷁 +music/가요/옛 노래.mp3"))) << lead[4];
+    EXPECT_TRUE(std::regex_match(lead[5], std::regex("  U\\+1F3B5 +beyond +1  🎵 +music/Café/Sigur Rós.ogg")))
+        << lead[5];
+    EXPECT_EQ(lead[6], "The other 53 have glyphs (1 converted, 52 from the base image); --all lists every character.");
+    EXPECT_EQ(lead[7], "Decoded from code page 949: \"music/가요/옛 노래.mp3\" (ID3v1)");
+    EXPECT_EQ(lead[8], "To draw the 2 blank characters into \"" + font + "\", run:");
+    const std::string make = lead[9];
+    // The line a shell reads back as the names given.
+    ASSERT_TRUE(make.starts_with("  kvfont make ")) << make;
+    const Outcome words =
+        RunCapturing("printf '%s\\n' " + make.substr(std::string("  kvfont make ").size()), library.directory());
+    EXPECT_EQ(Lines(words.out), (std::vector<std::string>{"--face", "Nanum Gothic's", "--chars-from", "music", "--base",
+                                                          font, "--missing", "fallback", "-o", font}));
+
+    // --all: every character after that, in code-point order.
+    const Outcome all = Kvfont({"check", font, "--text-from", "music", "--all"}, library.directory());
+    EXPECT_EQ(all.status, 4) << all.err;
+    const std::size_t every = all.out.find("Every character used, in code-point order:\n");
+    ASSERT_NE(every, std::string::npos) << all.out;
+    EXPECT_TRUE(std::regex_search(all.out.substr(every), std::regex("\n  U\\+0020 +base +28 +music/Café/Beyoncé")))
+        << all.out;
+    EXPECT_EQ(all.out.find("--all lists"), std::string::npos);
+
+    // Nothing blank: one line says so; the character beyond U+FFFF is told,
+    // not failed on, and there is nothing to make.
     const Outcome base = Kvfont({"check", "base.FNT", "--text-from", "music"}, library.directory());
     EXPECT_EQ(base.status, 0) << base.err;
-    EXPECT_NE(base.out.find(" 0 blank, 1 beyond U+FFFF)"), std::string::npos) << base.out;
+    EXPECT_NE(base.out.find("\"base.FNT\" cannot show 1 of the 56 characters used: 1 beyond U+FFFF"), std::string::npos)
+        << base.out;
+    EXPECT_EQ(base.out.find("kvfont make"), std::string::npos) << base.out;
+    const Outcome korean = Kvfont({"check", "base.FNT", "--text-from", "music/가요"}, library.directory());
+    EXPECT_EQ(korean.status, 0) << korean.err;
+    EXPECT_NE(korean.out.find("\"base.FNT\" shows all "), std::string::npos) << korean.out;
+}
+
+TEST(KvfontCheckText, NamesEachFileAsItsNameWasDecodedAndHarmlessForATerminal) {
+    Library library;
+    // 옛날/사랑했던.mp3 as an old player wrote it, in code page 949; a name
+    // in Latin-1 whose byte 0x9B is a C1 control (CSI), and one with an
+    // escape character.
+    const fs::path old = library.music.root / "\xBF\xBE\xB3\xAF";
+    fs::create_directory(old);
+    WriteWholeFile(old / "\xBB\xE7\xB6\xFB\xC7\xDF\xB4\xF8.mp3", testing_support::MpegFrames());
+    WriteWholeFile(old / "Caf\xE9\x9B.mp3", testing_support::MpegFrames());
+    WriteWholeFile(old / "x\x1B[2J.mp3", testing_support::MpegFrames());
+    const Outcome outcome =
+        Kvfont({"check", "base.FNT", "--text-from", "music", "--all", "--report", "check.json"}, library.directory());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("Decoded from code page 949: \"music/옛날/사랑했던.mp3\" (name)\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\n  U\\+B358 +base +1  던 +music/옛날/사랑했던.mp3\n")))
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("music/옛날/Café\uFFFD.mp3"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("music/옛날/x [2J.mp3"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(outcome.out.find("\xC2\x9B"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("\uFFFD\uFFFD"), std::string::npos) << "stray bytes" << outcome.out;
+    const auto report = nlohmann::json::parse(ReadText(library.directory() / "check.json"));
+    EXPECT_NE(report["decodedFromCp949"].dump().find("music/옛날/사랑했던.mp3"), std::string::npos);
 }
 
 TEST(KvfontCheckText, TellsEachBadInputInOneLineAndChecksTheRest) {
@@ -108,26 +187,76 @@ TEST(KvfontCheckText, TellsEachBadInputInOneLineAndChecksTheRest) {
     std::vector<unsigned char> cut{'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0};
     cut.resize(110, 'T');
     WriteWholeFile(korean / "cut.mp3", cut);
+    // A file of 64 kB whose title inflates to 64 MiB.
+    WriteWholeFile(korean / "bomb.mp3",
+                   testing_support::CompressedFrameFile(3, "TIT2", 17, testing_support::ZlibOfZeros(64u << 20)));
+    // Files no one should open: a named pipe (opening it would wait for a
+    // writer), a device, a socket.
+    ASSERT_EQ(::mkfifo((korean / "fifo.mp3").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", korean / "zero.mp3");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (korean / "sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
     const Outcome outcome = Kvfont({"check", "blanks.FNT", "--text-from", "music"}, library.directory());
-    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    ::close(listening);
+    EXPECT_EQ(outcome.status, 4) << outcome.err;
     const std::vector<std::string> expected{
+        "kvfont: cannot read the tags of \"music/가요/bomb.mp3\": a compressed ID3v2 frame (TIT2) inflates to more "
+        "than the 16 MiB a file's tags may take; skipped",
         "kvfont: cannot read the tags of \"music/가요/cut.mp3\": its ID3v2 tag is cut short (4106 bytes in a file of "
         "110); skipped",
         "kvfont: Cannot read \"music/가요/dangling.mp3\": No such file or directory",
         "kvfont: cannot read the tags of \"music/가요/empty.mp3\": the file is empty; skipped",
+        "kvfont: \"music/가요/fifo.mp3\" is a named pipe; skipped",
         "kvfont: \"music/가요/loop\" leads back to a folder it is in (a directory loop); not followed",
+        "kvfont: \"music/가요/sock\" is a socket; skipped",
+        "kvfont: \"music/가요/zero.mp3\" is a character device; skipped",
     };
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = outcome.err.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(outcome.err.substr(start, end - start));
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(Lines(outcome.err), expected);
     EXPECT_NE(outcome.out.find("4 audio files"), std::string::npos) << outcome.out;
-    EXPECT_NE(outcome.out.find("; 4 skipped."), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("; 8 skipped."), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("U+BDC1      blank"), std::string::npos) << outcome.out;
 }
 
-TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwn) {
+TEST(KvfontCheckText, RefusesOptionsThatWouldDoNothingAndGivesOneStatusPerVerdict) {
+    Library library;
+    WriteText(library.directory() / "short.FNT", "not a font");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* told;  // part of the one line on standard error; nullptr: none
+    } cases[] = {
+        {{"check", "blanks.FNT", "--text-from", "music", "-o", "x.png"}, 2, "draws nothing"},
+        {{"check", "blanks.FNT", "--text-from", "music", "--face", "NanumGothic"}, 2, "judges no legibility"},
+        {{"check", "blanks.FNT", "--text-from", "music", "--size", "24"}, 2, "judges no legibility"},
+        {{"check", "blanks.FNT", "--all"}, 2, "only with --text-from"},
+        // FILE is no font file or cannot be read: 1, with --text-from too.
+        {{"check", "short.FNT"}, 1, "short.FNT"},
+        {{"check", "short.FNT", "--text-from", "music"}, 1, "short.FNT"},
+        {{"check", "gone.FNT"}, 1, "gone.FNT"},
+        {{"check", "gone.FNT", "--text-from", "music"}, 1, "gone.FNT"},
+        // The verdicts on the text.
+        {{"check", "blanks.FNT", "--text-from", "music"}, 4, nullptr},
+        {{"check", "base.FNT", "--text-from", "music"}, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = Kvfont(c.args, library.directory());
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        if (c.told != nullptr)
+            ExpectOneErrorLine(outcome, c.told);
+        else
+            EXPECT_EQ(outcome.err, "");
+    }
+    EXPECT_FALSE(fs::exists(library.directory() / "x.png"));
+}
+
+TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwnOverTheFileItComesFrom) {
     Library library;
     const Outcome outcome =
         Kvfont({"show", "blanks.FNT", "--text-from", "music", "--scale", "1", "-o", "fails.png"}, library.directory());
@@ -139,7 +268,8 @@ TEST(KvfontShowText, DrawsEachTextThatFailsOnALineOfItsOwn) {
     const auto big = [&](std::size_t at) {
         return int(bytes[at]) << 24 | int(bytes[at + 1]) << 16 | int(bytes[at + 2]) << 8 | int(bytes[at + 3]);
     };
-    EXPECT_EQ(big(20), 3 * kMarkedLineHeight);
+    // Each line over the name of its file.
+    EXPECT_EQ(big(20), 3 * MarkedLinePitch(1));
 
     // Nothing to draw writes nothing, and says so: an older picture of the
     // name is left as it was, and said to be.

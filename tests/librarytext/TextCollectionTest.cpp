@@ -47,6 +47,10 @@ TEST(LegacyText, TakesCodePage949ForKoreanBytesAndLatin1ForAccentedLetters) {
     // Text that is UTF-8 stays so, its byte-order mark dropped.
     EXPECT_EQ(DecodeTextBytes("\xEF\xBB\xBF좋은 날").utf8, "좋은 날");
     EXPECT_EQ(DecodeTextBytes("좋은 날").encoding, LegacyEncoding::Utf8);
+    // A path, one name at a time: a folder in UTF-8, a name in code page
+    // 949 as an old player wrote it.
+    EXPECT_EQ(DecodePathText("music/가요/\xBB\xE7\xB6\xFB\xC7\xDF\xB4\xF8.mp3"), "music/가요/사랑했던.mp3");
+    EXPECT_EQ(DecodePathText("/\xBF\xBE\xB3\xAF//Caf\xE9/"), "/옛날//Café/");
 }
 
 TEST(TextFiles, GiveTheLinesThePlayerShowsWithoutTheirMarkup) {

@@ -32,27 +32,36 @@ Points BlocksOf(const RgbCanvas& canvas, int scale, Rgb colour) {
 
 std::unique_ptr<FontImage> EmptyFont() { return std::make_unique<FontImage>(); }
 
-TEST(DrawMarkedLines, TintsAndUnderlinesTheMarkedCharactersOfEachLine) {
+TEST(DrawMarkedLines, GivesEachMarkedCharacterACellTintedAndUnderlinedAndLabelsEachLine) {
     auto font = EmptyFont();
     font->Cell('a').SetPixel(0, 0, true);
     font->SetWidth('a', 3);
-    font->SetWidth('x', 4);  // blank
+    font->SetWidth('x', 1);  // blank, of the width a converted blank often has
     font->SetWidth('z', 0);  // blank and of no width
-    const MarkedLine lines[] = {{{'a', 'x', 'a'}, {false, true, false}}, {{'z', 'a'}, {true, false}}};
-    const auto canvas = DrawMarkedLines(*font, lines, 2);
+    // A label font whose 'L' is a square of two canvas pixels, so that it
+    // fills one block at scale 2.
+    auto labels = EmptyFont();
+    for (const auto& [x, y] : Points{{0, 0}, {1, 0}, {0, 1}, {1, 1}}) labels->Cell('L').SetPixel(x, y, true);
+    labels->SetWidth('L', 5);
+    const MarkedLine lines[] = {{{'a', 'x', 'a'}, {false, true, false}, {'L'}}, {{'z', 'a'}, {true, false}, {}}};
+    constexpr int kScale = 2;
+    const auto canvas = DrawMarkedLines(*font, *labels, lines, kScale);
     ASSERT_TRUE(canvas) << canvas.failure().message;
-    EXPECT_EQ(canvas->width(), 10 * 2);
-    EXPECT_EQ(canvas->height(), 2 * kMarkedLineHeight * 2);
-    EXPECT_EQ(BlocksOf(*canvas, 2, kBlack), (Points{{0, 0}, {7, 0}, {0, kMarkedLineHeight}}));
+
+    // A marked character takes a whole cell: a, x over 24 columns, a.
+    EXPECT_EQ(canvas->width(), (3 + kGlyphSize + 3) * kScale);
+    EXPECT_EQ(canvas->height(), 2 * MarkedLinePitch(kScale));
+    const int second = MarkedLinePitch(kScale) / kScale;  // the second line's top, in blocks
+    EXPECT_EQ(BlocksOf(*canvas, kScale, kBlack), (Points{{0, 0}, {3 + kGlyphSize, 0}, {kGlyphSize, second}}));
     Points tint, bar;
     for (int y = 0; y < kGlyphSize; ++y)
-        for (int x = 3; x < 7; ++x) tint.insert({x, y});
-    for (int y = kGlyphSize + 1; y < kGlyphSize + 1 + kMarkBarHeight; ++y) {
-        for (int x = 3; x < 6; ++x) bar.insert({x, y});
-        for (int x = 0; x < kMinMarkWidth; ++x) bar.insert({x, kMarkedLineHeight + y});
-    }
-    EXPECT_EQ(BlocksOf(*canvas, 2, kMarkTint), tint);
-    EXPECT_EQ(BlocksOf(*canvas, 2, kMarkColour), bar);
+        for (int x = 0; x < kGlyphSize; ++x) tint.insert({3 + x, y}), tint.insert({x, second + y});
+    for (int y = kGlyphSize + 1; y < kGlyphSize + 1 + kMarkBarHeight; ++y)
+        for (int x = 0; x < kGlyphSize - 1; ++x) bar.insert({3 + x, y}), bar.insert({x, second + y});
+    EXPECT_EQ(BlocksOf(*canvas, kScale, kMarkTint), tint);
+    EXPECT_EQ(BlocksOf(*canvas, kScale, kMarkColour), bar);
+    // The label at one canvas pixel per font pixel, under the gap.
+    EXPECT_EQ(BlocksOf(*canvas, kScale, kMarkedLabelColour), (Points{{0, kMarkedLineHeight}}));
 }
 
 TEST(DrawTextSheet, MovesThePenByEachWidthAndStartsLinesAtNewlines) {

@@ -11,7 +11,9 @@
 #include <taglib/mpegfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -80,6 +82,69 @@ inline Bytes VorbisHeaders() {
     stream.insert(stream.end(), second.begin(), second.end());
     stream.insert(stream.end(), third.begin(), third.end());
     return stream;
+}
+
+// A zlib stream of `zeros` zero bytes, made a megabyte at a time: small
+// (about a thousandth of what it inflates to) however much it holds.
+inline Bytes ZlibOfZeros(std::uint64_t zeros) {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::vector<unsigned char> chunk(1 << 20, 0), out(1 << 16);
+    Bytes compressed;
+    const auto drain = [&](int flush) {
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = unsigned(out.size());
+            deflate(&stream, flush);
+            compressed.insert(compressed.end(), out.begin(), out.end() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    for (std::uint64_t left = zeros; left > 0;) {
+        const std::size_t now = std::size_t(std::min<std::uint64_t>(left, chunk.size()));
+        stream.next_in = chunk.data();
+        stream.avail_in = unsigned(now);
+        drain(Z_NO_FLUSH);
+        left -= now;
+    }
+    drain(Z_FINISH);
+    deflateEnd(&stream);
+    return compressed;
+}
+
+// `bytes` as zlib compresses them.
+inline Bytes Zlib(const std::string& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    Bytes compressed(size);
+    compress(compressed.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()));
+    compressed.resize(size);
+    return compressed;
+}
+
+// `value` in four bytes, the most significant first, of 8 bits or (as
+// ID3v2 writes sizes) 7.
+inline void AppendBigEndian(Bytes& bytes, std::uint32_t value, int bitsPerByte = 8) {
+    const std::uint32_t mask = (1u << bitsPerByte) - 1;
+    for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<unsigned char>((value >> (bitsPerByte * i)) & mask));
+}
+
+// An MP3 file that starts with an ID3v2 tag of one compressed frame `id`
+// whose data says it inflates to `said` bytes and is `zlib`: ID3v2.3
+// (the compression flag and the size in the frame's header) or ID3v2.4
+// (the compression and data length flags, sizes of seven bits a byte).
+inline Bytes CompressedFrameFile(int version, const std::string& id, std::uint32_t said, const Bytes& zlib) {
+    const int bits = version == 3 ? 8 : 7;
+    Bytes frame(id.begin(), id.end());
+    AppendBigEndian(frame, std::uint32_t(4 + zlib.size()), bits);
+    frame.push_back(0);
+    frame.push_back(version == 3 ? 0x80 : 0x09);
+    AppendBigEndian(frame, said, 7);
+    frame.insert(frame.end(), zlib.begin(), zlib.end());
+    Bytes file{'I', 'D', '3', static_cast<unsigned char>(version), 0, 0};
+    AppendBigEndian(file, std::uint32_t(frame.size()), 7);
+    file.insert(file.end(), frame.begin(), frame.end());
+    const Bytes audio = MpegFrames();
+    file.insert(file.end(), audio.begin(), audio.end());
+    return file;
 }
 
 inline TagLib::String Utf8(const std::string& text) { return TagLib::String(text, TagLib::String::UTF8); }

@@ -1,0 +1,78 @@
+// A program with the framework's start-up on the xcb platform whose
+// connection to the X server breaks while a worker thread, like the
+// dialog's job, asks the window thread for a message box. It must end
+// with exit code 1, as a program that has lost its display.
+//
+//   typoran_lost_display_probe queued        the break comes while the box's call waits to be taken
+//   typoran_lost_display_probe open          the break comes while the box is open
+//   typoran_lost_display_probe after MICROS  the break comes MICROS µs after the worker starts
+//
+// The break is shutdown(2) of Qt's own socket, as when the server goes.
+
+#include <sys/socket.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/framework/Afx.h"
+#include "platform/framework/ApplicationStart.h"
+#include "platform/framework/WindowThread.h"
+
+using namespace typoran::platform::framework;
+
+namespace {
+
+// What the dialog's job does near its end: `calls` calls on the window
+// thread one after another, then the completion box.
+void Job(int calls, std::atomic<bool>& asking) {
+    for (int i = 0; i < calls; ++i) RunOnWindowThread(nullptr, [] { return LRESULT(0); });
+    asking = true;
+    MessageBoxA(nullptr, "The font file is made.", "Probe", MB_OK);
+    // The box went without a click: the process should have ended.
+    std::fprintf(stderr, "the box returned\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string moment = argc > 1 ? argv[1] : "";
+    const auto application = MakeApplicationOrExit(argc, argv);
+    const auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) return 3;
+    const int connection = xcb_get_file_descriptor(x11->connection());
+    const auto breakConnection = [connection] { ::shutdown(connection, SHUT_RDWR); };
+
+    std::atomic<bool> asking{false};
+    StartWindowThread();
+    std::thread(Job, moment == "queued" ? 0 : 200, std::ref(asking)).detach();
+    if (moment == "queued") {
+        // The window thread stays out of its loop until Qt's reader thread
+        // has seen the end, so the box's call and the end wait together.
+        while (!asking) std::this_thread::yield();
+        breakConnection();
+        while (!xcb_connection_has_error(x11->connection())) std::this_thread::yield();
+    } else if (moment == "open") {
+        auto* poll = new QTimer(application.get());
+        QObject::connect(poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != nullptr) breakConnection();
+        });
+        poll->start(1);
+    } else if (moment == "after" && argc > 2) {
+        std::thread([=, delay = std::chrono::microseconds(std::atoll(argv[2]))] {
+            std::this_thread::sleep_for(delay);
+            breakConnection();
+        }).detach();
+    } else {
+        std::fprintf(stderr, "usage: %s queued | open | after MICROSECONDS\n", argv[0]);
+        return 2;
+    }
+    return application->exec();
+}
