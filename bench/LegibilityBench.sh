@@ -2,12 +2,13 @@
 # How legible kvfont make's glyphs are, by kvfont check's measure: each face
 # at each weight and size, made with the default rendering and with
 # --legible, judged against its own outline (the share of syllables and of
-# letters and digits whose pieces and holes match the outline's, the
-# median and lowest ink ratio, the glyphs with less than half the outline's
-# ink); then against the hand-drawn Baekmuk bitmaps (Dotum and Batang, 24
-# pixels, made from the Baekmuk outlines at --weight normal: the share of
-# the bitmaps' ink that the cells get wrong and the share of their
-# topology kept); then the time of make --legible on 8 workers and on one,
+# letters and digits whose structure was kept: each piece and hole of the
+# outline meets one of the cell's and each of the cell's one of the
+# outline's, glyphs/StructureMatch.h; the median and lowest ink ratio, the
+# glyphs with less than half the outline's ink); then against the
+# hand-drawn Baekmuk bitmaps (Dotum and Batang, 24 pixels, made from the
+# Baekmuk outlines at --weight normal: the share of the bitmaps' ink that
+# the cells get wrong and the share of their structure kept); then the time of make --legible on 8 workers and on one,
 # against the default make measured in the same run, and whether every
 # worker count makes the same file.
 #
@@ -25,7 +26,7 @@ trap 'rm -rf "$SCRATCH"' EXIT
 FACES=("NanumGothic" "NanumMyeongjo" "NanumBarunGothic" "Noto Sans CJK KR")
 
 # check FILE REFERENCE-OPTIONS...: the figures of kvfont check's table as
-# "syllables-kept letters-kept median lowest below-half" (below-half over
+# "syllables-kept letters-kept median lowest below-half" (structure kept; below-half over
 # both ranges), or, against bitmaps, "syllables-kept wrong".
 figures() {
   local file="$1"; shift
@@ -33,8 +34,8 @@ figures() {
   "$KVFONT" check "$file" "$@" >"$SCRATCH/check.txt" || status=$?
   [ "$status" -le 3 ] && [ "$status" -ne 1 ] && [ "$status" -ne 2 ] || { cat "$SCRATCH/check.txt" >&2; exit 1; }
   awk '
-    /^  Hangul syllables/   { hn = $3; hk = $4; hm = $9; hl = $10; hb = $11 }
-    /^  letters and digits/ { ln = $4; lk = $5; ll = $11; lb = $12 }
+    /^  Hangul syllables/   { hn = $3; hk = $4; hm = $11; hl = $12; hb = $13 }
+    /^  letters and digits/ { ln = $4; lk = $5; ll = $13; lb = $14 }
     /^  wrong pixels:/      { w = $3 }
     END {
       if (w != "") printf "%5.1f %% %6.1f %%", 100 * hk / hn, w
@@ -42,7 +43,7 @@ figures() {
     }' "$SCRATCH/check.txt"
 }
 
-echo "Topology kept and weight against the outline (kvfont check --face):"
+echo "Structure kept (piece by piece) and weight against the outline (kvfont check --face):"
 printf '%-17s %-6s %4s | %-38s | %-38s\n' "face" "weight" "size" "default: syll. letters median lowest <0.5" \
   "--legible: syll. letters median lowest <0.5"
 for face in "${FACES[@]}"; do

@@ -128,9 +128,11 @@ Expected<GlyphStyle> ReadReference(const ParsedArguments& arguments, std::shared
 // What a range's judged glyphs came to.
 struct RangeLegibility {
     int judged = 0;
-    int kept = 0;
+    int kept = 0;  // every part met one of the outline's and one only
+    int split = 0;
     int merged = 0;
-    int closed = 0;
+    int lost = 0;
+    int specks = 0;
     int belowHalf = 0;  // ink below half the reference's
     std::vector<double> inks;
 };
@@ -151,28 +153,38 @@ std::string Percent(int part, int whole) {
 std::string LegibilityLine(const char* name, const RangeLegibility& range) {
     char line[192];
     const double lowest = range.inks.empty() ? 0 : *std::min_element(range.inks.begin(), range.inks.end());
-    std::snprintf(line, sizeof line, "  %-20s %6d  %6d %8s  %7d  %7d   %5.2f  %5.2f  %5d\n", name, range.judged,
-                  range.kept, Percent(range.kept, range.judged).c_str(), range.merged, range.closed, Median(range.inks),
-                  lowest, range.belowHalf);
+    std::snprintf(line, sizeof line, "  %-20s %6d  %6d %8s  %6d %6d %6d %6d   %5.2f  %5.2f  %5d\n", name, range.judged,
+                  range.kept, Percent(range.kept, range.judged).c_str(), range.split, range.merged, range.lost,
+                  range.specks, Median(range.inks), lowest, range.belowHalf);
     return line;
 }
 
-// How far a glyph is from its reference, the worst first: the pieces and
-// holes it lost or gained, then how far its ink is from the reference's.
-double Badness(const GlyphLegibility& legibility) {
-    const int topology = std::abs(legibility.cell.pieces - legibility.reference.pieces) +
-                         std::abs(legibility.cell.holes - legibility.reference.holes);
-    const double ink = legibility.inkRatio > 0 ? std::abs(std::log(legibility.inkRatio)) : 10;
-    return topology * 100 + ink;
+// How far a glyph is from its reference, the worst first: its parts split,
+// merged or lost, then how far its ink is from the reference's.
+double Badness(const CheckedGlyph& glyph) {
+    const double ink = glyph.legibility.inkRatio > 0 ? std::abs(std::log(glyph.legibility.inkRatio)) : 10;
+    return glyph.structure.Faults() * 100 + ink;
+}
+
+// What went wrong with a glyph's parts, as words: "split, merged", or "".
+std::string Faults(const StructureMatch& s) {
+    std::string words;
+    const auto add = [&](bool fault, const char* word) {
+        if (fault) words += (words.empty() ? "" : ", ") + std::string(word);
+    };
+    add(s.Split(), "split");
+    add(s.Merged(), "merged");
+    add(s.Lost(), "lost");
+    add(s.HasSpecks(), "specks");
+    return words;
 }
 
 std::string GlyphLine(const CheckedGlyph& glyph) {
-    const GlyphLegibility& l = glyph.legibility;
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-7s %s  pieces %2d of %2d  holes %2d of %2d  ink %.2f%s%s\n",
-                  CodePointName(glyph.codePoint).c_str(), EncodeUtf8(glyph.codePoint).c_str(), l.cell.pieces,
-                  l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio,
-                  l.StrokesMerged() ? "  strokes merged" : "", l.CountersClosed() ? "  counters closed" : "");
+    const StructureMatch& s = glyph.structure;
+    char line[192];
+    std::snprintf(line, sizeof line, "  %-7s %s  pieces %2d of %2d  holes %2d of %2d  ink %.2f  %s\n",
+                  CodePointName(glyph.codePoint).c_str(), EncodeUtf8(glyph.codePoint).c_str(), s.cellPieces,
+                  s.outlinePieces, s.cellHoles, s.outlineHoles, glyph.legibility.inkRatio, Faults(s).c_str());
     return line;
 }
 
@@ -228,17 +240,19 @@ Expected<LegibilityVerdict> JudgeLegibility(const FontImage& image, const Parsed
         if (!glyph.judged) continue;
         RangeLegibility& range = verdict.ranges[ConversionRepertoire(k).range == ConvertedRange::Hangul ? 0 : 1];
         const GlyphLegibility& l = glyph.legibility;
+        const StructureMatch& s = glyph.structure;
         ++range.judged;
-        range.kept += l.TopologyKept();
-        range.merged += l.StrokesMerged();
-        range.closed += l.CountersClosed();
+        range.kept += s.Kept();
+        range.split += s.Split();
+        range.merged += s.Merged();
+        range.lost += s.Lost();
+        range.specks += s.HasSpecks();
         range.belowHalf += l.inkRatio < 0.5;
         range.inks.push_back(l.inkRatio);
-        if (!l.TopologyKept() || l.inkRatio < 0.5) lost.push_back(&glyph);
+        if (!s.Kept() || l.inkRatio < 0.5) lost.push_back(&glyph);
     }
-    std::stable_sort(lost.begin(), lost.end(), [](const CheckedGlyph* a, const CheckedGlyph* b) {
-        return Badness(a->legibility) > Badness(b->legibility);
-    });
+    std::stable_sort(lost.begin(), lost.end(),
+                     [](const CheckedGlyph* a, const CheckedGlyph* b) { return Badness(*a) > Badness(*b); });
     if (lost.size() > kWorstGlyphs) lost.resize(kWorstGlyphs);
     for (const CheckedGlyph* glyph : lost) verdict.furthest.push_back(*glyph);
     return verdict;
@@ -249,8 +263,8 @@ std::string VerdictText(const LegibilityVerdict& verdict) {
     std::string text = "Judged against " + std::string(verdict.againstBitmaps ? "the bitmaps" : "the outlines") +
                        " of " + verdict.resolution.family + " (" + verdict.resolution.file + ") at --size " +
                        std::to_string(verdict.reference.cellHeight) + " --weight " + weight + ":\n";
-    text += "  range                judged    topology kept   strokes  counters  ink ratio      ink\n";
-    text += "                                                  merged    closed  median lowest  < 0.5\n";
+    text += "  range                judged   structure kept   split merged   lost specks  ink ratio      ink\n";
+    text += "                                                                          median lowest  < 0.5\n";
     text += LegibilityLine("Hangul syllables", verdict.ranges[0]);
     text += LegibilityLine("letters and digits", verdict.ranges[1]);
     if (verdict.againstBitmaps) {
@@ -264,7 +278,7 @@ std::string VerdictText(const LegibilityVerdict& verdict) {
     }
     if (!verdict.furthest.empty()) {
         text += "The glyphs furthest from " + std::string(verdict.againstBitmaps ? "the bitmaps" : "their outlines") +
-                " (the cell's pieces and holes, then the reference's):\n";
+                " (the cell's pieces and holes, then the reference's, and what went wrong):\n";
         for (const CheckedGlyph& glyph : verdict.furthest) text += GlyphLine(glyph);
     }
     return text;
@@ -272,9 +286,11 @@ std::string VerdictText(const LegibilityVerdict& verdict) {
 
 nlohmann::ordered_json RangeJson(const RangeLegibility& range) {
     return {{"judged", range.judged},
-            {"topologyKept", range.kept},
-            {"strokesMerged", range.merged},
-            {"countersClosed", range.closed},
+            {"structureKept", range.kept},
+            {"split", range.split},
+            {"merged", range.merged},
+            {"lost", range.lost},
+            {"specks", range.specks},
             {"inkRatioMedian", Median(range.inks)},
             {"inkRatioLowest", range.inks.empty() ? 0 : *std::min_element(range.inks.begin(), range.inks.end())},
             {"inkBelowHalf", range.belowHalf}};
@@ -283,15 +299,19 @@ nlohmann::ordered_json RangeJson(const RangeLegibility& range) {
 nlohmann::ordered_json VerdictJson(const LegibilityVerdict& verdict) {
     nlohmann::ordered_json furthest = nlohmann::ordered_json::array();
     for (const CheckedGlyph& glyph : verdict.furthest) {
-        const GlyphLegibility& l = glyph.legibility;
+        const StructureMatch& s = glyph.structure;
         furthest.push_back({{"codePoint", CodePointName(glyph.codePoint)},
-                            {"pieces", l.cell.pieces},
-                            {"referencePieces", l.reference.pieces},
-                            {"holes", l.cell.holes},
-                            {"referenceHoles", l.reference.holes},
-                            {"inkRatio", l.inkRatio},
-                            {"strokesMerged", l.StrokesMerged()},
-                            {"countersClosed", l.CountersClosed()}});
+                            {"pieces", s.cellPieces},
+                            {"referencePieces", s.outlinePieces},
+                            {"holes", s.cellHoles},
+                            {"referenceHoles", s.outlineHoles},
+                            {"inkRatio", glyph.legibility.inkRatio},
+                            {"shiftX", s.shift.x},
+                            {"shiftY", s.shift.y},
+                            {"split", s.Split()},
+                            {"merged", s.Merged()},
+                            {"lost", s.Lost()},
+                            {"specks", s.HasSpecks()}});
     }
     const BitmapAgreement& agreement = verdict.agreement;
     return {{"against",
@@ -318,12 +338,18 @@ Expected<> DrawFurthest(const FontImage& image, const LegibilityVerdict& verdict
     std::vector<LegibilityExhibit> exhibits;
     for (const CheckedGlyph& glyph : verdict.furthest) {
         LegibilityExhibit exhibit;
-        const GlyphLegibility& l = glyph.legibility;
+        const StructureMatch& s = glyph.structure;
+        // The faults' initials: Split, Merged, Lost, specKs.
+        const std::string faults = std::string(s.Split() ? "S" : "") + (s.Merged() ? "M" : "") + (s.Lost() ? "L" : "") +
+                                   (s.HasSpecks() ? "K" : "");
         char label[64];
-        std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f", CodePointName(glyph.codePoint).c_str(), l.cell.pieces,
-                      l.reference.pieces, l.cell.holes, l.reference.holes, l.inkRatio);
+        std::snprintf(label, sizeof label, "%s %d/%d %d/%d %.2f %s", CodePointName(glyph.codePoint).c_str(),
+                      s.cellPieces, s.outlinePieces, s.cellHoles, s.outlineHoles, glyph.legibility.inkRatio,
+                      faults.c_str());
         exhibit.label = label;
         exhibit.cell = image.Cell(glyph.codePoint);
+        exhibit.shiftX = s.shift.x;
+        exhibit.shiftY = s.shift.y;
         if (auto outline = OutlineReferenceOf(verdict.reference, glyph.codePoint))
             exhibit.reference = std::move(*outline);
         exhibits.push_back(std::move(exhibit));
@@ -448,26 +474,32 @@ const Command kCheckCommand{
         "installed family), it also judges how legible the Hangul syllables and the\n"
         "letters and digits are against that face at --size and --weight: each cell\n"
         "against the same character's outline at 8 times the cell's scale, unhinted,\n"
-        "anti-aliased, ink where the coverage is at least half. It counts the cell's\n"
-        "separate pieces of ink (joined at sides or corners) and its holes (background\n"
-        "joined at sides that does not reach the cell's edge) against the outline's,\n"
-        "leaving out the outline's pieces and holes smaller than half a cell pixel:\n"
-        "fewer pieces means strokes ran together, fewer holes a counter filled in; and\n"
-        "the ink ratio, the cell's ink pixels over the outline's area in cell pixels.\n"
-        "Per range it prints the glyphs judged, those whose topology was kept, those\n"
-        "with strokes merged or counters closed, the median and lowest ink ratio and\n"
+        "anti-aliased, ink where the coverage is at least half, laid on the cell at the\n"
+        "whole-pixel shift that overlaps the cell's ink best (within 2 pixels of the\n"
+        "face's commonest), nothing cut off. It matches the outline's separate pieces\n"
+        "of ink (joined at sides or corners) and holes (background joined at sides\n"
+        "that does not reach the edge), leaving out those smaller than a cell pixel,\n"
+        "with the cell's one by one: an outline piece meets a cell piece where it\n"
+        "covers a quarter of one of its pixels. The structure is kept when every\n"
+        "outline piece meets exactly one cell piece and every cell piece exactly one\n"
+        "outline piece, and the holes likewise; split: an outline part meets two or\n"
+        "more, or a cell part meets none (a speck when it has 1 or 2 pixels); merged:\n"
+        "a cell part meets two or more; lost: an outline part meets none. The ink\n"
+        "ratio is the cell's ink pixels over the outline's area in the cell.\n"
+        "Per range it prints the glyphs judged, those whose structure was kept, those\n"
+        "split, merged, lost and with specks, the median and lowest ink ratio and\n"
         "the glyphs with less than half the outline's ink; then the 16 glyphs furthest\n"
         "from their outline, which -o draws into the PNG file OUT.png, each cell\n"
         "enlarged beside its outline. A face of bitmap strikes only (a hand-drawn\n"
         "bitmap font) is judged by its own cells instead, at the one shift of every\n"
-        "cell that fits best: the characters it draws, their topology against its\n"
+        "cell that fits best: the characters it draws, their structure against its\n"
         "cells', and the pixels that differ as a share of its ink. --jobs N judges on\n"
         "N threads (default: one per core).\n"
         "\n"
         "Exit status: 0 for a font file, whatever differs, and with a face when every\n"
-        "judged glyph kept its topology; 1 when FILE is not a font file or cannot be\n"
+        "judged glyph kept its structure; 1 when FILE is not a font file or cannot be\n"
         "read, with the reason on standard error; 3 with a face when some glyphs did\n"
-        "not keep their topology; 2 for misuse or a face that cannot be read.\n"
+        "not keep their structure; 2 for misuse or a face that cannot be read.\n"
         "\n"
         "With --text-from, checks FILE against the text the player would show from\n"
         "each PATH (a file or a folder, read recursively, symlinks followed): the\n"

@@ -73,9 +73,10 @@ struct ComparedRow {
     ConversionRendering choices;
     int drawn = 0;  // the characters drawn: all of both ranges, but for the --legible row
     int withoutInk = 0, inkInLastRow = 0, inkInLastColumn = 0, widthBeyondCell = 0;
-    // About how many of both ranges have strokes merged or counters
-    // closed, by the legibility sample (LegibilityCounts.h).
-    int strokesMerged = 0, countersClosed = 0;
+    // About how many of both ranges kept their outline's structure, and
+    // how many were split, merged or lost, by the legibility sample
+    // (LegibilityCounts.h).
+    int structureKept = 0, split = 0, merged = 0, lost = 0;
 };
 
 // What compare drew and tells: the picture written, the face, the rows.
@@ -100,7 +101,8 @@ std::string RowLabel(const ComparedRow& row) {
     return choice + (choices.legible ? " " : "   ") + std::to_string(row.withoutInk) + " without ink, " +
            std::to_string(row.inkInLastRow) + " ink in the last row, " + std::to_string(row.inkInLastColumn) +
            " in the last column, " + std::to_string(row.widthBeyondCell) + " wider than the cell; about " +
-           std::to_string(row.strokesMerged) + " merged, " + std::to_string(row.countersClosed) + " closed";
+           std::to_string(row.structureKept) + " kept, " + std::to_string(row.split) + " split, " +
+           std::to_string(row.merged) + " merged, " + std::to_string(row.lost) + " lost";
 }
 
 std::string ComparisonText(const Comparison& comparison) {
@@ -116,8 +118,8 @@ std::string ComparisonText(const Comparison& comparison) {
 
 // {"file", "face": {"requested", "family", "fontFile", "substitute"},
 // "rows": [{"hinting", "threshold", "legible", "drawn", "withoutInk",
-// "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "strokesMerged",
-// "countersClosed"}, ...]}: the rows under the base font's, in order.
+// "inkInLastRow", "inkInLastColumn", "widthBeyondCell", "structureKept",
+// "split", "merged", "lost"}, ...]}: the rows under the base font's, in order.
 std::string ComparisonJson(const Comparison& comparison) {
     const platform::FontResolution& resolution = comparison.resolution;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
@@ -131,8 +133,10 @@ std::string ComparisonJson(const Comparison& comparison) {
             {"inkInLastRow", row.inkInLastRow},
             {"inkInLastColumn", row.inkInLastColumn},
             {"widthBeyondCell", row.widthBeyondCell},
-            {"strokesMerged", row.strokesMerged},
-            {"countersClosed", row.countersClosed},
+            {"structureKept", row.structureKept},
+            {"split", row.split},
+            {"merged", row.merged},
+            {"lost", row.lost},
         });
     const nlohmann::ordered_json json{
         {"file", ValidUtf8(comparison.written)},
@@ -158,8 +162,10 @@ ComparedRow CountedRow(const ConversionRendering& choices, const MakeReport& rep
     row.inkInLastRow = int(report.inkInLastRow.size());
     row.inkInLastColumn = int(report.inkInLastColumn.size());
     row.widthBeyondCell = int(report.widthBeyondCell.size());
-    row.strokesMerged = counts.Estimated(&SampledGroup::merged);
-    row.countersClosed = counts.Estimated(&SampledGroup::closed);
+    row.structureKept = counts.Estimated(&SampledGroup::kept);
+    row.split = counts.Estimated(&SampledGroup::split);
+    row.merged = counts.Estimated(&SampledGroup::merged);
+    row.lost = counts.Estimated(&SampledGroup::lost);
     return row;
 }
 
@@ -306,8 +312,9 @@ const Command kCompareCommand{
         "the base font above them. Each row is labelled with the options that make it\n"
         "and with what make's report would count for them over both ranges (glyphs\n"
         "without ink, with ink in the last row or column, wider than the cell, and\n"
-        "about how many have strokes merged or counters closed, counted as make counts\n"
-        "them on every 11th syllable and every letter and digit), and drawn as the\n"
+        "about how many kept their outline's structure and how many were split, merged\n"
+        "or lost, counted as make counts them on every 11th syllable and every letter\n"
+        "and digit), and drawn as the\n"
         "player shows it: 24 x 24 cells, each character at the pen and the pen moving\n"
         "on by its width, the characters that are not converted taken from the base\n"
         "font; every font pixel is drawn N x N. The --legible row, slow to draw whole,\n"

@@ -19,6 +19,13 @@ namespace {
 // the middle first: on a tie the faithful one wins.
 constexpr std::array kThresholds{128, 96, 160, 64, 192, 40, 224};
 
+// The renderer counts the outline's pieces and holes from half a cell pixel
+// (at kReferenceScale), which its choices were tuned with; the measure
+// leaves out those below a whole one (kSmallestReferencePart). Kept apart
+// so that the cells it chooses stay as they are until it is tuned to the
+// measure.
+constexpr int kRendererSmallestPart = kReferenceScale * kReferenceScale / 2;
+
 // The moves of the outline (64ths of a pixel right and up) tried when no
 // rendering in place keeps the topology.
 struct Move {
@@ -106,7 +113,8 @@ void MakeReference(const Coverage& large, const Window& window, Reference& refer
             if (coverage != 0) out[column - firstX] += coverage * kPerLargePixel;
         }
     }
-    reference.topology = ReferenceInkTopology(ink, large.width, large.rows);
+    thread_local std::vector<std::int32_t> scratch;
+    reference.topology = CountTopology(ink, large.width, large.rows, kRendererSmallestPart, scratch);
     reference.area = 0;
     for (float c : reference.coverage) reference.area += c;
 }

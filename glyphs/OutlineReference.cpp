@@ -28,15 +28,37 @@ ReferenceCell PlaceOutlineInCell(const CellOutline& outline) {
     return reference;
 }
 
+ReferenceCell PlaceWholeOutline(const CellOutline& outline) {
+    const Coverage& glyph = outline.glyph;
+    const int top = outline.ascent - glyph.top;  // the glyph's row 0, from the cell's top
+    ReferenceCell reference;
+    reference.left = glyph.left - 1;
+    reference.top = top - 1;
+    reference.width = glyph.width + 2;
+    reference.height = glyph.rows + 2;
+    reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.height), 0);
+    for (int y = 0; y < glyph.rows; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            reference.coverage[std::size_t(top + y - reference.top) * std::size_t(reference.width) +
+                               std::size_t(glyph.left + x - reference.left)] =
+                glyph.values[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)];
+    return reference;
+}
+
 PictureTopology ReferenceTopology(const ReferenceCell& reference) {
     std::vector<std::uint8_t> ink(reference.coverage.size());
     for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = IsReferenceInk(reference.coverage[i]);
-    return ReferenceInkTopology(ink, kReferenceSide, kReferenceSide);
+    return ReferenceInkTopology(ink, reference.width, reference.height);
 }
 
 double ReferenceArea(const ReferenceCell& reference) {
     std::int64_t sum = 0;
-    for (std::uint8_t coverage : reference.coverage) sum += coverage;
+    const int x0 = std::max(reference.left, 0), x1 = std::min(reference.left + reference.width, kReferenceSide);
+    const int y0 = std::max(reference.top, 0), y1 = std::min(reference.top + reference.height, kReferenceSide);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            sum += reference.coverage[std::size_t(y - reference.top) * std::size_t(reference.width) +
+                                      std::size_t(x - reference.left)];
     return double(sum) / (255.0 * kReferenceScale * kReferenceScale);
 }
 

@@ -3,9 +3,10 @@
 // and judged against (Legibility.h): the same character from the same face
 // at kReferenceScale times the cell's scale, unhinted and anti-aliased. A
 // pixel of it is ink where its coverage is at least half; its pieces and
-// holes smaller than half a cell pixel (kSmallestReferencePart pixels at 8
-// times) are not counted. This is its one definition: the renderer and the
-// measure both count it with ReferenceInkTopology.
+// holes smaller than one cell pixel (kSmallestReferencePart pixels at 8
+// times) are detail the cell cannot show and are not counted. This is its
+// one definition: the measure counts it with ReferenceInkTopology and
+// matches its pieces with StructureMatch.h.
 
 #include <cstdint>
 #include <span>
@@ -19,7 +20,7 @@ namespace typoran {
 
 inline constexpr int kReferenceScale = 8;
 inline constexpr int kReferenceSide = kGlyphSize * kReferenceScale;
-inline constexpr int kSmallestReferencePart = kReferenceScale * kReferenceScale / 2;
+inline constexpr int kSmallestReferencePart = kReferenceScale * kReferenceScale;
 // Coverage (0-255) from which a reference pixel is ink: half of full.
 inline constexpr int kReferenceInkCoverage = 128;
 
@@ -37,21 +38,40 @@ struct CellOutline {
     int ascent = 0;  // pixels at kReferenceScale from the cell's top to the baseline
 };
 
-// The outline laid over its cell: kReferenceSide x kReferenceSide coverage
-// bytes (0-255), rows from the top; what lies outside the cell is cut off,
-// as the cell cuts it off.
+// The outline laid over its cell: `width` x `height` coverage bytes
+// (0-255), rows from the top, the picture's top-left corner `left` and
+// `top` pixels (at kReferenceScale) right of and below the cell's. The
+// default is the cell itself (kReferenceSide square at 0, 0).
 struct ReferenceCell {
+    int left = 0;
+    int top = 0;
+    int width = kReferenceSide;
+    int height = kReferenceSide;
     std::vector<std::uint8_t> coverage;
+
+    // The coverage at (x, y) from the cell's top-left corner; 0 outside.
+    std::uint8_t At(int x, int y) const {
+        x -= left, y -= top;
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 // Lays `outline` over the cell whose top-left corner is the pen at the
-// cell's top.
+// cell's top; what lies outside the cell is cut off, as the cell cuts it
+// off.
 ReferenceCell PlaceOutlineInCell(const CellOutline& outline);
+
+// The same, nothing cut off: the picture holds the whole outline with a
+// pixel of background around (and no more of the cell), so that a stroke
+// the cell cuts off is there to be missed.
+ReferenceCell PlaceWholeOutline(const CellOutline& outline);
 
 // The topology of a reference, as ReferenceInkTopology counts it.
 PictureTopology ReferenceTopology(const ReferenceCell& reference);
 
-// The reference's area in cell pixels: its summed coverage over 255 x 64.
+// The reference's area in cell pixels inside the cell: its summed coverage
+// there over 255 x 64.
 double ReferenceArea(const ReferenceCell& reference);
 
 // What the legibility measure takes of an outline: its topology and area,

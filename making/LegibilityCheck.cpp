@@ -28,17 +28,48 @@ void Share(int count, int workers, const Work& work) {
 }
 
 void JudgeAgainstOutlines(const FontImage& image, HFONT font, int pixelSize, int workers, LegibilityCheck& check) {
+    // Each outline fitted to its cell from afar first; then every one laid
+    // near the shift most of them fit at, so that a glyph drawn apart from
+    // its outline is judged where the face's cells lie.
+    std::vector<OutlineParts> parts(check.glyphs.size());
+    std::vector<CellShift> fits(check.glyphs.size());
     Share(kConvertedEntryCount, workers, [&](int k) {
         CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
         const auto outline = OutlineInCell(font, glyph.codePoint, pixelSize);
         if (!outline) return;
-        const ReferenceCell reference = PlaceOutlineInCell(*outline);
+        const ReferenceCell reference = PlaceWholeOutline(*outline);
         // An empty outline (a face that draws the character blank) has no
         // structure to keep.
         if (ReferenceArea(reference) <= 0) return;
         glyph.judged = true;
-        glyph.legibility = MeasureLegibility(image.Cell(glyph.codePoint), reference);
+        const GlyphCell& cell = image.Cell(glyph.codePoint);
+        glyph.legibility = MeasureLegibility(cell, reference);
+        parts[std::size_t(k)] = OutlinePartsOf(reference);
+        fits[std::size_t(k)] = BestShift(cell, parts[std::size_t(k)], {}, kFaceShiftReach);
     });
+    std::vector<CellShift> judgedFits;
+    for (std::size_t k = 0; k < check.glyphs.size(); ++k)
+        if (check.glyphs[k].judged) judgedFits.push_back(fits[k]);
+    const CellShift commonest = CommonestShift(judgedFits);
+    Share(kConvertedEntryCount, workers, [&](int k) {
+        CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
+        if (!glyph.judged) return;
+        const GlyphCell& cell = image.Cell(glyph.codePoint);
+        const OutlineParts& outline = parts[std::size_t(k)];
+        glyph.structure = MatchStructure(cell, outline, BestShift(cell, outline, commonest));
+    });
+}
+
+// A bitmap font's cell as an outline at kReferenceScale: each ink pixel
+// fully covered.
+ReferenceCell ReferenceOfCell(const GlyphCell& cell) {
+    ReferenceCell reference;
+    reference.coverage.assign(std::size_t(kReferenceSide) * kReferenceSide, 0);
+    for (int y = 0; y < kReferenceSide; ++y)
+        for (int x = 0; x < kReferenceSide; ++x)
+            if (cell.Pixel(x / kReferenceScale, y / kReferenceScale))
+                reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 255;
+    return reference;
 }
 
 void JudgeAgainstBitmaps(const FontImage& image, const GlyphStyle& reference, HFONT font, LegibilityCheck& check) {
@@ -66,6 +97,8 @@ void JudgeAgainstBitmaps(const FontImage& image, const GlyphStyle& reference, HF
         legibility.reference = CellTopology(drawn[i]);
         const int ink = drawn[i].InkPixelCount();
         legibility.inkRatio = ink > 0 ? double(moved.InkPixelCount()) / ink : 0;
+        check.glyphs[std::size_t(entries[i])].structure =
+            MatchStructure(moved, OutlinePartsOf(ReferenceOfCell(drawn[i])), {});
     }
 }
 
@@ -89,7 +122,7 @@ std::optional<ReferenceCell> OutlineReferenceOf(const GlyphStyle& reference, Cod
     const OwnedFont font = StyleFont(reference);
     const auto outline = OutlineInCell(font.get(), codePoint, reference.rendering.pixelSize);
     if (!outline) return std::nullopt;
-    return PlaceOutlineInCell(*outline);
+    return PlaceWholeOutline(*outline);
 }
 
 }  // namespace typoran

@@ -11,6 +11,7 @@
 #include "generation/GlyphStyle.h"
 #include "glyphs/BitmapFontAgreement.h"
 #include "glyphs/Legibility.h"
+#include "glyphs/StructureMatch.h"
 
 namespace typoran {
 
@@ -21,6 +22,9 @@ struct CheckedGlyph {
     // Against a bitmap font, `reference` is its cell's topology and
     // `inkRatio` the cell's ink over the bitmap font's.
     GlyphLegibility legibility;
+    // The cell's pieces and holes matched with the outline's (or the
+    // bitmap font cell's, at the shift that fits the font).
+    StructureMatch structure;
 };
 
 struct LegibilityCheck {
@@ -37,7 +41,8 @@ struct LegibilityCheck {
 LegibilityCheck CheckLegibility(const FontImage& image, const GlyphStyle& reference, int workers);
 
 // The outline reference of `codePoint` for the face, size and weight of
-// `reference`; nullopt when the face has no outline for it.
+// `reference`, the whole outline (PlaceWholeOutline); nullopt when the face
+// has no outline for it.
 std::optional<ReferenceCell> OutlineReferenceOf(const GlyphStyle& reference, CodePoint codePoint);
 
 }  // namespace typoran

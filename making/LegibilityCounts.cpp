@@ -6,7 +6,6 @@
 #include "generation/ConversionWorkers.h"
 #include "generation/ConvertedGlyphs.h"
 #include "generation/GdiHandles.h"
-#include "glyphs/Legibility.h"
 
 namespace typoran {
 
@@ -24,11 +23,11 @@ SampledOutline MeasureOutline(HFONT font, int pixelSize, CodePoint codePoint, PO
     if (!outline) return sampled;
     outline->glyph.left += shift.x * kReferenceScale;
     outline->ascent += shift.y * kReferenceScale;
-    const OutlineMeasure measure = MeasureOutlineInCell(*outline);
+    const ReferenceCell reference = PlaceWholeOutline(*outline);
     // A face that draws the character blank has no structure to keep.
-    if (measure.area <= 0) return sampled;
+    if (ReferenceArea(reference) <= 0) return sampled;
     sampled.judged = true;
-    sampled.topology = measure.topology;
+    sampled.parts = OutlinePartsOf(reference);
     return sampled;
 }
 
@@ -85,8 +84,9 @@ int LegibilityCounts::Estimated(int SampledGroup::*count) const {
 }
 
 bool LegibilityCounts::Many() const {
-    const int lost = Estimated(&SampledGroup::lost);
-    return lost > 0 && lost >= kSuggestLegibleShare * Estimated(&SampledGroup::judged);
+    const int judged = Estimated(&SampledGroup::judged);
+    const int notKept = judged - Estimated(&SampledGroup::kept);
+    return notKept > 0 && notKept >= kSuggestLegibleShare * judged;
 }
 
 LegibilityCounts CountLegibility(const FontImage& image, std::span<const SampledOutline> outlines,
@@ -94,17 +94,25 @@ LegibilityCounts CountLegibility(const FontImage& image, std::span<const Sampled
     LegibilityCounts counts;
     counts.counted = true;
     for (const CodePoint cp : converted) ++counts.groups[int(LegibilityGroupOf(cp))].converted;
+    std::vector<const SampledOutline*> judged;
     for (const SampledOutline& outline : outlines) {
-        SampledGroup& group = counts.groups[int(LegibilityGroupOf(outline.codePoint))];
-        ++group.sampled;
-        if (!outline.judged || (!notDrawnHere.empty() && notDrawnHere[outline.codePoint])) continue;
+        ++counts.groups[int(LegibilityGroupOf(outline.codePoint))].sampled;
+        if (outline.judged && (notDrawnHere.empty() || !notDrawnHere[outline.codePoint])) judged.push_back(&outline);
+    }
+    std::vector<CellShift> fits;
+    for (const SampledOutline* outline : judged)
+        fits.push_back(BestShift(image.Cell(outline->codePoint), outline->parts, {}, kFaceShiftReach));
+    const CellShift commonest = CommonestShift(fits);
+    for (const SampledOutline* outline : judged) {
+        SampledGroup& group = counts.groups[int(LegibilityGroupOf(outline->codePoint))];
+        const GlyphCell& cell = image.Cell(outline->codePoint);
+        const StructureMatch match = MatchStructure(cell, outline->parts, BestShift(cell, outline->parts, commonest));
         ++group.judged;
-        const GlyphLegibility judged{CellTopology(image.Cell(outline.codePoint)), outline.topology};
-        const bool merged = judged.StrokesMerged();
-        const bool closed = judged.CountersClosed();
-        group.merged += merged;
-        group.closed += closed;
-        group.lost += merged || closed;
+        group.kept += match.Kept();
+        group.split += match.Split();
+        group.merged += match.Merged();
+        group.lost += match.Lost();
+        group.specks += match.HasSpecks();
     }
     return counts;
 }

@@ -140,16 +140,20 @@ std::string LegibilityText(const MakeReport& report) {
     for (const SampledGroup& group : counts.groups) converted += group.converted;
     if (converted == 0) return "";
     if (counts.Estimated(&SampledGroup::judged) == 0)
-        return "strokes merged and counters closed: none judged, no glyph of the sample was drawn here from an "
-               "outline\n";
+        return "structure kept: none judged, no glyph of the sample was drawn here from an outline\n";
     std::string text =
-        "strokes merged (fewer ink pieces than the outline): " + CountedInGroups(counts, &SampledGroup::merged) + "\n" +
-        "counters closed (fewer holes than the outline): " + CountedInGroups(counts, &SampledGroup::closed) + "\n";
+        "structure kept (each stroke and counter of the outline one of the cell's): " +
+        CountedInGroups(counts, &SampledGroup::kept) + "\n" +
+        "split (a stroke or counter broken, or a stray piece): " + CountedInGroups(counts, &SampledGroup::split) +
+        "\n" + "merged (strokes or counters run together): " + CountedInGroups(counts, &SampledGroup::merged) + "\n" +
+        "lost (a stroke or counter missing): " + CountedInGroups(counts, &SampledGroup::lost) + "\n" +
+        "specks (stray pieces of 1 or 2 pixels): " + CountedInGroups(counts, &SampledGroup::specks) + "\n";
     if (counts.Many() && !report.rendering.legible)
-        text += "note: about " + std::to_string(counts.Estimated(&SampledGroup::lost)) + " of the " +
-                std::to_string(converted) +
-                " converted glyphs lost strokes or counters; --legible draws each glyph to keep its outline's "
-                "strokes apart and its counters open\n";
+        text += "note: about " +
+                std::to_string(counts.Estimated(&SampledGroup::judged) - counts.Estimated(&SampledGroup::kept)) +
+                " of the " + std::to_string(converted) +
+                " converted glyphs did not keep their outline's structure; --legible draws each glyph to keep its "
+                "strokes whole and apart and its counters open\n";
     return text;
 }
 
@@ -164,10 +168,16 @@ nlohmann::ordered_json LegibilityJson(const MakeReport& report) {
             {"converted", group.converted},
             {"sampled", group.sampled},
             {"judged", group.judged},
-            {"strokesMerged", group.merged},
-            {"countersClosed", group.closed},
-            {"estimatedStrokesMerged", group.Estimated(group.merged)},
-            {"estimatedCountersClosed", group.Estimated(group.closed)},
+            {"structureKept", group.kept},
+            {"split", group.split},
+            {"merged", group.merged},
+            {"lost", group.lost},
+            {"specks", group.specks},
+            {"estimatedStructureKept", group.Estimated(group.kept)},
+            {"estimatedSplit", group.Estimated(group.split)},
+            {"estimatedMerged", group.Estimated(group.merged)},
+            {"estimatedLost", group.Estimated(group.lost)},
+            {"estimatedSpecks", group.Estimated(group.specks)},
         };
     }
     json["suggestLegible"] = counts.Many() && !report.rendering.legible;

@@ -43,10 +43,10 @@ void DrawCell(RgbCanvas& canvas, const GlyphCell& cell, int left, int top) {
                                 kBlack);
 }
 
-void DrawReference(RgbCanvas& canvas, const ReferenceCell& reference, int left, int top) {
+void DrawReference(RgbCanvas& canvas, const ReferenceCell& reference, int shiftX, int shiftY, int left, int top) {
     for (int y = 0; y < kReferenceSide; ++y) {
         for (int x = 0; x < kReferenceSide; ++x) {
-            const int coverage = reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)];
+            const int coverage = reference.At(x - shiftX * kReferenceScale, y - shiftY * kReferenceScale);
             // Ink by the rule in near black, the rest of the edge in light grey.
             const auto level =
                 std::uint8_t(IsReferenceInk(std::uint8_t(coverage)) ? 40 - coverage / 8 : 255 - coverage / 2);
@@ -71,8 +71,9 @@ Expected<RgbCanvas> DrawLegibilitySheet(const FontImage& labelFont, std::span<co
         const int top = kMargin + int(i / kPairsPerRow) * kRowHeight;
         DrawLabel(canvas, labelFont, exhibit.label, left, top);
         DrawCell(canvas, exhibit.cell, left, top + kLabelHeight);
-        if (exhibit.reference.coverage.size() == std::size_t(kReferenceSide) * kReferenceSide)
-            DrawReference(canvas, exhibit.reference, left + kSide + kGap, top + kLabelHeight);
+        if (!exhibit.reference.coverage.empty())
+            DrawReference(canvas, exhibit.reference, exhibit.shiftX, exhibit.shiftY, left + kSide + kGap,
+                          top + kLabelHeight);
         else
             DrawCell(canvas, exhibit.bitmap, left + kSide + kGap, top + kLabelHeight);
     }

@@ -16,9 +16,13 @@ namespace typoran {
 struct LegibilityExhibit {
     std::string label;  // one line of printable ASCII
     GlyphCell cell;
-    // The outline at 8 times, or empty coverage for none (against a bitmap
-    // font): then `bitmap` is drawn in its place.
+    // The outline at 8 times (the part inside the cell is drawn), or empty
+    // coverage for none (against a bitmap font): then `bitmap` is drawn in
+    // its place.
     ReferenceCell reference;
+    // Cell pixels right and down that the outline is drawn moved by: where
+    // the measure laid it on the cell.
+    int shiftX = 0, shiftY = 0;
     GlyphCell bitmap;
 };
 

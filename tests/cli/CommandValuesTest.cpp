@@ -119,8 +119,10 @@ TEST(CommandValues, CompareCountsEachRowAsItsLabelSays) {
                             std::to_string(row["inkInLastRow"].get<int>()) + " ink in the last row, " +
                             std::to_string(row["inkInLastColumn"].get<int>()) + " in the last column, " +
                             std::to_string(row["widthBeyondCell"].get<int>()) + " wider than the cell; about " +
-                            std::to_string(row["strokesMerged"].get<int>()) + " merged, " +
-                            std::to_string(row["countersClosed"].get<int>()) + " closed"),
+                            std::to_string(row["structureKept"].get<int>()) + " kept, " +
+                            std::to_string(row["split"].get<int>()) + " split, " +
+                            std::to_string(row["merged"].get<int>()) + " merged, " +
+                            std::to_string(row["lost"].get<int>()) + " lost"),
                   std::string::npos);
     }
 }

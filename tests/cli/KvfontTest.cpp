@@ -124,12 +124,13 @@ TEST(KvfontCheck, CountsWhatDiffersFromTheBaseImageByRange) {
         << differs.out;
 }
 
-// The strokes-merged count on the line of check's table that starts with `range`; -1 when there is none.
+// The merged count on the line of check's table that starts with `range`; -1 when there is none.
 int TableFigure(const std::string& out, const std::string& range) {
     std::smatch match;
-    if (!std::regex_search(out, match, std::regex("  " + range + " +([0-9]+) +([0-9]+) +[0-9.]+ % +([0-9]+)")))
+    if (!std::regex_search(out, match,
+                           std::regex("  " + range + " +([0-9]+) +([0-9]+) +[0-9.]+ % +([0-9]+) +([0-9]+)")))
         return -1;
-    return std::stoi(match[3]);  // strokes merged
+    return std::stoi(match[4]);  // merged, after split
 }
 
 TEST(KvfontCheck, JudgesLegibilityAgainstTheOutlineAndSaysStatusThreeWhenStrokesMerged) {
@@ -141,8 +142,7 @@ TEST(KvfontCheck, JudgesLegibilityAgainstTheOutlineAndSaysStatusThreeWhenStrokes
     EXPECT_EQ(plain.status, 3) << plain.err;
     EXPECT_NE(plain.out.find("Judged against the outlines of NanumGothic"), std::string::npos) << plain.out;
     EXPECT_TRUE(std::regex_search(plain.out, std::regex("Hangul syllables +11172 "))) << plain.out;
-    EXPECT_TRUE(
-        std::regex_search(plain.out, std::regex("U\\+[0-9A-F]{4} +\\S+ +pieces +[0-9]+ of +[0-9]+ .*strokes merged")))
+    EXPECT_TRUE(std::regex_search(plain.out, std::regex("U\\+[0-9A-F]{4} +\\S+ +pieces +[0-9]+ of +[0-9]+ .*merged")))
         << plain.out;
     EXPECT_GT(ReadWholeFile(dir / "worst.png").size(), 0u);
     // Standard output that carries the picture carries nothing else.

@@ -497,16 +497,19 @@ TEST(KvfontCompare, ChoosesTheFaceAndRendersItAsMakeDoes) {
         std::vector<std::string> make{"make", "--plain", "-o", "made.FNT", "--report", "made.json"};
         make.insert(make.end(), c.options.begin(), c.options.end());
         ASSERT_EQ(Kvfont(make, dir.path()).status, 0);
-        // The native row's label counts the merged strokes and closed
-        // counters that make's report counts.
+        // The native row's label counts the glyphs kept, split, merged and
+        // lost that make's report counts.
         const auto legibility = nlohmann::json::parse(ReadText(dir / "made.json"))["legibility"];
-        int merged = 0, closed = 0;
+        int kept = 0, split = 0, merged = 0, lost = 0;
         for (const char* group : {"syllables", "lettersAndDigits", "others"}) {
-            merged += legibility[group]["estimatedStrokesMerged"].get<int>();
-            closed += legibility[group]["estimatedCountersClosed"].get<int>();
+            kept += legibility[group]["estimatedStructureKept"].get<int>();
+            split += legibility[group]["estimatedSplit"].get<int>();
+            merged += legibility[group]["estimatedMerged"].get<int>();
+            lost += legibility[group]["estimatedLost"].get<int>();
         }
-        EXPECT_NE(compared.out.find("; about " + std::to_string(merged) + " merged, " + std::to_string(closed) +
-                                    " closed\n  --plain --hinting auto"),
+        EXPECT_NE(compared.out.find("; about " + std::to_string(kept) + " kept, " + std::to_string(split) + " split, " +
+                                    std::to_string(merged) + " merged, " + std::to_string(lost) +
+                                    " lost\n  --plain --hinting auto"),
                   std::string::npos)
             << compared.out;
         EXPECT_NE(compared.out.find("\n  --legible   of the "), std::string::npos) << compared.out;

@@ -71,12 +71,12 @@ ReferenceCell ReferenceOf(const std::vector<Box>& boxes) {
     return reference;
 }
 
-TEST(ReferenceTopology, LeavesOutPiecesAndHolesSmallerThanHalfACellPixel) {
-    // A block with a hole of 36 pixels and one of 25, a speck of 25 pixels
-    // and one of 36, and a block of coverage just under half.
+TEST(ReferenceTopology, LeavesOutPiecesAndHolesSmallerThanACellPixel) {
+    // A block with a hole of 64 pixels and one of 63, a speck of 63 pixels
+    // and one of 64, and a block of coverage just under half.
     ReferenceCell reference =
-        ReferenceOf({{40, 40, 120, 120}, {140, 20, 145, 25}, {140, 40, 146, 46}, {150, 150, 180, 180, 127}});
-    for (const Box& hole : {Box{50, 50, 56, 56}, Box{80, 80, 85, 85}})
+        ReferenceOf({{40, 40, 120, 120}, {140, 20, 149, 27}, {140, 40, 148, 48}, {150, 150, 180, 180, 127}});
+    for (const Box& hole : {Box{50, 50, 58, 58}, Box{80, 80, 89, 87}})
         for (int y = hole.y0; y < hole.y1; ++y)
             for (int x = hole.x0; x < hole.x1; ++x)
                 reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 0;

@@ -134,7 +134,7 @@ TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLe
         const char* name;
         bool legible;
         std::vector<GlyphOverride> overrides;  // not judged: not drawn from the face
-        int judged, merged, closed;
+        int judged, merged, lost;              // 'B's counter filled in is lost
         bool suggested;
     } cases[] = {
         {"the default", false, {}, 2, 1, 1, true},
@@ -161,9 +161,57 @@ TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLe
         EXPECT_EQ(letters.sampled, 2);
         EXPECT_EQ(letters.judged, c.judged);
         EXPECT_EQ(letters.merged, c.merged);
-        EXPECT_EQ(letters.closed, c.closed);
+        EXPECT_EQ(letters.lost, c.lost);
+        EXPECT_EQ(letters.kept, c.judged - c.merged - c.lost);
         EXPECT_EQ(counts.Many(), c.suggested);
     }
+}
+
+// A picture drawn from rows of text, '#' for a pixel of ink, its top-left
+// corner at (left, top) of the cell: as a cell, and as an outline whose
+// every '#' is a fully covered cell pixel.
+GlyphCell CellOf(const std::vector<std::string>& rows, int left, int top) {
+    GlyphCell cell;
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#') cell.SetPixel(left + int(x), top + int(y), true);
+    return cell;
+}
+OutlineParts OutlineOf(const std::vector<std::string>& rows, int left, int top) {
+    const GlyphCell cell = CellOf(rows, left, top);
+    ReferenceCell reference;
+    reference.coverage.assign(std::size_t(kReferenceSide) * kReferenceSide, 0);
+    for (int y = 0; y < kReferenceSide; ++y)
+        for (int x = 0; x < kReferenceSide; ++x)
+            if (cell.Pixel(x / kReferenceScale, y / kReferenceScale))
+                reference.coverage[std::size_t(y) * kReferenceSide + std::size_t(x)] = 255;
+    return OutlinePartsOf(reference);
+}
+
+TEST(CountLegibility, LaysEachOutlineNearTheShiftMostOfTheCellsFitAt) {
+    // Four letters drawn 3 pixels right of and below their outlines, beyond
+    // the reach of a shift from none, and one drawn where its outline is.
+    const std::vector<std::vector<std::string>> shapes = {
+        {"#####", "#...#", "#####"},         {"#.#", "#.#", "#.#", "#.#"}, {"#####", ".....", "#####"},
+        {"###", "#.#", "###", "#.#", "###"}, {"#", "#", "#", "#"},
+    };
+    auto image = std::make_unique<FontImage>();
+    std::vector<SampledOutline> outlines;
+    std::vector<CodePoint> converted;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const CodePoint cp = CodePoint('A' + i);
+        const int moved = i == 4 ? 0 : 3;
+        image->Cell(cp) = CellOf(shapes[i], 4 + moved, 4 + moved);
+        outlines.push_back(SampledOutline{cp, true, OutlineOf(shapes[i], 4, 4)});
+        converted.push_back(cp);
+    }
+    const LegibilityCounts counts = CountLegibility(*image, outlines, converted, {});
+    const SampledGroup& letters = counts.Group(LegibilityGroup::LettersAndDigits);
+    EXPECT_EQ(letters.judged, 5);
+    // The four moved are found where they lie; the fifth lies beyond the
+    // reach of the face's shift, so its stroke is lost.
+    EXPECT_EQ(letters.kept, 4);
+    EXPECT_EQ(letters.lost, 1);
 }
 
 TEST(LegibilitySample, TakesEvery11thSyllableAndOtherCharacterAndEveryLetterAndDigit) {

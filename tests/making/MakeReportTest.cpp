@@ -217,16 +217,16 @@ TEST(ReportJson, AnEmptyReportHasEmptyListsAndNullsForWhatWasNotChosen) {
                                                                 "fallbackWithoutInk": []},
                                                 "drawnByFallback": []})"));
     EXPECT_TRUE(json["legibility"].is_null());
-    EXPECT_EQ(ReportText(MakeReport{}).find("strokes merged"), std::string::npos);
+    EXPECT_EQ(ReportText(MakeReport{}).find("structure kept"), std::string::npos);
 }
 
-// A group of the legibility counts: converted, sampled, judged, merged,
-// closed, either.
-SampledGroup Group(int converted, int sampled, int judged, int merged, int closed, int lost) {
-    return SampledGroup{converted, sampled, judged, merged, closed, lost};
+// A group of the legibility counts: converted, sampled, judged, kept,
+// split, merged, lost, with specks.
+SampledGroup Group(int converted, int sampled, int judged, int kept, int split, int merged, int lost, int specks) {
+    return SampledGroup{converted, sampled, judged, kept, split, merged, lost, specks};
 }
 
-TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany) {
+TEST(MakeReport, CountsTheGlyphsWhoseStructureWasNotKeptAndSuggestsLegibleWhenMany) {
     const struct {
         const char* name;
         SampledGroup syllables, letters, others;
@@ -236,42 +236,46 @@ TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany)
         int estimatedMerged;  // of the syllables
     } cases[] = {
         {"many merged",
-         Group(11172, 1016, 1016, 559, 1, 559),
-         Group(62, 62, 62, 1, 0, 1),
+         Group(11172, 1016, 1016, 457, 100, 559, 1, 3),
+         Group(62, 62, 62, 61, 0, 1, 0, 0),
          {},
          false,
-         {"strokes merged (fewer ink pieces than the outline): about 6147 of 11172 syllables, measured on every 11th; "
+         {"structure kept (each stroke and counter of the outline one of the cell's): about 5025 of 11172 "
+          "syllables, measured on every 11th; 61 of 62 letters and digits\n",
+          "split (a stroke or counter broken, or a stray piece): about 1100 of 11172 syllables",
+          "merged (strokes or counters run together): about 6147 of 11172 syllables, measured on every 11th; "
           "1 of 62 letters and digits\n",
-          "counters closed (fewer holes than the outline): about 11 of 11172 syllables, measured on every 11th; "
+          "lost (a stroke or counter missing): about 11 of 11172 syllables, measured on every 11th; "
           "0 of 62 letters and digits\n",
-          "note: about 6148 of the 11234 converted glyphs lost strokes or counters; --legible draws"},
+          "specks (stray pieces of 1 or 2 pixels): about 33 of 11172 syllables",
+          "note: about 6148 of the 11234 converted glyphs did not keep their outline's structure; --legible draws"},
          true,
          6147},
         {"as many, drawn with --legible",
-         Group(11172, 1016, 1016, 559, 1, 559),
-         Group(62, 62, 62, 1, 0, 1),
+         Group(11172, 1016, 1016, 457, 100, 559, 1, 3),
+         Group(62, 62, 62, 61, 0, 1, 0, 0),
          {},
          true,
-         {"strokes merged (fewer ink pieces than the outline): about 6147 of 11172 syllables"},
+         {"merged (strokes or counters run together): about 6147 of 11172 syllables"},
          false,
          6147},
         // About 14 of 442 judged is below the 5 % that suggests it; other
         // characters are sampled as the syllables.
         {"few",
          {},
-         Group(62, 62, 62, 2, 1, 3),
-         Group(380, 35, 35, 1, 0, 1),
+         Group(62, 62, 62, 59, 0, 2, 1, 0),
+         Group(380, 35, 35, 34, 0, 1, 0, 0),
          false,
-         {"strokes merged (fewer ink pieces than the outline): 2 of 62 letters and digits; about 11 of 380 other "
+         {"merged (strokes or counters run together): 2 of 62 letters and digits; about 11 of 380 other "
           "characters, measured on every 11th\n"},
          false,
          0},
         {"a face of bitmaps",
          {},
-         Group(62, 62, 0, 0, 0, 0),
+         Group(62, 62, 0, 0, 0, 0, 0, 0),
          {},
          false,
-         {"strokes merged and counters closed: none judged, no glyph of the sample was drawn here from an outline\n"},
+         {"structure kept: none judged, no glyph of the sample was drawn here from an outline\n"},
          false,
          0},
     };
@@ -290,8 +294,9 @@ TEST(MakeReport, CountsMergedStrokesAndClosedCountersAndSuggestsLegibleWhenMany)
         EXPECT_EQ(Keys(json), (Strings{"sampleStep", "syllables", "lettersAndDigits", "others", "suggestLegible"}));
         EXPECT_EQ(json["sampleStep"], 11);
         EXPECT_EQ(json["suggestLegible"], c.suggested);
-        EXPECT_EQ(json["syllables"]["estimatedStrokesMerged"], c.estimatedMerged);
-        EXPECT_EQ(json["lettersAndDigits"]["strokesMerged"], c.letters.merged);
+        EXPECT_EQ(json["syllables"]["estimatedMerged"], c.estimatedMerged);
+        EXPECT_EQ(json["lettersAndDigits"]["merged"], c.letters.merged);
+        EXPECT_EQ(json["lettersAndDigits"]["structureKept"], c.letters.kept);
     }
 }
 

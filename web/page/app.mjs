@@ -499,8 +499,11 @@ function showReport(report, font) {
   if (legibility) {
     const groups = ['syllables', 'lettersAndDigits', 'others'].map((key) => legibility[key]).filter(Boolean);
     const sum = (key) => groups.reduce((n, g) => n + (g[key] || 0), 0);
-    item(t.reportMerged, String(sum('estimatedStrokesMerged')));
-    item(t.reportClosed, String(sum('estimatedCountersClosed')));
+    item(t.reportKept, String(sum('estimatedStructureKept')));
+    item(t.reportSplit, String(sum('estimatedSplit')));
+    item(t.reportMerged, String(sum('estimatedMerged')));
+    item(t.reportLost, String(sum('estimatedLost')));
+    item(t.reportSpecks, String(sum('estimatedSpecks')));
     if (legibility.suggestLegible) parts.push(Object.assign(document.createElement('p'), { className: 'hint', textContent: t.reportSuggestLegible }));
   }
   box.replaceChildren(...parts);
