@@ -576,7 +576,10 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
         std::vector<std::string> made;  // what a run that succeeds leaves
     } commands[] = {
         {{"make", "--face", "NanumGothic"}, {"KVFONT(NanumGothic).FNT"}},
-        {{"make", "--face", "Noto Sans CJK KR"}, {"KVFONT(Noto Sans CJK KR).FNT"}},
+        // Drawn plain: the collection's size is what this run is for, and a
+        // legible make of it under a limit that leaves one worker takes
+        // minutes on a loaded machine.
+        {{"make", "--face", "Noto Sans CJK KR", "--plain"}, {"KVFONT(Noto Sans CJK KR).FNT"}},
         {{"faces"}, {}},
         {{"compare", "--face", "NanumGothic", "-o", "c.png"}, {"c.png"}},
     };
