@@ -24,9 +24,9 @@ JOBS="${TYPORAN_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 OPT="${TYPORAN_WEB_OPT:--O2}"
 
 # emscripten brings clang 14, lld and node; dpkg-dev unpacks the source
-# packages; ICU's headers build the native table writer; nlohmann/json's
-# headers are the module's too.
-WEB_PACKAGES=(emscripten dpkg-dev build-essential pkg-config libicu-dev nlohmann-json3-dev)
+# packages; patch applies web/patches/; ICU's headers build the native table
+# writer; nlohmann/json's headers are the module's too.
+WEB_PACKAGES=(emscripten dpkg-dev patch build-essential pkg-config libicu-dev nlohmann-json3-dev)
 
 source "$ROOT/tools/ensure_packages.sh"
 
@@ -159,6 +159,34 @@ stamp() {
   echo "$2 $LIB_CFLAGS" >"$STAMPS/$1"
 }
 
+# apply_patch DIR PATCH: applies PATCH (made with diff -u a/ b/) to the
+# source tree DIR, which may hold it already (then it is left as it is).
+# A patch that no longer applies as it stands, line for line, stops the
+# build before it changes anything.
+apply_patch() {
+  local directory="$1" patch_file="$2"
+  local options=(--batch --fuzz=0 --no-backup-if-mismatch -p1 -d "$directory" -i "$patch_file")
+  if patch --dry-run --forward "${options[@]}" >/dev/null 2>&1; then
+    patch --forward --quiet "${options[@]}" || {
+      echo "build-web: applying ${patch_file#"$ROOT/"} to $directory failed" >&2
+      exit 2
+    }
+  elif ! patch --dry-run --reverse "${options[@]}" >/dev/null 2>&1; then
+    patch --dry-run --forward "${options[@]}" >&2 || true
+    echo "build-web: ${patch_file#"$ROOT/"} does not apply to $directory; the source has changed, so the patch must be made again" >&2
+    exit 2
+  fi
+}
+
+# patches_label PATCH...: the patches' names and the start of their SHA-256,
+# for a stamp, so that a library is built again when a patch changes.
+patches_label() {
+  local patch_file
+  for patch_file in "$@"; do
+    printf ' %s@%s' "$(basename "$patch_file" .patch)" "$(sha256sum "$patch_file" | cut -c1-12)"
+  done
+}
+
 # The host's pkg-config files must not leak into a library built for the
 # browser: only the sysroot's.
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
@@ -207,29 +235,23 @@ build_libpng() {
 # FreeType as Debian builds it: its patches applied (dpkg-source did), its
 # configure with debian/rules' options, so ftoption.h and the module list are
 # Debian's. Brotli (for WOFF2 only) is left out: no page hands a WOFF2 font.
+# Then the browser's own changes, from web/patches/ (each file says why).
 build_freetype() {
   local package version upstream
   read -r package version < <(source_version libfreetype6)
   upstream="$(echo "$version" | sed -e 's/+dfsg.*//' -e 's/-.*//')"
-  # The stamp also names the recipe's change below, so that a FreeType
-  # built before it is built again.
-  local recipe="$version, curves flattened as on the desktop"
+  local patches=("$ROOT/web/patches/freetype-ftgrays-forward-differences.patch")
+  local recipe
+  recipe="$version, patched:$(patches_label "${patches[@]}")"
   built freetype "$recipe" && return 0
   local source
   source="$(fetch_source "$package" "$version" "$upstream")"
   echo "build-web: building FreeType from $(source_label "$source") (installed: $version)" >&2
   rm -rf "$OUT/lib-build/freetype" && mkdir -p "$OUT/lib-build" && cp -a "$source" "$OUT/lib-build/freetype"
-  # The anti-aliased rasterizer flattens curves by forward differences on
-  # x86-64 and ARM64, by binary splits elsewhere: the two give coverage
-  # that differs in a few pixels (an 8-times outline of the legible
-  # rendering, and so a legible glyph). The browser takes the desktop's way,
-  # whose portable code is exact 64-bit integer arithmetic.
-  local rasterizer="$OUT/lib-build/freetype/src/smooth/ftgrays.c"
-  grep -q '^#if FT_SSE2                || \\$' "$rasterizer" || {
-    echo "build-web: $rasterizer does not choose its curve flattening as expected" >&2
-    exit 2
-  }
-  sed -i 's/^#if FT_SSE2                || \\$/#if FT_SSE2 || defined( __EMSCRIPTEN__ ) || \\/' "$rasterizer"
+  local patch_file
+  for patch_file in "${patches[@]}"; do
+    apply_patch "$OUT/lib-build/freetype" "$patch_file"
+  done
   freetype_steps() (
     cd "$OUT/lib-build/freetype" &&
       CFLAGS="$LIB_CFLAGS" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
