@@ -10,6 +10,7 @@
 
 #include "glyphs/OutlineReference.h"
 #include "glyphs/PictureTopology.h"
+#include "glyphs/ThreadScratch.h"
 
 namespace typoran {
 
@@ -86,7 +87,11 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 // The reference from the outline at kReferenceScale times, less what the cell cuts
 // off: that is no part of it.
 void MakeReference(const Coverage& large, const Window& window, Reference& reference) {
-    thread_local std::vector<std::uint8_t> ink;
+    struct Scratch1 {
+        std::vector<std::uint8_t> ink;
+    };
+    Scratch1& kept1 = ThreadScratch<Scratch1>();
+    std::vector<std::uint8_t>& ink = kept1.ink;
     // Cell pixel (X, Y) with Y rows below the baseline's top covers the
     // large pixels [8X, 8X + 8) and, downwards from the baseline, [8Y, 8Y + 8).
     const int firstX = FloorDiv(large.left, kReferenceScale);
@@ -113,7 +118,11 @@ void MakeReference(const Coverage& large, const Window& window, Reference& refer
             if (coverage != 0) out[column - firstX] += coverage * kPerLargePixel;
         }
     }
-    thread_local std::vector<std::int32_t> scratch;
+    struct Scratch2 {
+        std::vector<std::int32_t> scratch;
+    };
+    Scratch2& kept2 = ThreadScratch<Scratch2>();
+    std::vector<std::int32_t>& scratch = kept2.scratch;
     reference.topology = CountTopology(ink, large.width, large.rows, kRendererSmallestPart, scratch);
     reference.area = 0;
     for (float c : reference.coverage) reference.area += c;
@@ -140,8 +149,16 @@ struct Verdict {
 };
 
 int TopologyMismatch(const Picture& picture, const Reference& reference, const Window& window) {
-    thread_local std::vector<std::int32_t> scratch;
-    thread_local std::vector<std::uint8_t> kept;
+    struct Scratch3 {
+        std::vector<std::int32_t> scratch;
+    };
+    Scratch3& kept3 = ThreadScratch<Scratch3>();
+    std::vector<std::int32_t>& scratch = kept3.scratch;
+    struct Scratch4 {
+        std::vector<std::uint8_t> kept;
+    };
+    Scratch4& kept4 = ThreadScratch<Scratch4>();
+    std::vector<std::uint8_t>& kept = kept4.kept;
     const std::vector<std::uint8_t>* ink = &picture.ink;
     if (!window.all) {
         // Judged by what the cell keeps of it.
@@ -258,7 +275,11 @@ void Cut(const Coverage& grey, int threshold, Picture& picture) {
 // pixel of background around, so that every pixel that may be changed has
 // its eight neighbours.
 void Reframe(const Reference& reference, Picture& picture) {
-    thread_local Picture framed;
+    struct Scratch5 {
+        Picture framed;
+    };
+    Scratch5& kept5 = ThreadScratch<Scratch5>();
+    Picture& framed = kept5.framed;
     const int left = std::min(picture.left, reference.left) - 1;
     const int top = std::max(picture.top, reference.top) + 1;
     const int right = std::max(picture.left + picture.width, reference.left + reference.width) + 1;
@@ -358,7 +379,11 @@ void TuneWeight(const Reference& reference, const Window& window, double goal, P
         float coverage;
         std::size_t at;
     };
-    thread_local std::vector<Change> changes;
+    struct Scratch6 {
+        std::vector<Change> changes;
+    };
+    Scratch6& kept6 = ThreadScratch<Scratch6>();
+    std::vector<Change>& changes = kept6.changes;
     changes.clear();
     for (int y = 1; y + 1 < picture.rows; ++y) {
         for (int x = 1; x + 1 < picture.width; ++x) {
@@ -401,7 +426,6 @@ void TuneWeight(const Reference& reference, const Window& window, double goal, P
 void MendTopology(const Reference& reference, const Reference& guide, const Window& window, Picture& picture) {
     constexpr int kMostChanges = 8;
     constexpr float kLeast = 0.05f, kMost = 0.95f;
-    thread_local std::vector<std::int32_t> scratch;
     Reframe(guide, picture);
     const auto mismatch = [&] { return TopologyMismatch(picture, reference, window); };
     int now = mismatch();
@@ -453,9 +477,26 @@ void GuideOf(const Coverage& grey, Reference& guide) {
 
 void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, const KeptPart& kept, int ascent,
                         const RenderCandidate& render, OneBitPicture& chosen) {
-    thread_local Reference reference, guide, foldedGuide, bestGuide;
-    thread_local Picture best, candidate, folded;
-    thread_local Coverage grey;
+    struct Scratch8 {
+        Reference reference, guide, foldedGuide, bestGuide;
+    };
+    Scratch8& kept8 = ThreadScratch<Scratch8>();
+    Reference& reference = kept8.reference;
+    Reference& guide = kept8.guide;
+    Reference& foldedGuide = kept8.foldedGuide;
+    Reference& bestGuide = kept8.bestGuide;
+    struct Scratch9 {
+        Picture best, candidate, folded;
+    };
+    Scratch9& kept9 = ThreadScratch<Scratch9>();
+    Picture& best = kept9.best;
+    Picture& candidate = kept9.candidate;
+    Picture& folded = kept9.folded;
+    struct Scratch10 {
+        Coverage grey;
+    };
+    Scratch10& kept10 = ThreadScratch<Scratch10>();
+    Coverage& grey = kept10.grey;
     const Window window = Window::Of(kept, ascent);
     MakeReference(outline, window, reference);
 
@@ -473,7 +514,12 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
     // own hinting puts the strokes (the native rendering's coverage), so
     // that a rendering of other hinting, or moved, wins only by keeping
     // more of the structure; each is tuned by its own coverage.
-    thread_local Reference native, foldedNative;
+    struct Scratch11 {
+        Reference native, foldedNative;
+    };
+    Scratch11& kept11 = ThreadScratch<Scratch11>();
+    Reference& native = kept11.native;
+    Reference& foldedNative = kept11.foldedNative;
     bool haveNative = false, foldedNativeMade = false;
     double nativeArea = 0, foldedNativeArea = 0;
     const auto tryCuts = [&](const CandidateRendering& how) {

@@ -1,12 +1,16 @@
 #include "glyphs/OutlineReference.h"
 
 #include <algorithm>
+#include "glyphs/ThreadScratch.h"
 
 namespace typoran {
 
 PictureTopology ReferenceInkTopology(std::span<const std::uint8_t> ink, int width, int height) {
-    // Thread-local so that the many counts of a conversion allocate once.
-    thread_local std::vector<std::int32_t> scratch;
+    // Kept by the thread, so that the many counts of a conversion allocate once.
+    struct Scratch {
+        std::vector<std::int32_t> values;
+    };
+    std::vector<std::int32_t>& scratch = ThreadScratch<Scratch>().values;
     return CountTopology(ink, width, height, kSmallestReferencePart, scratch);
 }
 
@@ -74,7 +78,10 @@ OutlineMeasure MeasureOutlineInCell(const CellOutline& outline) {
     const int left = std::max(x0 - 1, 0), right = std::min(x1 + 1, kReferenceSide);
     const int upper = std::max(y0 - 1, 0), lower = std::min(y1 + 1, kReferenceSide);
     const int width = right - left, height = lower - upper;
-    thread_local std::vector<std::uint8_t> ink;
+    struct Ink {
+        std::vector<std::uint8_t> values;
+    };
+    std::vector<std::uint8_t>& ink = ThreadScratch<Ink>().values;
     ink.assign(std::size_t(width) * std::size_t(height), 0);
     std::int64_t sum = 0;
     for (int y = y0; y < y1; ++y) {

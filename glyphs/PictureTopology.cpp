@@ -1,6 +1,7 @@
 #include "glyphs/PictureTopology.h"
 
 #include <cstddef>
+#include "glyphs/ThreadScratch.h"
 
 namespace typoran {
 
@@ -51,9 +52,14 @@ PictureTopology CountTopology(std::span<const std::uint8_t> ink, int width, int 
                               std::vector<std::int32_t>& scratch) {
     PictureTopology topology;
     if (width <= 0 || height <= 0) return topology;
-    // Thread-local so that the renderer's many counts allocate once.
-    thread_local std::vector<Run> runs;
-    thread_local Regions regions;
+    // Kept by the thread, so that the renderer's many counts allocate once.
+    struct Scratch {
+        std::vector<Run> runs;
+        Regions regions;
+    };
+    Scratch& kept = ThreadScratch<Scratch>();
+    std::vector<Run>& runs = kept.runs;
+    Regions& regions = kept.regions;
     runs.clear();
     regions.parent.clear();
     regions.size.clear();

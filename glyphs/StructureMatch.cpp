@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include "glyphs/ThreadScratch.h"
 
 namespace typoran {
 
@@ -42,11 +43,17 @@ bool Touch(const Run& above, const Run& below) {
 // out those of fewer than `smallest` pixels. The regions are found as a
 // union-find over each row's runs, as CountTopology finds them.
 void LabelParts(std::span<const std::uint8_t> ink, int width, int height, int smallest, Parts& parts) {
-    thread_local std::vector<Run> runs;
-    thread_local std::vector<std::int32_t> rowStart, parent, size;
-    thread_local std::vector<std::uint8_t> edge;
+    struct Scratch {
+        std::vector<Run> runs;
+        std::vector<std::int32_t> rowStart, parent, size, partOf;
+        std::vector<std::uint8_t> edge;
+    };
+    Scratch& kept = ThreadScratch<Scratch>();
+    std::vector<Run>& runs = kept.runs;
+    std::vector<std::int32_t>&rowStart = kept.rowStart, &parent = kept.parent, &size = kept.size;
+    std::vector<std::uint8_t>& edge = kept.edge;
     runs.clear(), rowStart.clear(), parent.clear(), size.clear(), edge.clear();
-    const auto root = [](int run) {
+    const auto root = [&parent](int run) {
         while (parent[std::size_t(run)] != run) {
             parent[std::size_t(run)] = parent[std::size_t(parent[std::size_t(run)])];
             run = parent[std::size_t(run)];
@@ -85,7 +92,7 @@ void LabelParts(std::span<const std::uint8_t> ink, int width, int height, int sm
     }
     rowStart.push_back(std::int32_t(runs.size()));
     // Each region's part, at its root: pieces first, then holes.
-    thread_local std::vector<std::int32_t> partOf;
+    std::vector<std::int32_t>& partOf = kept.partOf;
     partOf.assign(runs.size(), -1);
     parts.size.clear();
     parts.pieces = parts.holes = 0;
@@ -121,9 +128,15 @@ bool InCell(int x, int y) { return x >= 0 && y >= 0 && x < kGlyphSize && y < kGl
 }  // namespace
 
 OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
-    // Thread-local so that the many outlines of a check allocate once.
-    thread_local std::vector<std::uint8_t> ink;
-    thread_local Parts parts;
+    // Kept by the thread, so that the many outlines of a check allocate once.
+    struct Scratch {
+        std::vector<std::uint8_t> ink;
+        Parts parts;
+        std::vector<std::pair<int, int>> tally;  // part, sub-pixels
+    };
+    Scratch& kept = ThreadScratch<Scratch>();
+    std::vector<std::uint8_t>& ink = kept.ink;
+    Parts& parts = kept.parts;
     ink.resize(reference.coverage.size());
     for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = IsReferenceInk(reference.coverage[i]);
     LabelParts(ink, reference.width, reference.height, kSmallestReferencePart, parts);
@@ -135,7 +148,7 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
     const int endX = FloorDiv(reference.left + reference.width - 1, kReferenceScale) + 1;
     const int firstY = FloorDiv(reference.top, kReferenceScale);
     const int endY = FloorDiv(reference.top + reference.height - 1, kReferenceScale) + 1;
-    thread_local std::vector<std::pair<int, int>> tally;  // part, sub-pixels
+    std::vector<std::pair<int, int>>& tally = kept.tally;
     for (int cy = firstY; cy < endY; ++cy)
         for (int cx = firstX; cx < endX; ++cx) {
             tally.clear();
@@ -162,7 +175,10 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
 }
 
 StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline, CellShift shift) {
-    thread_local Parts parts;
+    struct Scratch {
+        Parts parts;
+    };
+    Parts& parts = ThreadScratch<Scratch>().parts;
     CellParts(cell, parts);
     StructureMatch match;
     match.shift = shift;
@@ -219,13 +235,18 @@ CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShif
     }
     if (!any) return around;
     const int gridWidth = endX - firstX, gridHeight = endY - firstY;
-    thread_local std::vector<int> grid;
+    struct Scratch {
+        std::vector<int> grid;
+        std::vector<std::pair<int, int>> inked;
+    };
+    Scratch& kept = ThreadScratch<Scratch>();
+    std::vector<int>& grid = kept.grid;
     grid.assign(std::size_t(gridWidth) * std::size_t(gridHeight), 0);
     for (const OutlineParts::Cover& cover : outline.covers)
         if (cover.part < outline.pieces)
             grid[std::size_t(cover.y - firstY) * std::size_t(gridWidth) + std::size_t(cover.x - firstX)] +=
                 cover.subpixels;
-    thread_local std::vector<std::pair<int, int>> inked;
+    std::vector<std::pair<int, int>>& inked = kept.inked;
     inked.clear();
     for (int y = 0; y < kGlyphSize; ++y)
         for (int x = 0; x < kGlyphSize; ++x)
