@@ -71,7 +71,7 @@ constexpr std::string_view kOperands = "operands";
 
 const OptionSpec& SpecOf(OptionId id) {
     const auto table = OptionTable();
-    return *std::find_if(table.begin(), table.end(), [id](const OptionSpec& spec) { return spec.id == id; });
+    return *std::find_if(table.begin(), table.end(), [id](const OptionSpec& option) { return option.id == id; });
 }
 
 bool Takes(const Command& command, OptionId id) {
@@ -117,18 +117,18 @@ Expected<ParsedArguments> ReadRequest(const Command& command, std::string_view j
         const auto field = std::find_if(kFields.begin(), kFields.end(), [&](const Field& f) { return f.name == name; });
         if (field == kFields.end()) return Failure{"a request has no field '" + name + "'"};
         if (!Takes(command, field->id)) continue;
-        const OptionSpec& spec = SpecOf(field->id);
-        if (spec.valueName.empty()) {
+        const OptionSpec& option = SpecOf(field->id);
+        if (option.valueName.empty()) {
             if (!value.is_boolean() && !value.is_null()) return Failure{"the field '" + name + "' takes true or false"};
             if (value.is_boolean() && value.get<bool>()) arguments.options[field->id] = "";
             continue;
         }
-        const nlohmann::json values = value.is_array() && spec.repeatable ? value : nlohmann::json::array({value});
+        const nlohmann::json values = value.is_array() && option.repeatable ? value : nlohmann::json::array({value});
         for (const nlohmann::json& each : values) {
             auto text = ValueText(each, name);
             if (!text) return text.failure();
             if (!*text) continue;
-            if (spec.repeatable) arguments.repeated[field->id].push_back(**text);
+            if (option.repeatable) arguments.repeated[field->id].push_back(**text);
             arguments.options[field->id] = std::move(**text);
         }
     }
@@ -139,10 +139,10 @@ std::vector<std::string> CommandLineOf(const Command& command, const ParsedArgum
     std::vector<std::string> options;
     for (const OptionId id : command.options) {
         if (!arguments.Has(id)) continue;
-        const OptionSpec& spec = SpecOf(id);
+        const OptionSpec& option = SpecOf(id);
         const std::string spelled =
-            spec.shortName != '\0' ? std::string{'-', spec.shortName} : "--" + std::string(spec.longName);
-        if (spec.valueName.empty()) {
+            option.shortName != '\0' ? std::string{'-', option.shortName} : "--" + std::string(option.longName);
+        if (option.valueName.empty()) {
             options.push_back(spelled);
             continue;
         }

@@ -67,8 +67,8 @@ TEST(CommandLineOf, WritesBackTheWordsOfEveryMakeOption) {
     }
     for (const OptionId id : kMakeCommand.options)
         EXPECT_TRUE(given.contains(id)) << "no command line of the table gives --"
-                                        << std::find_if(OptionTable().begin(), OptionTable().end(), [id](auto& spec) {
-                                               return spec.id == id;
+                                        << std::find_if(OptionTable().begin(), OptionTable().end(), [id](auto& option) {
+                                               return option.id == id;
                                            })->longName;
 }
 
@@ -88,8 +88,8 @@ TEST(CommandLineOf, PutsOperandsFirstOrAfterTwoDashesWhenOneLooksLikeAnOption) {
 }
 
 TEST(RequestField, NamesEveryOptionButHelpOnceAmongTheOptionsOfEachCommand) {
-    for (const OptionSpec& spec : OptionTable())
-        EXPECT_EQ(RequestField(spec.id).empty(), spec.id == OptionId::Help) << spec.longName;
+    for (const OptionSpec& option : OptionTable())
+        EXPECT_EQ(RequestField(option.id).empty(), option.id == OptionId::Help) << option.longName;
     for (const Command* command : AllCommands()) {
         std::set<std::string_view> fields;
         for (const OptionId id : command->options)
