@@ -174,21 +174,26 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
     return outline;
 }
 
-StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline, CellShift shift) {
+void MeetCellParts(const GlyphCell& cell, const OutlineParts& outline, CellShift shift, CellPartsMet& met) {
     struct Scratch {
         Parts parts;
     };
     Parts& parts = ThreadScratch<Scratch>().parts;
     CellParts(cell, parts);
-    StructureMatch match;
-    match.shift = shift;
-    match.outlinePieces = outline.pieces;
-    match.outlineHoles = outline.holes;
-    match.cellPieces = parts.pieces;
-    match.cellHoles = parts.holes;
+    met.pieces = parts.pieces;
+    met.holes = parts.holes;
+    met.size = parts.size;
+    for (std::size_t i = 0; i < met.label.size(); ++i) met.label[i] = std::int16_t(parts.label[i]);
     // The pairs (outline part, cell part) that meet, pieces with pieces and
     // holes with holes.
-    std::vector<std::pair<int, int>> meetings;
+    met.meetings.clear();
+    // Each pair once: the covers name the same pair many times.
+    struct Seen {
+        std::vector<std::uint8_t> pairs;
+    };
+    std::vector<std::uint8_t>& seen = ThreadScratch<Seen>().pairs;
+    const std::size_t cellParts = parts.size.size();
+    seen.assign(std::size_t(outline.pieces + outline.holes) * cellParts, 0);
     for (const OutlineParts::Cover& cover : outline.covers) {
         if (cover.subpixels < kMeetingSubpixels) continue;
         const int x = cover.x + shift.x, y = cover.y + shift.y;
@@ -196,13 +201,29 @@ StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline
         const int cellPart = parts.label[std::size_t(y) * kGlyphSize + std::size_t(x)];
         if (cellPart < 0) continue;
         const bool outlinePiece = cover.part < outline.pieces, cellPiece = cellPart < parts.pieces;
-        if (outlinePiece == cellPiece) meetings.emplace_back(cover.part, cellPart);
+        if (outlinePiece != cellPiece) continue;
+        std::uint8_t& pair = seen[std::size_t(cover.part) * cellParts + std::size_t(cellPart)];
+        if (pair == 0) pair = 1, met.meetings.emplace_back(cover.part, cellPart);
     }
-    std::sort(meetings.begin(), meetings.end());
-    meetings.erase(std::unique(meetings.begin(), meetings.end()), meetings.end());
-    std::vector<int> outlineMeets(std::size_t(outline.pieces + outline.holes), 0);
-    std::vector<int> cellMeets(parts.size.size(), 0);
-    for (const auto& [o, c] : meetings) ++outlineMeets[std::size_t(o)], ++cellMeets[std::size_t(c)];
+    std::sort(met.meetings.begin(), met.meetings.end());
+}
+
+StructureMatch MatchStructure(const CellPartsMet& met, const OutlineParts& outline, CellShift shift) {
+    StructureMatch match;
+    match.shift = shift;
+    match.outlinePieces = outline.pieces;
+    match.outlineHoles = outline.holes;
+    match.cellPieces = met.pieces;
+    match.cellHoles = met.holes;
+    struct Scratch {
+        std::vector<int> outlineMeets, cellMeets;
+    };
+    Scratch& kept = ThreadScratch<Scratch>();
+    std::vector<int>& outlineMeets = kept.outlineMeets;
+    std::vector<int>& cellMeets = kept.cellMeets;
+    outlineMeets.assign(std::size_t(outline.pieces + outline.holes), 0);
+    cellMeets.assign(met.size.size(), 0);
+    for (const auto& [o, c] : met.meetings) ++outlineMeets[std::size_t(o)], ++cellMeets[std::size_t(c)];
     for (int o = 0; o < int(outlineMeets.size()); ++o) {
         const bool piece = o < outline.pieces;
         const int meets = outlineMeets[std::size_t(o)];
@@ -210,15 +231,24 @@ StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline
         if (meets >= 2) ++(piece ? match.splitPieces : match.splitHoles);
     }
     for (int c = 0; c < int(cellMeets.size()); ++c) {
-        const bool piece = c < parts.pieces;
+        const bool piece = c < met.pieces;
         const int meets = cellMeets[std::size_t(c)];
         if (meets == 0) {
             ++(piece ? match.splitPieces : match.splitHoles);
-            if (piece && parts.size[std::size_t(c)] <= kLargestSpeck) ++match.specks;
+            if (piece && met.size[std::size_t(c)] <= kLargestSpeck) ++match.specks;
         }
         if (meets >= 2) ++(piece ? match.mergedPieces : match.mergedHoles);
     }
     return match;
+}
+
+StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline, CellShift shift) {
+    struct Scratch {
+        CellPartsMet met;
+    };
+    CellPartsMet& met = ThreadScratch<Scratch>().met;
+    MeetCellParts(cell, outline, shift, met);
+    return MatchStructure(met, outline, shift);
 }
 
 CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShift around, int reach) {
