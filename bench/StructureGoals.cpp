@@ -4,7 +4,7 @@
 // kvfont check judges one file (glyphs/StructureMatch.h: every outline
 // fitted from afar, then laid near the shift most of the file's cells fit
 // at), and what kvfont check does not count: the glyphs worse in the first
-// file than in the second, the outline pieces lost outside the cell, and
+// file than in the second, the outline parts lost outside the cell, and
 // the cell holes that meet no hole of the outline.
 //
 // Usage: typoran_structure_goals FILE.FNT... (--face NAME | --against FONT_FILE)
@@ -16,8 +16,8 @@
 // (over the syllables the face draws itself: judged, and of them kept,
 // split, merged and lost, as kvfont check counts them, and the median ink
 // ratio; over the letters and digits it draws: judged and kept; over both:
-// the glyphs with specks, with an outline piece lost that lies wholly or
-// partly outside the cell, and with a cell hole that meets no outline
+// the glyphs with specks, with an outline part (piece or hole) lost that
+// lies wholly or partly outside the cell, and with a cell hole that meets no outline
 // hole), then, given two files or more, "worse N": the glyphs whose faults
 // (StructureMatch::Faults, plus specks) are more in the first file than in
 // the second.
@@ -60,77 +60,100 @@ void Share(int count, int workers, const Work& work) {
 
 bool InCell(int x, int y) { return x >= 0 && y >= 0 && x < kGlyphSize && y < kGlyphSize; }
 
-// The outline pieces that meet no cell piece (as MatchStructure finds them
-// lost) and lie wholly or partly outside the cell.
-int LostOutsideCell(const GlyphCell& cell, const OutlineParts& outline, CellShift shift, int lostPieces) {
-    std::vector<char> met(std::size_t(outline.pieces), 0), outside(std::size_t(outline.pieces), 0);
-    for (const OutlineParts::Cover& cover : outline.covers) {
-        if (cover.part >= outline.pieces) continue;
-        const int x = cover.x + shift.x, y = cover.y + shift.y;
-        if (!InCell(x, y))
-            outside[std::size_t(cover.part)] = 1;
-        else if (cover.subpixels >= kMeetingSubpixels && cell.Pixel(x, y))
-            met[std::size_t(cover.part)] = 1;
-    }
-    int lost = 0, lostOutside = 0;
-    for (int p = 0; p < outline.pieces; ++p) {
-        lost += !met[std::size_t(p)];
-        lostOutside += !met[std::size_t(p)] && outside[std::size_t(p)];
-    }
-    if (lost != lostPieces) {
-        std::fprintf(stderr, "typoran_structure_goals: %d pieces lost here, %d by MatchStructure\n", lost, lostPieces);
-        std::exit(1);
-    }
-    return lostOutside;
-}
-
-// The cell's holes (4-connected background that does not reach the edge)
-// that meet no hole of the outline: lace the outline does not have.
-int HolesGained(const GlyphCell& cell, const OutlineParts& outline, CellShift shift, int cellHoles) {
-    // Each background pixel's region, found by flood fill; the regions
-    // that reach the edge are not holes.
+// The cell's background by 4-connected region: `region` of each pixel
+// (-1 for ink), and whether each region reaches the cell's edge; those
+// that do not are the cell's holes, as MatchStructure counts them.
+struct CellBackground {
     std::array<int, kGlyphSize * kGlyphSize> region;
-    region.fill(-1);
     std::vector<char> reachesEdge;
+
+    // Whether (x, y), inside the cell, is a pixel of one of the cell's holes.
+    bool InHole(int x, int y) const {
+        const int r = region[std::size_t(y * kGlyphSize + x)];
+        return r >= 0 && !reachesEdge[std::size_t(r)];
+    }
+    int Holes() const { return int(std::count(reachesEdge.begin(), reachesEdge.end(), 0)); }
+};
+
+CellBackground BackgroundOf(const GlyphCell& cell) {
+    CellBackground background;
+    background.region.fill(-1);
     std::vector<int> stack;
     for (int start = 0; start < kGlyphSize * kGlyphSize; ++start) {
-        if (region[std::size_t(start)] >= 0 || cell.Pixel(start % kGlyphSize, start / kGlyphSize)) continue;
-        const int id = int(reachesEdge.size());
-        reachesEdge.push_back(0);
-        region[std::size_t(start)] = id;
+        if (background.region[std::size_t(start)] >= 0 || cell.Pixel(start % kGlyphSize, start / kGlyphSize))
+            continue;
+        const int id = int(background.reachesEdge.size());
+        background.reachesEdge.push_back(0);
+        background.region[std::size_t(start)] = id;
         stack.assign(1, start);
         while (!stack.empty()) {
             const int at = stack.back();
             stack.pop_back();
             const int x = at % kGlyphSize, y = at / kGlyphSize;
-            if (x == 0 || y == 0 || x == kGlyphSize - 1 || y == kGlyphSize - 1) reachesEdge[std::size_t(id)] = 1;
+            if (x == 0 || y == 0 || x == kGlyphSize - 1 || y == kGlyphSize - 1)
+                background.reachesEdge[std::size_t(id)] = 1;
             constexpr std::array<std::array<int, 2>, 4> kSides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
             for (const auto& [dx, dy] : kSides) {
                 const int nx = x + dx, ny = y + dy;
                 if (!InCell(nx, ny) || cell.Pixel(nx, ny)) continue;
                 const int next = ny * kGlyphSize + nx;
-                if (region[std::size_t(next)] >= 0) continue;
-                region[std::size_t(next)] = id;
+                if (background.region[std::size_t(next)] >= 0) continue;
+                background.region[std::size_t(next)] = id;
                 stack.push_back(next);
             }
         }
     }
-    std::vector<char> met(reachesEdge.size(), 0);
+    return background;
+}
+
+// Stops the run when a count found here differs from MatchStructure's:
+// then these figures would not be the same measure.
+void ExpectSame(const char* what, int here, int byMatch) {
+    if (here == byMatch) return;
+    std::fprintf(stderr, "typoran_structure_goals: %d %s here, %d by MatchStructure\n", here, what, byMatch);
+    std::exit(1);
+}
+
+// The outline's parts (pieces and holes) that meet no cell part of their
+// kind (as MatchStructure finds them lost) and lie wholly or partly outside
+// the cell: a stroke below the cell's last row, or a counter the edge cuts.
+int LostOutsideCell(const GlyphCell& cell, const CellBackground& background, const OutlineParts& outline,
+                    const StructureMatch& match) {
+    const std::size_t parts = std::size_t(outline.pieces + outline.holes);
+    std::vector<char> met(parts, 0), outside(parts, 0);
+    for (const OutlineParts::Cover& cover : outline.covers) {
+        const int x = cover.x + match.shift.x, y = cover.y + match.shift.y;
+        if (!InCell(x, y)) {
+            outside[std::size_t(cover.part)] = 1;
+            continue;
+        }
+        if (cover.subpixels < kMeetingSubpixels) continue;
+        const bool piece = cover.part < outline.pieces;
+        if (piece ? cell.Pixel(x, y) : background.InHole(x, y)) met[std::size_t(cover.part)] = 1;
+    }
+    int lostPieces = 0, lostHoles = 0, lostOutside = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        if (met[p]) continue;
+        ++(int(p) < outline.pieces ? lostPieces : lostHoles);
+        lostOutside += outside[p];
+    }
+    ExpectSame("pieces lost", lostPieces, match.lostPieces);
+    ExpectSame("holes lost", lostHoles, match.lostHoles);
+    return lostOutside;
+}
+
+// The cell's holes that meet no hole of the outline: lace the outline does
+// not have.
+int HolesGained(const CellBackground& background, const OutlineParts& outline, const StructureMatch& match) {
+    std::vector<char> met(background.reachesEdge.size(), 0);
     for (const OutlineParts::Cover& cover : outline.covers) {
         if (cover.part < outline.pieces || cover.subpixels < kMeetingSubpixels) continue;
-        const int x = cover.x + shift.x, y = cover.y + shift.y;
-        if (InCell(x, y) && !cell.Pixel(x, y)) met[std::size_t(region[std::size_t(y * kGlyphSize + x)])] = 1;
+        const int x = cover.x + match.shift.x, y = cover.y + match.shift.y;
+        if (InCell(x, y) && background.InHole(x, y)) met[std::size_t(background.region[std::size_t(y * kGlyphSize + x)])] = 1;
     }
-    int holes = 0, gained = 0;
-    for (std::size_t r = 0; r < reachesEdge.size(); ++r) {
-        if (reachesEdge[r]) continue;
-        ++holes;
-        gained += !met[r];
-    }
-    if (holes != cellHoles) {
-        std::fprintf(stderr, "typoran_structure_goals: %d cell holes here, %d by MatchStructure\n", holes, cellHoles);
-        std::exit(1);
-    }
+    int gained = 0;
+    for (std::size_t r = 0; r < met.size(); ++r) gained += !background.reachesEdge[r] && !met[r];
+    ExpectSame("cell holes", background.Holes(), match.cellHoles);
     return gained;
 }
 
@@ -266,8 +289,9 @@ int Run(int argc, char** argv) {
             const OutlineParts& outline = parts[std::size_t(k)];
             JudgedGlyph& glyph = glyphs[std::size_t(f)][std::size_t(k)];
             glyph.structure = MatchStructure(cell, outline, BestShift(cell, outline, commonest));
-            glyph.lostOutside = LostOutsideCell(cell, outline, glyph.structure.shift, glyph.structure.lostPieces) > 0;
-            glyph.lace = HolesGained(cell, outline, glyph.structure.shift, glyph.structure.cellHoles) > 0;
+            const CellBackground background = BackgroundOf(cell);
+            glyph.lostOutside = LostOutsideCell(cell, background, outline, glyph.structure) > 0;
+            glyph.lace = HolesGained(background, outline, glyph.structure) > 0;
         });
     }
 
