@@ -80,8 +80,7 @@ CellBackground BackgroundOf(const GlyphCell& cell) {
     background.region.fill(-1);
     std::vector<int> stack;
     for (int start = 0; start < kGlyphSize * kGlyphSize; ++start) {
-        if (background.region[std::size_t(start)] >= 0 || cell.Pixel(start % kGlyphSize, start / kGlyphSize))
-            continue;
+        if (background.region[std::size_t(start)] >= 0 || cell.Pixel(start % kGlyphSize, start / kGlyphSize)) continue;
         const int id = int(background.reachesEdge.size());
         background.reachesEdge.push_back(0);
         background.region[std::size_t(start)] = id;
@@ -149,7 +148,8 @@ int HolesGained(const CellBackground& background, const OutlineParts& outline, c
     for (const OutlineParts::Cover& cover : outline.covers) {
         if (cover.part < outline.pieces || cover.subpixels < kMeetingSubpixels) continue;
         const int x = cover.x + match.shift.x, y = cover.y + match.shift.y;
-        if (InCell(x, y) && background.InHole(x, y)) met[std::size_t(background.region[std::size_t(y * kGlyphSize + x)])] = 1;
+        if (InCell(x, y) && background.InHole(x, y))
+            met[std::size_t(background.region[std::size_t(y * kGlyphSize + x)])] = 1;
     }
     int gained = 0;
     for (std::size_t r = 0; r < met.size(); ++r) gained += !background.reachesEdge[r] && !met[r];
