@@ -14,6 +14,7 @@
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "glyphs/Legibility.h"
+#include "glyphs/StructureMatch.h"
 #include "making/LegibilityCheck.h"
 #include "making/LegibilityCounts.h"
 #include "making/MakeFont.h"
@@ -104,6 +105,29 @@ TEST_F(LegibleRendering, DrawsOnTheCellsEdgeTheStrokesTheEdgesCutThrough) {
     EXPECT_EQ(byDefault.cell, (PictureTopology{2, 0}));
     const GlyphLegibility legible = Judged(Conversion(true, edgesFamily_), 'C');
     EXPECT_TRUE(legible.TopologyKept()) << legible.cell.pieces << " " << legible.cell.holes;
+}
+
+// Serif syllables whose hairlines the cell draws a pixel wide: each stroke
+// comes out whole (the final ㄷ of 휃, the ring of ㅎ in 휗, the ㄺ of 뷁,
+// the ㄹ and ㅍ of 읊), with no speck beside it and none lost.
+TEST(LegibleConversion, KeepsEveryStrokeOfASerifFaceWhole) {
+    GlyphStyle style;
+    style.faceName = "NanumMyeongjo";
+    style.weight = kNormalWeight;
+    style.rendering.legible = true;
+    style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
+    for (const CodePoint cp : {0xD703, 0xD717, 0xBDC1, 0xC74A}) {
+        const CharacterToDraw character = CharacterOf(cp);
+        const DrawnCharacters drawn = ConvertCharacters(style, std::span(&character, 1), ConversionRun{});
+        const auto reference = OutlineReferenceOf(style, cp);
+        ASSERT_TRUE(reference) << std::hex << cp;
+        const OutlineParts parts = OutlinePartsOf(*reference);
+        const GlyphCell& cell = drawn.glyphs.front().cell;
+        const StructureMatch match = MatchStructure(cell, parts, BestShift(cell, parts, {}));
+        EXPECT_FALSE(match.Split() || match.Lost() || match.HasSpecks())
+            << std::hex << "U+" << cp << std::dec << ": split " << match.splitPieces + match.splitHoles << ", lost "
+            << match.lostPieces + match.lostHoles << ", specks " << match.specks;
+    }
 }
 
 TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
