@@ -162,6 +162,15 @@ void PictureOf(const GlyphCell& cell, const Frame& frame, Picture& picture) {
             picture.ink[std::size_t(y) * kGlyphSize + std::size_t(x)] = cell.Pixel(x, y);
 }
 
+// The faults, specks counted again, as the measure finds them: at the
+// shift near the cell's place where the outline overlaps the cell's ink
+// best.
+int MeasuredFaults(const Picture& picture, const OutlineParts& parts, const Frame& frame) {
+    const GlyphCell cell = CellOf(picture, frame);
+    const StructureMatch match = MatchStructure(cell, parts, BestShift(cell, parts, frame.shift));
+    return match.Faults() + match.specks;
+}
+
 // The parts of the outline that the cell keeps: what lies beyond the kept
 // part cannot be drawn, so it is no part of what the cell should show.
 OutlineParts KeptOutlineParts(const Coverage& outline, const KeptPart& kept, int ascent) {
@@ -582,7 +591,7 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
     // rendering asked for draws it.
     candidate = asked;
     ClearOutside(window, candidate);
-    if (StructureFaults(candidate, parts, frame) < StructureFaults(best, parts, frame)) std::swap(best, candidate);
+    if (MeasuredFaults(candidate, parts, frame) < MeasuredFaults(best, parts, frame)) std::swap(best, candidate);
     std::swap(chosen, best);
 }
 
