@@ -46,9 +46,10 @@ VerticalFit FitOutlineInRows(const Coverage& outline, const KeptPart& kept, int 
     const int baseline = ascent * kReferenceScale;
     const int top = baseline - outline.top + first, bottom = baseline - outline.top + last + 1;
     if (top >= keptTop && bottom <= keptBottom) return {};
-    // Moved `down` pixels and squeezed by s about the baseline, the ink lies
+    // Squeezed by s about the baseline and moved `down` pixels, the ink lies
     // in [baseline + s * (top - baseline), baseline + s * (bottom - baseline))
-    // moved 8 x down: the largest s of every move, the least move on a tie.
+    // plus `down` pixels: of every move, the one that lets s be largest, the
+    // least move on a tie.
     VerticalFit best{0, 0};
     for (int distance = 0; distance <= kGlyphSize; ++distance)
         for (const int down : {-distance, distance}) {
