@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,40 @@ TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         ASSERT_TRUE(drawn[0].glyphs[i].cell == drawn[1].glyphs[i].cell) << i;
         ASSERT_EQ(drawn[0].glyphs[i].rightmostInkColumn, drawn[1].glyphs[i].rightmostInkColumn) << i;
+    }
+}
+
+// At a cell height of 27 the bottom strokes of NanumGothic's ㄹ and ㅍ
+// (읊) and ㄺ (뷁) lie below the cell's last row: the legible rendering moves
+// the glyph up until every piece of the outline lies in the cell, and the
+// plain one still draws them cut off.
+TEST(LegibleConversion, BringsIntoTheCellTheStrokesBelowItsLastRow) {
+    for (const CodePoint cp : {CodePoint(0xC74A), CodePoint(0xBDC1)}) {
+        for (const bool legible : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << cp << (legible ? " legible" : " plain"));
+            GlyphStyle style;
+            style.faceName = "NanumGothic";
+            style.cellHeight = kMaxCellHeight;
+            style.rendering.legible = legible;
+            const CharacterToDraw character = CharacterOf(cp);
+            const GlyphCell cell =
+                ConvertCharacters(style, std::span(&character, 1), ConversionRun{}).glyphs.front().cell;
+            const auto reference = OutlineReferenceOf(style, cp);
+            ASSERT_TRUE(reference);
+            const OutlineParts outline = OutlinePartsOf(*reference);
+            const CellShift shift = BestShift(cell, outline, {}, kFaceShiftReach);
+            int beyond = 0;  // outline ink laid beyond the cell's rows, in 64ths of a pixel
+            for (const OutlineParts::Cover& cover : outline.covers)
+                if (cover.part < outline.pieces && (cover.y + shift.y < 0 || cover.y + shift.y >= kGlyphSize))
+                    beyond += cover.subpixels;
+            const StructureMatch match = MatchStructure(cell, outline, shift);
+            if (legible) {
+                EXPECT_EQ(beyond, 0);
+                EXPECT_FALSE(match.Lost()) << match.lostPieces << " pieces, " << match.lostHoles << " holes";
+            } else {
+                EXPECT_GT(beyond, 0);
+            }
+        }
     }
 }
 
