@@ -18,10 +18,7 @@ PictureTopology CountTopology(std::span<const std::uint8_t> ink, int width, int 
     picture_runs::Regions& regions = ThreadScratch<Scratch>().regions;
     regions.Start(width, height);
     for (int y = 0; y < height; ++y)
-        regions.AddRow(y, [&](auto&& emit) {
-            picture_runs::RowRuns<picture_runs::NonZeroIsInk>(ink.data() + std::size_t(y) * std::size_t(width), width,
-                                                              emit);
-        });
+        regions.AddPackedRow<picture_runs::NonZeroIsInk>(y, ink.data() + std::size_t(y) * std::size_t(width));
     regions.Finish();
     for (int run = 0; run < regions.RunCount(); ++run) {
         if (!regions.IsRoot(run) || regions.SizeAt(run) < smallest) continue;

@@ -55,7 +55,7 @@ std::array<std::uint32_t, kGlyphSize> RowMasks(const GlyphCell& cell) {
     const auto& bytes = cell.bytes();
     for (int band = 0; band < kGlyphSize / 8; ++band)
         for (int group = 0; group < kGlyphSize / 8; ++group) {
-            std::uint64_t m = picture_runs::EightPixels(bytes.data() + band * kGlyphSize + group * 8);
+            std::uint64_t m = picture_runs::EightBytes(bytes.data() + band * kGlyphSize + group * 8);
             std::uint64_t t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAu;
             m ^= t ^ (t << 7);
             t = (m ^ (m >> 14)) & 0x0000CCCC0000CCCCu;
@@ -112,11 +112,8 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
     if (reference.width <= 0 || reference.height <= 0) return outline;
     regions.Start(reference.width, reference.height);
     for (int y = 0; y < reference.height; ++y)
-        regions.AddRow(y, [&](auto&& emit) {
-            picture_runs::RowRuns<picture_runs::HighBitIsInk>(reference.coverage.data() +
-                                                                  std::size_t(y) * std::size_t(reference.width),
-                                                              reference.width, emit);
-        });
+        regions.AddPackedRow<picture_runs::HighBitIsInk>(y, reference.coverage.data() +
+                                                                std::size_t(y) * std::size_t(reference.width));
     regions.Finish();
     static_assert(kReferenceInkCoverage == 128, "reference ink is read from the coverage's high bit");
     NumberParts(regions, kSmallestReferencePart, parts);
@@ -145,8 +142,11 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
                     const int cx = FloorDiv(x, kReferenceScale);
                     const int next = std::min(end, (cx + 1) * kReferenceScale);
                     std::vector<Tally>& tally = columns[std::size_t(cx - firstX)];
-                    auto it =
-                        std::find_if(tally.begin(), tally.end(), [part](const Tally& t) { return t.part == part; });
+                    // Most often the part is the one last met there.
+                    auto it = !tally.empty() && tally.back().part == part
+                                  ? tally.end() - 1
+                                  : std::find_if(tally.begin(), tally.end(),
+                                                 [part](const Tally& t) { return t.part == part; });
                     if (it == tally.end())
                         tally.push_back({part, next - x});
                     else
@@ -228,11 +228,13 @@ CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShif
     // Only the outline's cell pixels that some shift in reach lays on the
     // cell count: a window of side 24 + 2 x reach, (0, 0) the outline's
     // pixel (-around - reach) at no shift. In it, the ink sub-pixels of the
-    // outline's pieces; then each shift sums the window under the cell's ink.
-    const int side = kGlyphSize + 2 * reach;
+    // outline's pieces, summed along each row (`sums`: a row's entry i is
+    // the sum of its first i pixels); then each shift sums the window under
+    // each run of the cell's ink as two entries of those sums.
+    const int side = kGlyphSize + 2 * reach, stride = side + 1;
     struct Scratch {
-        std::vector<int> window;
-        std::vector<int> inked;  // the cell's ink pixels, as offsets into the window
+        std::vector<int> window, sums;
+        std::vector<std::pair<int, int>> runs;  // the cell's ink runs, as their ends' offsets into `sums`
     };
     Scratch& kept = ThreadScratch<Scratch>();
     std::vector<int>& window = kept.window;
@@ -243,12 +245,21 @@ CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShif
         if (i >= 0 && j >= 0 && i < side && j < side)
             window[std::size_t(j) * std::size_t(side) + std::size_t(i)] += cover.subpixels;
     }
-    std::vector<int>& inked = kept.inked;
-    inked.clear();
+    std::vector<int>& sums = kept.sums;
+    sums.resize(std::size_t(side) * std::size_t(stride));
+    for (int j = 0; j < side; ++j) {
+        const int* from = window.data() + std::ptrdiff_t(j) * side;
+        int* to = sums.data() + std::ptrdiff_t(j) * stride;
+        to[0] = 0;
+        for (int i = 0; i < side; ++i) to[i + 1] = to[i] + from[i];
+    }
+    std::vector<std::pair<int, int>>& runs = kept.runs;
+    runs.clear();
     const std::array<std::uint32_t, kGlyphSize> rows = RowMasks(cell);
     for (int y = 0; y < kGlyphSize; ++y)
-        for (std::uint32_t row = rows[std::size_t(y)]; row != 0; row &= row - 1)
-            inked.push_back(y * side + std::countr_zero(row));
+        picture_runs::BitRowRuns(rows[std::size_t(y)], kGlyphSize, [&](int first, int end, bool ink) {
+            if (ink) runs.emplace_back(y * stride + first, y * stride + end);
+        });
 
     CellShift best = around;
     long bestOverlap = -1;
@@ -256,9 +267,9 @@ CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShif
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
             // The cell's pixel (x, y) lies on the window's (x + reach - dx, y + reach - dy).
-            const int* origin = window.data() + std::ptrdiff_t(reach - dy) * side + (reach - dx);
+            const int* origin = sums.data() + std::ptrdiff_t(reach - dy) * stride + (reach - dx);
             long overlap = 0;
-            for (const int offset : inked) overlap += origin[offset];
+            for (const auto& [first, end] : runs) overlap += origin[end] - origin[first];
             const int distance = std::abs(dx) + std::abs(dy);
             if (overlap > bestOverlap || (overlap == bestOverlap && distance < bestDistance)) {
                 best = CellShift{around.x + dx, around.y + dy};
