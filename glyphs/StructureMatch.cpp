@@ -72,7 +72,7 @@ std::array<std::uint32_t, kGlyphSize> RowMasks(const GlyphCell& cell) {
 // pixels (`label`, rows from the top).
 struct CellParts {
     Parts parts;
-    std::array<std::int32_t, std::size_t(kGlyphSize) * kGlyphSize> label;
+    std::array<std::int16_t, std::size_t(kGlyphSize) * kGlyphSize> label;  // a cell has at most 576 parts
 };
 
 void PartsOfCell(const GlyphCell& cell, Regions& regions, CellParts& out) {
@@ -82,11 +82,16 @@ void PartsOfCell(const GlyphCell& cell, Regions& regions, CellParts& out) {
         regions.AddRow(y, [&](auto&& emit) { picture_runs::BitRowRuns(rows[std::size_t(y)], kGlyphSize, emit); });
     regions.Finish();
     NumberParts(regions, 1, out.parts);
+    // No part, then each part's runs: most of a cell is the background
+    // around its strokes.
+    out.label.fill(-1);
     for (int y = 0; y < kGlyphSize; ++y)
         for (int r = regions.RowFirst(y); r < regions.RowFirst(y + 1); ++r) {
+            const std::int16_t part = std::int16_t(out.parts.partOfRun[std::size_t(r)]);
+            if (part < 0) continue;
             const picture_runs::Run& run = regions.RunAt(r);
-            std::int32_t* row = out.label.data() + std::size_t(y) * kGlyphSize;
-            std::fill(row + run.first, row + run.end, out.parts.partOfRun[std::size_t(r)]);
+            std::int16_t* row = out.label.data() + std::size_t(y) * kGlyphSize;
+            for (int x = run.first; x < run.end; ++x) row[x] = part;
         }
 }
 
@@ -104,6 +109,7 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
         Regions regions;
         Parts parts;
         std::vector<std::vector<Tally>> columns;  // of one row of cell pixels, by part as first met
+        std::vector<OutlineParts::Cover> covers;
     };
     Scratch& kept = ThreadScratch<Scratch>();
     Regions& regions = kept.regions;
@@ -127,6 +133,8 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
     const int firstY = FloorDiv(reference.top, kReferenceScale);
     const int endY = FloorDiv(reference.top + reference.height - 1, kReferenceScale) + 1;
     std::vector<std::vector<Tally>>& columns = kept.columns;
+    std::vector<OutlineParts::Cover>& covers = kept.covers;
+    covers.clear();
     if (columns.size() < std::size_t(endX - firstX)) columns.resize(std::size_t(endX - firstX));
     for (int cy = firstY; cy < endY; ++cy) {
         for (int cx = firstX; cx < endX; ++cx) columns[std::size_t(cx - firstX)].clear();
@@ -156,9 +164,11 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
             }
         for (int cx = firstX; cx < endX; ++cx)
             for (const Tally& t : columns[std::size_t(cx - firstX)])
-                outline.covers.push_back(
-                    {std::int16_t(cx), std::int16_t(cy), std::int16_t(t.part), std::int16_t(t.subpixels)});
+                covers.push_back({std::int16_t(cx), std::int16_t(cy), std::int16_t(t.part), std::int16_t(t.subpixels)});
     }
+    // Gathered in the thread's buffer and then copied at their size: a make
+    // keeps the outlines of its whole sample until it counts.
+    outline.covers.assign(covers.begin(), covers.end());
     return outline;
 }
 
