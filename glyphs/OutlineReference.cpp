@@ -42,10 +42,8 @@ ReferenceCell PlaceWholeOutline(const CellOutline& outline) {
     reference.height = glyph.rows + 2;
     reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.height), 0);
     for (int y = 0; y < glyph.rows; ++y)
-        for (int x = 0; x < glyph.width; ++x)
-            reference.coverage[std::size_t(top + y - reference.top) * std::size_t(reference.width) +
-                               std::size_t(glyph.left + x - reference.left)] =
-                glyph.values[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)];
+        std::copy_n(glyph.values.data() + std::size_t(y) * std::size_t(glyph.width), glyph.width,
+                    reference.coverage.data() + std::size_t(y + 1) * std::size_t(reference.width) + 1);
     return reference;
 }
 
@@ -59,10 +57,14 @@ double ReferenceArea(const ReferenceCell& reference) {
     std::int64_t sum = 0;
     const int x0 = std::max(reference.left, 0), x1 = std::min(reference.left + reference.width, kReferenceSide);
     const int y0 = std::max(reference.top, 0), y1 = std::min(reference.top + reference.height, kReferenceSide);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            sum += reference.coverage[std::size_t(y - reference.top) * std::size_t(reference.width) +
-                                      std::size_t(x - reference.left)];
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row =
+            reference.coverage.data() + std::size_t(y - reference.top) * std::size_t(reference.width);
+        // A row's sum fits 32 bits: it is at most 255 x kReferenceSide.
+        std::uint32_t rowSum = 0;
+        for (int x = x0; x < x1; ++x) rowSum += row[x - reference.left];
+        sum += rowSum;
+    }
     return double(sum) / (255.0 * kReferenceScale * kReferenceScale);
 }
 

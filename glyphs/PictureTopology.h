@@ -21,9 +21,9 @@ struct PictureTopology {
 
 // The topology of the `width` x `height` picture `ink` (one byte a pixel,
 // rows from the top, non-zero for ink). Pieces and holes of fewer than
-// `smallest` pixels are not counted (1 counts every one). `scratch` is
-// working memory, resized as needed, so that a caller counting many
-// pictures allocates once.
+// `smallest` pixels are not counted (1 counts every one). The working
+// memory is kept by the calling thread, so that a caller counting many
+// pictures allocates once; `scratch` is no longer used.
 PictureTopology CountTopology(std::span<const std::uint8_t> ink, int width, int height, int smallest,
                               std::vector<std::int32_t>& scratch);
 

@@ -55,6 +55,26 @@ TEST(CellTopology, CountsPiecesJoinedAtCornersAndHolesThatDoNotReachTheBorder) {
     }
 }
 
+TEST(CountTopology, CountsEveryNonZeroByteAsInkWhereverARowsWordsEnd) {
+    // A ring across column 64 of a picture 70 wide, its bytes non-zero
+    // values of every kind, and a dot in the last column; then the same
+    // with the ring's pixel in column 64 of the top row left out, which
+    // opens its hole to the border.
+    constexpr int kWidth = 70, kHeight = 5;
+    for (const bool gap : {false, true}) {
+        std::vector<std::uint8_t> ink(std::size_t(kWidth) * kHeight, 0);
+        const std::uint8_t values[] = {1, 0x7F, 0x80, 0xFF, 2};
+        const auto set = [&](int x, int y) { ink[std::size_t(y) * kWidth + std::size_t(x)] = values[(x + y) % 5]; };
+        for (int x = 58; x <= 68; ++x) set(x, 0), set(x, 2);
+        set(58, 1), set(68, 1);
+        set(69, 4);
+        if (gap) ink[64] = 0;
+        const PictureTopology topology = CountTopology(ink, kWidth, kHeight);
+        EXPECT_EQ(topology.pieces, 2) << (gap ? "with the gap" : "whole");
+        EXPECT_EQ(topology.holes, gap ? 0 : 1) << (gap ? "with the gap" : "whole");
+    }
+}
+
 // A reference with ink (full coverage) on the 8-times pixels of the
 // rectangles given, [x0, x1) x [y0, y1).
 struct Box {

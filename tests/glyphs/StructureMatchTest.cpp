@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,58 @@ TEST(MatchStructure, MeetsAPieceFromAQuarterOfAPixelAndLeavesOutOutlinePartsBelo
     const StructureMatch apart = MatchStructure(twoStrokes, OutlinePartsOf(thin), {});
     EXPECT_EQ(apart.outlinePieces, 1);
     EXPECT_EQ(apart.splitPieces, 1) << "column 3 meets nothing";
+}
+
+TEST(OutlinePartsOf, TalliesEachCellPixelByPartInTheOrderItsRowsMeetThem) {
+    // At 8 times, from the cell's corner, in a picture that starts 3 and 5
+    // sub-pixels before it and is 79 wide: P, a bar down the left edge
+    // with a foot along rows 6-7; R, a block beside the bar's top, whose
+    // cell pixel (1, 0) its rows meet before P's foot; Q, ink at exactly
+    // half coverage across the picture's 64th column, beside a column at
+    // just under half that is no ink.
+    ReferenceCell reference;
+    reference.left = -3;
+    reference.top = -5;
+    reference.width = 79;
+    reference.height = 20;
+    reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.height), 0);
+    const auto fill = [&](int x0, int y0, int x1, int y1, std::uint8_t coverage) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                reference.coverage[std::size_t(y - reference.top) * std::size_t(reference.width) +
+                                   std::size_t(x - reference.left)] = coverage;
+    };
+    fill(-3, -5, 2, 8, 200);   // P's bar
+    fill(-3, 6, 14, 8, 200);   // P's foot
+    fill(8, -5, 16, 5, 255);   // R
+    fill(60, 2, 74, 10, 128);  // Q
+    fill(74, 2, 75, 10, 127);
+    const OutlineParts parts = OutlinePartsOf(reference);
+    EXPECT_EQ(parts.pieces, 3);
+    EXPECT_EQ(parts.holes, 0);
+    enum { P, R, Q };
+    // x, y, part, sub-pixels
+    const std::vector<std::array<int, 4>> expected = {
+        {-1, -1, P, 15}, {0, -1, P, 10}, {1, -1, R, 40},                 // row -1
+        {-1, 0, P, 24},  {0, 0, P, 28},  {1, 0, R, 40},  {1, 0, P, 12},  // row 0
+        {7, 0, Q, 24},   {8, 0, Q, 48},  {9, 0, Q, 12},  {7, 1, Q, 8},  {8, 1, Q, 16}, {9, 1, Q, 4},
+    };
+    std::vector<std::array<int, 4>> covers;
+    for (const OutlineParts::Cover& cover : parts.covers)
+        covers.push_back({cover.x, cover.y, cover.part, cover.subpixels});
+    EXPECT_EQ(covers, expected);
+}
+
+TEST(MatchStructure, ReadsTheCellsLastBandAndColumns) {
+    // The ring drawn in the cell's bottom-right corner: kept only at the
+    // shift that lays the outline's ring there.
+    const OutlineParts ring = OutlinePartsOf(OutlineOf({"", "", "..###", "..#.#", "..###"}));
+    std::vector<std::string> rows(18);
+    for (const char* row : {"###", "#.#", "###"}) rows.push_back(std::string(20, '.') + row);
+    const GlyphCell cell = CellOf(rows);
+    EXPECT_TRUE(MatchStructure(cell, ring, {18, 16}).Kept());
+    EXPECT_FALSE(MatchStructure(cell, ring, {17, 16}).Kept());
+    EXPECT_EQ(BestShift(cell, ring, {17, 15}), (CellShift{18, 16}));
 }
 
 TEST(BestShift, LaysTheOutlineWhereItsInkOverlapsTheCellsMostWithinReach) {
