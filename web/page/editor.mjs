@@ -136,6 +136,9 @@ export class GlyphEditor {
     const g = r.glyph;
     this.els.verdict.textContent = this.t.verdict(g);
     this.els.verdict.dataset.kept = String(!!g.kept);
+    this.els.verdict.dataset.faults = String(g.faults ?? '');
+    // How many verdicts were given, so that a script can wait for the next.
+    this.els.verdict.dataset.judged = String(asked);
     this.outline = g.outline ? { box: g.outline, coverage: r.coverage } : null;
     this.draw();
   }
