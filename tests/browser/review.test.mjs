@@ -84,9 +84,11 @@ test('an edited glyph goes into the file as kvfont make --override puts it, and 
     const zip = await download(t, '#edits-download');
     const zipPath = path.join(own.dir, zip.name);
     writeFileSync(zipPath, zip.bytes);
+    // Unpacked by another reader than the page's own: the folder the
+    // command line shown names.
+    execFileSync('python3', ['-m', 'zipfile', '-e', zipPath, own.dir]);
     const folder = path.join(own.dir, 'overrides');
-    // Unpacked by another reader than the page's own.
-    execFileSync('python3', ['-m', 'zipfile', '-e', zipPath, folder]);
+    assert.match(await t.page.$eval('#command-line', (e) => e.textContent), / --override overrides\b/);
     assert.deepEqual(readdirSync(folder).sort(), [`U+${cp.toString(16).toUpperCase()}.png`, 'widths.txt']);
     const native = nativeMake([...ARGS, '--override', folder]);
     assert.equal(edited.name, native.name);
@@ -118,7 +120,8 @@ test('the review in Korean, at 200 % and on a phone, every control named', { tim
   const server = await startServer();
   const t = await startBrowser({ language: 'ko-KR' });
   try {
-    await t.page.setViewport({ width: 1000, height: 900 });
+    // A touch screen from the start: puppeteer reloads the page when that changes.
+    await t.page.setViewport({ width: 1000, height: 900, hasTouch: true });
     await openPage(t.page, server.url);
     await giveFont(t.page, NANUM_BOLD);
     await setChoices(t.page, CHOICES);
@@ -146,12 +149,17 @@ test('the review in Korean, at 200 % and on a phone, every control named', { tim
     await t.page.waitForFunction((first) => document.body.dataset.editing !== first, { timeout: 10000 }, first);
     await t.page.screenshot({ path: path.join(ensureArtifacts(), 'review-ko.png'), fullPage: true });
     for (const [width, scale, name] of [[640, 2, 'review-ko-200.png'], [390, 1, 'review-ko-390.png']]) {
-      await t.page.setViewport({ width, height: 844, deviceScaleFactor: scale });
+      await t.page.setViewport({ width, height: 844, deviceScaleFactor: scale, hasTouch: true });
       await t.page.waitForFunction(() => document.documentElement.scrollWidth <= window.innerWidth, { timeout: 10000 });
       const fits = await t.page.$eval('#editor-canvas', (c) => c.getBoundingClientRect().right <= window.innerWidth);
       assert.ok(fits, `the editor passes the window at ${width} pixels`);
       await (await t.page.$('#review')).screenshot({ path: path.join(ensureArtifacts(), name) });
     }
+    // On the phone a finger draws: a tap sets a pixel.
+    await t.page.$eval('#editor-canvas', (c) => c.scrollIntoView({ block: 'center' }));
+    const box = await (await t.page.$('#editor-canvas')).boundingBox();
+    await t.page.touchscreen.tap(box.x + box.width / 48, box.y + box.height / 48);
+    await t.page.waitForFunction(() => document.body.dataset.edits === '1', { timeout: 10000 });
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();

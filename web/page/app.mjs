@@ -860,10 +860,11 @@ function showEdits() {
   if (state.made) showReviewList();
 }
 
-// The zip of what the page puts into the override folder, which
-// kvfont make --override takes unpacked into a folder.
+// The zip of what the page puts into the override folder, in the folder
+// the command line shown names: unpacked beside the font file, that
+// command line makes the same file.
 function downloadEdits() {
-  const files = overrideFiles().map((f) => ({ name: f.path.slice(Folders.overrides.length + 1), bytes: f.bytes }));
+  const files = overrideFiles().map((f) => ({ name: `${t.overrideFolder}/${f.path.slice(Folders.overrides.length + 1)}`, bytes: f.bytes }));
   const link = document.createElement('a');
   link.href = URL.createObjectURL(writeZip(files));
   link.download = `${t.overrideFolder}.zip`;
