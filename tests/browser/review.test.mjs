@@ -68,6 +68,12 @@ test('an edited glyph goes into the file as kvfont make --override puts it, and 
     await openPage(t.page, server.url);
     await giveFont(t.page, NANUM_BOLD);
     await setChoices(t.page, CHOICES);
+    // A picture of the user's own goes into the zip beside the edits.
+    const { glyphPng } = await import('../../web/page/glyph-png.mjs');
+    const bar = new Uint8Array(72);
+    for (let x = 4; x < 12; ++x) bar[24 + x] = 0xff;
+    writeFileSync(path.join(own.dir, 'U+AC01.png'), glyphPng(bar));
+    await (await t.page.$('#override-files')).uploadFile(path.join(own.dir, 'U+AC01.png'));
     const plain = await makeAndDownload(t, { timeout: 180000 });
     assert.ok(await reviewed(t.page) > 0, 'no glyph flagged');
 
@@ -89,15 +95,17 @@ test('an edited glyph goes into the file as kvfont make --override puts it, and 
     execFileSync('python3', ['-m', 'zipfile', '-e', zipPath, own.dir]);
     const folder = path.join(own.dir, 'overrides');
     assert.match(await t.page.$eval('#command-line', (e) => e.textContent), / --override overrides\b/);
-    assert.deepEqual(readdirSync(folder).sort(), [`U+${cp.toString(16).toUpperCase()}.png`, 'widths.txt']);
+    assert.deepEqual(readdirSync(folder).sort(), [...new Set(['U+AC01.png', `U+${cp.toString(16).toUpperCase()}.png`])].sort().concat('widths.txt'));
     const native = nativeMake([...ARGS, '--override', folder]);
     assert.equal(edited.name, native.name);
     assert.ok(edited.bytes.equals(native.bytes), 'the page\'s file with the edit is not kvfont make --override\'s');
 
-    // A reload keeps the edit: the same font and options find it again.
+    // A reload keeps the edit: the same font and options find it again
+    // (the files are given again, as a person gives them).
     await openPage(t.page, server.url);
     await giveFont(t.page, NANUM_BOLD);
     await setChoices(t.page, CHOICES);
+    await (await t.page.$('#override-files')).uploadFile(path.join(own.dir, 'U+AC01.png'));
     await t.page.waitForFunction(() => document.body.dataset.edits === '1', { timeout: 10000 });
     assert.ok((await makeAndDownload(t, { timeout: 180000 })).bytes.equals(native.bytes), 'the reload lost the edit');
 

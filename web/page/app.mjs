@@ -797,11 +797,15 @@ function stepFlagged(direction) {
 
 // The cell and width of `cp` as the options draw it without the edits:
 // a preview of that one character.
+// The pictures given, without the edits, in a folder of their own, so that
+// a preview running meanwhile keeps its override folder.
+const GIVEN_OVERRIDES = '/overrides-given';
 async function drawnGlyph(cp) {
   const o = readOptions();
-  // The override folder without the edits, for this call only.
-  await preview.holdFiles([...state.installed, ...state.userFonts, ...(state.base ? [state.base] : []), ...state.overrides], FOLDERS);
-  const r = await preview.call('preview', { request: makeRequest({ ...o, overrides: state.overrides }), codePoints: [cp] });
+  const given = state.overrides.map((f) => ({ ...f, path: `${GIVEN_OVERRIDES}/${f.path.split('/').pop()}` }));
+  await preview.holdFiles([...allFiles(), ...given], [...FOLDERS, GIVEN_OVERRIDES]);
+  const request = { ...makeRequest({ ...o, overrides: state.overrides }), override: given.length ? GIVEN_OVERRIDES : '' };
+  const r = await preview.call('preview', { request, codePoints: [cp] });
   const font = r.files?.['preview.FNT'];
   if (r.status !== 0 || !font) return { cell: cellOf(state.made.font, cp), width: width(state.made.font, cp) };
   return { cell: cellOf(font, cp), width: width(font, cp) };
