@@ -23,18 +23,6 @@ export function cellPixel(cell, x, y) { return (cell[Math.floor(y / 8) * GLYPH +
 // The 72 bytes of the cell of `cp`, a copy.
 export function cellOf(font, cp) { return font.slice(cp * CELL_BYTES, (cp + 1) * CELL_BYTES); }
 
-// `font` with the cells and widths of `edits` (Map cp -> {cell, width})
-// put in, a copy: what the made file holds once the edits are made into it.
-export function withEdits(font, edits) {
-  if (!edits || edits.size === 0) return font;
-  const copy = font.slice();
-  for (const [cp, edit] of edits) {
-    copy.set(edit.cell, cp * CELL_BYTES);
-    if (edit.width != null) copy[WIDTH_TABLE + cp] = edit.width;
-  }
-  return copy;
-}
-
 // The UTF-16 code units of `text`, as the player indexes its cells.
 export function codeUnits(text) {
   const units = [];
