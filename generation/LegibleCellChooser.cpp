@@ -54,8 +54,13 @@ void HandOver(OneBitPicture& from, platform::OneBitBitmap& to) {
 bool LegibleCellChooser::Choose(platform::GlyphPort& port, int ascent, platform::OneBitBitmap& chosen) {
     if (!port.Outline(kReferenceScale, rendered_)) return false;
     HandOver(rendered_, outline_);
-    const auto down = FitIntoKeptRows(port, ascent);
-    if (!down) return false;
+    // Lifted as every glyph is, then fitted: the lift and the fit's move
+    // together are how far the glyph moves.
+    outline_.top += kReferenceScale * lift_;
+    const auto fitted = FitIntoKeptRows(port, ascent);
+    if (!fitted) return false;
+    outline_.top -= kReferenceScale * lift_;
+    const std::optional<int> down = *fitted - lift_;
     // Every rendering moved by whole pixels, so that the hinted ones stay
     // on the grid: the outline and the one-bit picture in memory, the
     // anti-aliased candidates as the port renders them.
@@ -85,6 +90,7 @@ std::optional<int> LegibleCellChooser::FitIntoKeptRows(platform::GlyphPort& port
         port.ScaleVertically(scale);
         if (!port.Outline(kReferenceScale, rendered_)) return std::nullopt;
         HandOver(rendered_, outline_);
+        outline_.top += kReferenceScale * lift_;
         fit = FitOutlineInRows(outline_, kept_, ascent);
     }
     return fit.down;

@@ -18,7 +18,8 @@ namespace typoran {
 class LegibleCellChooser final : public platform::GlyphCellChooser {
 public:
     // `kept`: the part of each character's cell that is kept.
-    explicit LegibleCellChooser(const KeptPart& kept) : kept_(kept) {}
+    // `lift`: the whole pixels every glyph is moved up before it is fitted.
+    LegibleCellChooser(const KeptPart& kept, int lift) : kept_(kept), lift_(lift) {}
 
     // The legible picture of the glyph; false when the face has no outline
     // for it or cannot render it as the choices ask.
@@ -33,6 +34,7 @@ private:
     std::optional<int> FitIntoKeptRows(platform::GlyphPort& port, int ascent);
 
     KeptPart kept_;
+    int lift_ = 0;
     platform::CoverageBitmap rendered_;  // what the port last rendered
     platform::OneBitBitmap asked_;
     Coverage outline_;

@@ -6,7 +6,7 @@ namespace typoran {
 
 WorkerCanvas::WorkerCanvas(const GlyphStyle& style)
     : style_(style),
-      chooser_(style.rendering.legible ? std::optional<LegibleCellChooser>(std::in_place, style.rendering.kept)
+      chooser_(style.rendering.legible ? std::optional<LegibleCellChooser>(std::in_place, style.rendering.kept, style.rendering.lift)
                                        : std::nullopt),
       rendering_{style.rendering, chooser_ ? &*chooser_ : nullptr},
       dc_(platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize)),

@@ -2,6 +2,7 @@
 
 #include "fontimage/BaseFontImage.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/LegibleLift.h"
 
 namespace typoran {
 
@@ -32,7 +33,9 @@ std::vector<CodePoint> CodePointSelection::CodePoints() const {
 }
 
 GlyphStyle StyleOf(const MakeRequest& request) {
-    return GlyphStyle{request.faceName, request.cellHeight, request.weight, request.rendering, request.shift};
+    GlyphStyle style{request.faceName, request.cellHeight, request.weight, request.rendering, request.shift};
+    if (style.rendering.legible) style.rendering.lift = LegibleLift(style);
+    return style;
 }
 
 const FontImage& StartOf(const MakeRequest& request) {

@@ -14,6 +14,7 @@
 #include "generation/CharStringTable.h"
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
+#include "generation/LegibleLift.h"
 #include "glyphs/Legibility.h"
 #include "glyphs/StructureMatch.h"
 #include "making/LegibilityCheck.h"
@@ -186,6 +187,24 @@ TEST(LegibleConversion, BringsIntoTheCellTheStrokesBelowItsLastRow) {
             }
         }
     }
+}
+
+// Fitted into the cell, the syllables keep one line: a syllable without a
+// final (고) sits as far above one with a final (각) as the face draws it.
+TEST(LegibleConversion, LiftsEverySyllableAlikeSoThatTheyKeepOneLine) {
+    const auto topRow = [](const GlyphStyle& style, CodePoint cp) {
+        const CharacterToDraw character = CharacterOf(cp);
+        return ConvertCharacters(style, std::span(&character, 1), ConversionRun{}).glyphs.front().cell.TopInkRow();
+    };
+    GlyphStyle plain;
+    plain.faceName = "NanumGothic";
+    plain.cellHeight = kMaxCellHeight;
+    GlyphStyle legible = plain;
+    legible.rendering.legible = true;
+    legible.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
+    legible.rendering.lift = LegibleLift(legible);
+    EXPECT_GT(legible.rendering.lift, 0);
+    EXPECT_EQ(topRow(legible, 0xACE0) - topRow(legible, 0xAC01), topRow(plain, 0xACE0) - topRow(plain, 0xAC01));
 }
 
 TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLegible) {
