@@ -541,6 +541,9 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
         // judged once, as its first cut (a later one never wins a tie).
         int cutsJudged = 0;
         for (int threshold : kThresholds) {
+            // A cut at the middle that keeps the structure is the faithful
+            // one: tuning its weight does the rest.
+            if (bestVerdict.topology == 0 && threshold != kThresholds.front()) break;
             Cut(grey, threshold, candidate);
             if (std::find(cuts.begin(), cuts.begin() + cutsJudged, candidate.ink) != cuts.begin() + cutsJudged)
                 continue;
@@ -567,8 +570,13 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
                   haveNative ? foldedNativeArea : foldedGuideArea);
         }
     };
-    for (CandidateHinting hinting : {CandidateHinting::Native, CandidateHinting::Light, CandidateHinting::None})
+    // Once a cut of the font's own hinting keeps the structure, the other
+    // hintings are not tried: they would win only by pixels nearer that
+    // hinting's coverage, which its own cuts are nearest.
+    for (CandidateHinting hinting : {CandidateHinting::Native, CandidateHinting::Light, CandidateHinting::None}) {
+        if (hinting != CandidateHinting::Native && bestVerdict.topology == 0) break;
         tryCuts({hinting, 0, 0});
+    }
     // Strokes that still run together may part on another phase of the
     // pixel grid: the unhinted outline moved by thirds of a pixel.
     for (const Move move : kOffsets) {

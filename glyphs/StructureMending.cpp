@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -89,10 +89,34 @@ double WrongPixels(const GlyphCell& cell, const CellCoverage& coverage) {
     return wrong;
 }
 
+// The cheapest first, over a vector that keeps its memory.
+class MinHeap {
+public:
+    explicit MinHeap(std::vector<std::pair<double, int>>& items) : items_(items) { items_.clear(); }
+    bool empty() const { return items_.empty(); }
+    void push(std::pair<double, int> item) {
+        items_.push_back(item);
+        std::push_heap(items_.begin(), items_.end(), std::greater<>{});
+    }
+    std::pair<double, int> top() const { return items_.front(); }
+    void pop() {
+        std::pop_heap(items_.begin(), items_.end(), std::greater<>{});
+        items_.pop_back();
+    }
+
+private:
+    std::vector<std::pair<double, int>>& items_;
+};
+
 class Mender {
 public:
     Mender(const OutlineParts& outline, CellShift shift, const CellCoverage& coverage)
-        : outline_(outline), shift_(shift), coverage_(coverage) {
+        : outline_(outline),
+          shift_(shift),
+          coverage_(coverage),
+          now_(ThreadScratch<Kept>().now),
+          trial_(ThreadScratch<Kept>().trial),
+          heap_(ThreadScratch<Kept>().heap) {
         FindOwners(outline, shift, owners_);
     }
 
@@ -121,8 +145,11 @@ private:
         MeetCellParts(cell, outline_, shift_, judged.met);
         judged.match = MatchStructure(judged.met, outline_, shift_);
         judged.cost = StructureCost(judged.met, outline_, cell, coverage_) + kMissedWeight * MissedPixels(cell);
-        judged.outlineOf.assign(judged.met.size.size(), {});
-        judged.cellOf.assign(std::size_t(outline_.pieces + outline_.holes), {});
+        // Cleared, not made anew: the lists keep their memory from cell to cell.
+        judged.outlineOf.resize(judged.met.size.size());
+        for (std::vector<int>& list : judged.outlineOf) list.clear();
+        judged.cellOf.resize(std::size_t(outline_.pieces + outline_.holes));
+        for (std::vector<int>& list : judged.cellOf) list.clear();
         for (const auto& [o, c] : judged.met.meetings) {
             judged.outlineOf[std::size_t(c)].push_back(o);
             judged.cellOf[std::size_t(o)].push_back(c);
@@ -185,8 +212,7 @@ private:
         std::array<int, kPixels> previous;
         distance.fill(std::numeric_limits<double>::max());
         previous.fill(-1);
-        using Entry = std::pair<double, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+        MinHeap queue(heap_);
         distance[std::size_t(target)] = InkCost(target, piece);
         queue.push({distance[std::size_t(target)], target});
         while (!queue.empty()) {
@@ -438,8 +464,7 @@ private:
         std::array<int, kPixels> previous;
         distance.fill(std::numeric_limits<double>::max());
         previous.fill(-1);
-        using Entry = std::pair<double, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+        MinHeap queue(heap_);
         const auto isFrom = [&](int label) { return std::find(from.begin(), from.end(), label) != from.end(); };
         const auto isTarget = [&](int label) {
             if (!IsPiece(label) || isFrom(label)) return false;
@@ -632,7 +657,14 @@ private:
     const CellShift shift_;
     const CellCoverage& coverage_;
     Owners owners_;
-    Judged now_, trial_;
+    // The cells judged, kept by the thread from glyph to glyph.
+    struct Kept {
+        Judged now, trial;
+        std::vector<std::pair<double, int>> heap;
+    };
+    Judged& now_;
+    Judged& trial_;
+    std::vector<std::pair<double, int>>& heap_;  // the cheapest-path search's
 };
 
 }  // namespace
