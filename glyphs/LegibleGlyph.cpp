@@ -94,15 +94,27 @@ void MakeReference(const Coverage& large, const Window& window, Reference& refer
     reference.rows = std::max(0, endY - firstY);
     reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.rows), 0.0f);
     constexpr float kPerLargePixel = 1.0f / (255.0f * kReferenceScale * kReferenceScale);
+    // Summed as whole numbers a row at a time, each cell pixel's share of
+    // the row added to it once.
+    struct Sums {
+        std::vector<int> columns;
+    };
+    std::vector<int>& sums = ThreadScratch<Sums>().columns;
+    sums.assign(std::size_t(reference.width), 0);
+    const int shiftX = large.left - firstX * kReferenceScale;  // large column 0 within cell column 0
     for (int y = 0; y < large.rows; ++y) {
-        const int cellY = FloorDiv(-large.top + y, kReferenceScale) - firstY;
         const int height = FloorDiv(large.top - y - 1, kReferenceScale) + 1;  // of the cell row's top edge
+        if (!window.all && (height > window.highest || height < window.lowest)) continue;
         const std::uint8_t* row = large.values.data() + std::size_t(y) * std::size_t(large.width);
+        for (int x = 0; x < large.width; ++x) sums[std::size_t((x + shiftX) / kReferenceScale)] += row[x];
+        const bool lastOfCellRow = y + 1 == large.rows || FloorDiv(-large.top + y + 1, kReferenceScale) !=
+                                                              FloorDiv(-large.top + y, kReferenceScale);
+        if (!lastOfCellRow) continue;
+        const int cellY = FloorDiv(-large.top + y, kReferenceScale) - firstY;
         float* out = reference.coverage.data() + std::size_t(cellY) * std::size_t(reference.width);
-        for (int x = 0; x < large.width; ++x) {
-            const int column = FloorDiv(large.left + x, kReferenceScale);
-            const std::uint8_t coverage = window.Keeps(column, height) ? row[x] : 0;
-            if (coverage != 0) out[column - firstX] += coverage * kPerLargePixel;
+        for (int column = 0; column < reference.width; ++column) {
+            if (window.Keeps(firstX + column, height)) out[column] += float(sums[std::size_t(column)]) * kPerLargePixel;
+            sums[std::size_t(column)] = 0;
         }
     }
     reference.area = 0;
