@@ -6,8 +6,9 @@ namespace typoran {
 
 WorkerCanvas::WorkerCanvas(const GlyphStyle& style)
     : style_(style),
-      chooser_(style.rendering.legible ? std::optional<LegibleCellChooser>(std::in_place, style.rendering.kept, style.rendering.lift)
-                                       : std::nullopt),
+      chooser_(style.rendering.legible
+                   ? std::optional<LegibleCellChooser>(std::in_place, style.rendering.kept, style.rendering.lift)
+                   : std::nullopt),
       rendering_{style.rendering, chooser_ ? &*chooser_ : nullptr},
       dc_(platform::CreateSurfaceDC(kMeasuringColumns, kGlyphSize)),
       surface_(platform::SurfaceOf(dc_)),
