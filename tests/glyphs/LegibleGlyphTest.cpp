@@ -112,11 +112,10 @@ TEST(RenderLegibleGlyph, TakesTheCandidateThatKeepsStrokesTheRenderingAskedForMe
     EXPECT_EQ(TopologyOf(chosen), (PictureTopology{2, 0}));
     EXPECT_EQ(InkTopOf(chosen), 6);
     EXPECT_EQ(InkRowsOf(chosen), kTwoStrokes);
-    // The three hintings in place, and no move once the strokes are kept.
-    ASSERT_EQ(candidates.asked.size(), 3u);
+    // The font's own hinting keeps the strokes: no other hinting and no
+    // move is asked for.
+    ASSERT_EQ(candidates.asked.size(), 1u);
     EXPECT_EQ(candidates.asked[0].hinting, CandidateHinting::Native);
-    EXPECT_EQ(candidates.asked[1].hinting, CandidateHinting::Light);
-    EXPECT_EQ(candidates.asked[2].hinting, CandidateHinting::None);
     EXPECT_EQ(candidates.Moved(), 0);
 }
 
