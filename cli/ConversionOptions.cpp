@@ -150,7 +150,7 @@ Expected<ConversionSettings> ReadConversionOptions(const ParsedArguments& argume
     if (!shiftY) return shiftY.failure();
     request.shift = POINT{*shiftX, *shiftY};
     // The legible rendering judges each glyph by what its 24 x 24 cell keeps.
-    if (rendering.legible) rendering.kept = {-*shiftX, -*shiftY, kGlyphSize - *shiftX, kGlyphSize - *shiftY};
+    if (rendering.legible) rendering.kept = KeptPart::OfShift(*shiftX, *shiftY, kGlyphSize);
     auto rangeShifts = ReadRangeShifts(arguments, request.shift);
     if (!rangeShifts) return rangeShifts.failure();
     request.rangeShifts = std::move(*rangeShifts);

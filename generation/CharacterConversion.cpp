@@ -53,8 +53,9 @@ DrawnCharacters ConvertCharacters(const GlyphStyle& style, std::span<const Chara
             for (int i = chunk->first; i < chunk->last; ++i) {
                 const CharacterToDraw& character = characters[std::size_t(i)];
                 canvas.SelectFace(character.faceName);
-                DrawCharacter(canvas.Fresh(), run.shifts.empty() ? style.shift : run.shifts[std::size_t(i)], character,
-                              canvas.rendering());
+                const POINT shift = run.shifts.empty() ? style.shift : run.shifts[std::size_t(i)];
+                if (!run.shifts.empty()) canvas.ShiftTo(shift);
+                DrawCharacter(canvas.Fresh(), shift, character, canvas.rendering());
                 result.glyphs[std::size_t(i)] = ReadGlyph(canvas.surface());
             }
         }

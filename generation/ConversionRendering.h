@@ -20,7 +20,7 @@ struct ConversionRendering : platform::RenderingChoices {
     // glyph and its outline are judged by what lies inside); empty: all.
     KeptPart kept{};
     // With `legible`: the whole pixels every glyph is moved up before it is
-    // fitted into the kept rows (VerticalFit.h), the same for every glyph
+    // fitted into the cell's rows (VerticalFit.h), the same for every glyph
     // of the conversion so that they keep one line (LegibleLift.h); a glyph
     // that still reaches beyond the rows is moved on by what it needs.
     int lift = 0;

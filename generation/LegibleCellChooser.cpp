@@ -57,7 +57,7 @@ bool LegibleCellChooser::Choose(platform::GlyphPort& port, int ascent, platform:
     // Lifted as every glyph is, then fitted: the lift and the fit's move
     // together are how far the glyph moves.
     outline_.top += kReferenceScale * lift_;
-    const auto fitted = FitIntoKeptRows(port, ascent);
+    const auto fitted = FitIntoCellRows(port, ascent);
     if (!fitted) return false;
     outline_.top -= kReferenceScale * lift_;
     const std::optional<int> down = *fitted - lift_;
@@ -78,8 +78,8 @@ bool LegibleCellChooser::Choose(platform::GlyphPort& port, int ascent, platform:
     return true;
 }
 
-std::optional<int> LegibleCellChooser::FitIntoKeptRows(platform::GlyphPort& port, int ascent) {
-    VerticalFit fit = FitOutlineInRows(outline_, kept_, ascent);
+std::optional<int> LegibleCellChooser::FitIntoCellRows(platform::GlyphPort& port, int ascent) {
+    VerticalFit fit = FitOutlineInRows(outline_, KeptPart{}, ascent);
     // Each squeeze is worked out from the ink of the rendering before and
     // brings it within a fraction of a reference pixel; the last one's
     // move is taken whatever is left.
@@ -91,7 +91,7 @@ std::optional<int> LegibleCellChooser::FitIntoKeptRows(platform::GlyphPort& port
         if (!port.Outline(kReferenceScale, rendered_)) return std::nullopt;
         HandOver(rendered_, outline_);
         outline_.top += kReferenceScale * lift_;
-        fit = FitOutlineInRows(outline_, kept_, ascent);
+        fit = FitOutlineInRows(outline_, KeptPart{}, ascent);
     }
     return fit.down;
 }

@@ -2,7 +2,7 @@
 // The legible rendering in the text output: the chooser of each glyph's
 // one-bit picture (platform/gdi/GlyphPort.h) that hands the glyph's
 // renderings to glyphs/'s legible renderer (glyphs/LegibleGlyph.h), each
-// first brought into the kept rows of the cell when the outline reaches
+// first brought into the rows of the cell when the outline reaches
 // beyond them (glyphs/VerticalFit.h).
 
 #include <optional>
@@ -21,17 +21,22 @@ public:
     // `lift`: the whole pixels every glyph is moved up before it is fitted.
     LegibleCellChooser(const KeptPart& kept, int lift) : kept_(kept), lift_(lift) {}
 
+    // The part of the cells of the glyphs to come that is kept.
+    void Keep(const KeptPart& kept) { kept_ = kept; }
+
     // The legible picture of the glyph; false when the face has no outline
     // for it or cannot render it as the choices ask.
     bool Choose(platform::GlyphPort& port, int ascent, platform::OneBitBitmap& chosen) override;
 
 private:
-    // Where the outline reaches beyond the kept rows: squeezes the port's
+    // Where the outline reaches beyond the cell's rows (as the glyph lies
+    // before any shift the user asks for: a glyph shifted out of its cell
+    // on purpose is not brought back): squeezes the port's
     // renderings (and outline_ rendered again) when no whole-pixel move
     // brings it inside (glyphs/VerticalFit.h), and gives the pixels to
     // move every rendering down; nullopt when the port cannot render the
     // outline squeezed.
-    std::optional<int> FitIntoKeptRows(platform::GlyphPort& port, int ascent);
+    std::optional<int> FitIntoCellRows(platform::GlyphPort& port, int ascent);
 
     KeptPart kept_;
     int lift_ = 0;

@@ -15,8 +15,7 @@ int LegibleLift(const GlyphStyle& style) {
     for (const CodePoint syllable : {0xAC01, 0xAC08, 0xBC1F, 0xC74A}) {
         const auto outline = OutlineInCell(font.get(), syllable, style.rendering.pixelSize);
         if (!outline) continue;
-        const VerticalFit fit =
-            FitOutlineInRows(outline->glyph, style.rendering.kept, outline->ascent / kReferenceScale);
+        const VerticalFit fit = FitOutlineInRows(outline->glyph, KeptPart{}, outline->ascent / kReferenceScale);
         if (fit.Squeezed()) return 0;
         if (!least || std::abs(fit.down) < std::abs(*least)) least = fit.down;
     }

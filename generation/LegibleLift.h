@@ -1,6 +1,6 @@
 #pragma once
 // How far every glyph of a legible conversion is moved up before it is
-// fitted into its cell's kept rows (ConversionRendering::lift): a face
+// fitted into its cell's rows (ConversionRendering::lift): a face
 // drawn larger than the cell holds (an em of 25 to 27 pixels in 24 rows)
 // reaches below the cell's last row with the finals of most syllables.
 // Fitted glyph by glyph, those would move up and the syllables without a
@@ -12,8 +12,8 @@
 
 namespace typoran {
 
-// The whole pixels up (negative: down) that brings into the kept rows of
-// `style` the syllables with a final consonant that need the least move
+// The whole pixels up (negative: down) that brings into the cell's rows
+// (before any shift of `style`) the syllables with a final consonant that need the least move
 // among a few of them (각 갈 밟 읊); 0 when the face draws none of them or
 // they fit as they are, or when only squeezing would fit one.
 int LegibleLift(const GlyphStyle& style);

@@ -34,4 +34,10 @@ void WorkerCanvas::SelectFace(const std::string& faceName) {
     SelectObject(dc_, fonts_[selected_].second);
 }
 
+void WorkerCanvas::ShiftTo(POINT shift) {
+    // Only a rendering that keeps a part of the cell follows the shift.
+    if (chooser_ && !style_.rendering.kept.Empty())
+        chooser_->Keep(KeptPart::OfShift(int(shift.x), int(shift.y), kGlyphSize));
+}
+
 }  // namespace typoran

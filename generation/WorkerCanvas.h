@@ -45,6 +45,11 @@ public:
     // selected costs nothing.
     void SelectFace(const std::string& faceName);
 
+    // The next characters are drawn `shift` from their place (a shift of
+    // their range): the legible rendering judges them by the part of the
+    // cell they keep then.
+    void ShiftTo(POINT shift);
+
 private:
     const GlyphStyle& style_;
     std::optional<LegibleCellChooser> chooser_;  // with the legible rendering

@@ -12,6 +12,10 @@ struct KeptPart {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool Empty() const { return right <= left || bottom <= top; }
     friend bool operator==(const KeptPart&, const KeptPart&) = default;
+
+    // The cell's part that a glyph drawn `right` and `down` pixels from its
+    // place keeps: the cell, seen from the glyph.
+    static KeptPart OfShift(int right, int down, int side) { return {-right, -down, side - right, side - down}; }
 };
 
 }  // namespace typoran

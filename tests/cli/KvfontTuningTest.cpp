@@ -155,53 +155,56 @@ TEST(KvfontMakeChoices, EachRenderingOptionMakesItsOwnFileChangingOnlyTheConvert
 }
 
 TEST(KvfontMakeChoices, EachRangeMovesByItsOwnShiftAsTheOneShiftWouldMoveIt) {
-    TempDirectory dir;
-    // The files of one shift for everything, each read back. Drawn plain:
-    // the legible rendering judges every cell by the part the one shift
-    // keeps of it.
-    const auto makeWith = [&](std::vector<std::string> options) {
-        std::vector<std::string> args{"make", "--face",   "NanumGothic", "--plain",
-                                      "-o",   "made.FNT", "--report",    "made.json"};
-        args.insert(args.end(), options.begin(), options.end());
-        SCOPED_TRACE(Describe(args));
-        const Outcome made = Kvfont(args, dir.path());
-        EXPECT_EQ(made.status, 0) << made.err;
-        return std::make_pair(ReadFont(dir / "made.FNT"), made.out);
-    };
-    const auto still = makeWith({}).first, down = makeWith({"--shift-y", "2"}).first,
-               left = makeWith({"--shift-x", "-1"}).first;
-    const auto isLetterOrDigit = [](CodePoint cp) { return cp < 0x80; };
-    const struct {
-        std::vector<std::string> args;
-        const FontImage *hangul, *letters;
-        std::string shown;  // on the report's rendering line
-    } cases[] = {
-        {{"--ascii-shift-y", "2"}, still.get(), down.get(), " --range-shift U+0061-U+007A:0,2\n"},
-        {{"--hangul-shift-x", "-1"}, left.get(), still.get(), " --range-shift U+AC00-U+D7A3:-1,0\n"},
-        {{"--shift-y", "2", "--hangul-shift-y", "0"}, still.get(), down.get(), "--shift-y 2 --range-shift U+AC00"},
-        {{"--range-shift", "U+0030-U+007A:0,2", "--range-shift", "U+AC00-U+D7A3:-1,0"},
-         left.get(),
-         down.get(),
-         " --range-shift U+0030-U+007A:0,2 --range-shift U+AC00-U+D7A3:-1,0\n"},
-        // The last range that holds a character wins.
-        {{"--hangul-shift-x", "-1", "--range-shift", "U+AC00-U+D7A3:0,0"}, still.get(), still.get(), ""},
-    };
-    for (const auto& c : cases) {
-        const auto [made, out] = makeWith(c.args);
-        ASSERT_TRUE(made && c.hangul && c.letters);
-        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
-        int differing = 0;
-        for (int k = 0; k < kConvertedEntryCount; ++k) {
-            const CodePoint cp = ConversionRepertoire(k).codePoint;
-            const FontImage& expected = isLetterOrDigit(cp) ? *c.letters : *c.hangul;
-            differing += made->Cell(cp) != expected.Cell(cp) || made->Width(cp) != expected.Width(cp);
+    // Plain, and legible: each cell is judged by the part of it that its own
+    // range's shift keeps, as the one shift keeps it.
+    for (const char* rendering : {"--plain", "--legible"}) {
+        SCOPED_TRACE(rendering);
+        TempDirectory dir;
+        // The files of one shift for everything, each read back.
+        const auto makeWith = [&](std::vector<std::string> options) {
+            std::vector<std::string> args{"make", "--face",   "NanumGothic", rendering,
+                                          "-o",   "made.FNT", "--report",    "made.json"};
+            args.insert(args.end(), options.begin(), options.end());
+            SCOPED_TRACE(Describe(args));
+            const Outcome made = Kvfont(args, dir.path());
+            EXPECT_EQ(made.status, 0) << made.err;
+            return std::make_pair(ReadFont(dir / "made.FNT"), made.out);
+        };
+        const auto still = makeWith({}).first, down = makeWith({"--shift-y", "2"}).first,
+                   left = makeWith({"--shift-x", "-1"}).first;
+        const auto isLetterOrDigit = [](CodePoint cp) { return cp < 0x80; };
+        const struct {
+            std::vector<std::string> args;
+            const FontImage *hangul, *letters;
+            std::string shown;  // on the report's rendering line
+        } cases[] = {
+            {{"--ascii-shift-y", "2"}, still.get(), down.get(), " --range-shift U+0061-U+007A:0,2\n"},
+            {{"--hangul-shift-x", "-1"}, left.get(), still.get(), " --range-shift U+AC00-U+D7A3:-1,0\n"},
+            {{"--shift-y", "2", "--hangul-shift-y", "0"}, still.get(), down.get(), "--shift-y 2 --range-shift U+AC00"},
+            {{"--range-shift", "U+0030-U+007A:0,2", "--range-shift", "U+AC00-U+D7A3:-1,0"},
+             left.get(),
+             down.get(),
+             " --range-shift U+0030-U+007A:0,2 --range-shift U+AC00-U+D7A3:-1,0\n"},
+            // The last range that holds a character wins.
+            {{"--hangul-shift-x", "-1", "--range-shift", "U+AC00-U+D7A3:0,0"}, still.get(), still.get(), ""},
+        };
+        for (const auto& c : cases) {
+            const auto [made, out] = makeWith(c.args);
+            ASSERT_TRUE(made && c.hangul && c.letters);
+            EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+            int differing = 0;
+            for (int k = 0; k < kConvertedEntryCount; ++k) {
+                const CodePoint cp = ConversionRepertoire(k).codePoint;
+                const FontImage& expected = isLetterOrDigit(cp) ? *c.letters : *c.hangul;
+                differing += made->Cell(cp) != expected.Cell(cp) || made->Width(cp) != expected.Width(cp);
+            }
+            EXPECT_EQ(differing, 0) << Describe(c.args);
         }
-        EXPECT_EQ(differing, 0) << Describe(c.args);
-    }
-    const auto json = nlohmann::json::parse(ReadText(dir / "made.json"));
-    EXPECT_EQ(json["rendering"]["rangeShifts"],
-              nlohmann::json::parse(R"([{"range": "U+AC00-U+D7A3", "shiftX": -1, "shiftY": 0},
+        const auto json = nlohmann::json::parse(ReadText(dir / "made.json"));
+        EXPECT_EQ(json["rendering"]["rangeShifts"],
+                  nlohmann::json::parse(R"([{"range": "U+AC00-U+D7A3", "shiftX": -1, "shiftY": 0},
                                         {"range": "U+AC00-U+D7A3", "shiftX": 0, "shiftY": 0}])"));
+    }
 }
 
 TEST(KvfontMakeChoices, ARangeShiftMovesTheGlyphsAFallbackFaceDrawsToo) {
