@@ -126,6 +126,7 @@ public:
             const double before = now_.cost;
             ClearSharedPixels();
             PartMergedPieces();
+            CutBridges();
             MoveStrokesApart();
             TakeAwayStrayPieces();
             JoinSplitPieces();
@@ -133,6 +134,7 @@ public:
             DrawMissedPixels();
             FillGainedHoles();
             OpenLostHoles();
+            CloseLostHoles();
             PartMergedHoles();
             if (now_.cost >= before) break;
         }
@@ -315,6 +317,25 @@ private:
                 if (Ink(cell, p) && (belongs[std::size_t(p)] == kNone || touchesOther(cell, p, kSeveral)))
                     Set(cell, p, false);
             consider(cell);
+            if (bestCost < now_.cost - 1e-9) Try(best);
+        }
+    }
+
+    // Strokes run together through a pixel or two: of the pixels of a cell
+    // piece meeting two or more strokes, the one whose taking away brings
+    // the cell nearest its outline.
+    void CutBridges() {
+        for (int c = 0; c < now_.met.pieces; ++c) {
+            if (now_.outlineOf[std::size_t(c)].size() < 2) continue;
+            GlyphCell best;
+            double bestCost = now_.cost;
+            for (int p = 0; p < kPixels; ++p) {
+                if (Label(p) != c) continue;
+                GlyphCell cell = now_.cell;
+                Set(cell, p, false);
+                Judge(cell, trial_);
+                if (trial_.cost < bestCost - 1e-9) bestCost = trial_.cost, best = cell;
+            }
             if (bestCost < now_.cost - 1e-9) Try(best);
         }
     }
@@ -603,6 +624,37 @@ private:
             if (second < 0) continue;
             Set(cell, second, false);
             Try(cell);
+        }
+    }
+
+    // A counter of the outline that meets no hole of the cell because its
+    // ring is open: the pixel near it that closes the ring best, of those
+    // its stroke covers.
+    void CloseLostHoles() {
+        for (int o = outline_.pieces; o < outline_.pieces + outline_.holes; ++o) {
+            if (!now_.cellOf[std::size_t(o)].empty()) continue;
+            std::array<bool, kPixels> near{};
+            bool any = false;
+            for (int p = 0; p < kPixels; ++p) {
+                if (owners_.hole[std::size_t(p)] != o) continue;
+                any = true;
+                const int x = p % kSide, y = p / kSide;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        if (Inside(x + dx, y + dy)) near[std::size_t(At(x + dx, y + dy))] = true;
+            }
+            if (!any) continue;
+            GlyphCell best;
+            double bestCost = now_.cost;
+            for (int p = 0; p < kPixels; ++p) {
+                const int stroke = owners_.piece[std::size_t(p)];
+                if (!near[std::size_t(p)] || Ink(now_.cell, p) || stroke < 0 || !MayInk(now_.cell, p, stroke)) continue;
+                GlyphCell cell = now_.cell;
+                Set(cell, p, true);
+                Judge(cell, trial_);
+                if (trial_.cost < bestCost - 1e-9) bestCost = trial_.cost, best = cell;
+            }
+            if (bestCost < now_.cost - 1e-9) Try(best);
         }
     }
 
