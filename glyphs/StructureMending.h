@@ -24,9 +24,11 @@ namespace typoran {
 using CellCoverage = std::array<float, std::size_t(kGlyphSize) * kGlyphSize>;
 
 // How many pixels wholly wrong one fault of the structure weighs: enough
-// that a few pixels move to keep strokes apart or whole, never so many that
-// a glyph is redrawn.
-inline constexpr double kStructureFaultWeight = 12;
+// that a stroke a pixel thick moves a pixel to keep strokes apart or whole
+// (measured over the archive's faces, 12 left a third of the strokes of
+// NanumGothic that ran together as they were, 30 parts all but a few), never
+// so many that a glyph is redrawn.
+inline constexpr double kStructureFaultWeight = 30;
 
 // How far `cell`, its parts met with `outline`'s as `met` says, is from
 // the outline: kStructureFaultWeight for each part more than one that an
