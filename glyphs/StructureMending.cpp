@@ -646,14 +646,30 @@ private:
             if (!any) continue;
             GlyphCell best;
             double bestCost = now_.cost;
-            for (int p = 0; p < kPixels; ++p) {
+            const auto candidate = [&](int p) {
                 const int stroke = owners_.piece[std::size_t(p)];
-                if (!near[std::size_t(p)] || Ink(now_.cell, p) || stroke < 0 || !MayInk(now_.cell, p, stroke)) continue;
+                return near[std::size_t(p)] && !Ink(now_.cell, p) && stroke >= 0 && MayInk(now_.cell, p, stroke);
+            };
+            for (int p = 0; p < kPixels; ++p) {
+                if (!candidate(p)) continue;
                 GlyphCell cell = now_.cell;
                 Set(cell, p, true);
                 Judge(cell, trial_);
                 if (trial_.cost < bestCost - 1e-9) bestCost = trial_.cost, best = cell;
             }
+            // A gap of two pixels: a pixel and the one right of or below it.
+            if (bestCost >= now_.cost - 1e-9)
+                for (int p = 0; p < kPixels; ++p) {
+                    if (!candidate(p)) continue;
+                    for (const int q : {p % kSide + 1 < kSide ? p + 1 : -1, p + kSide < kPixels ? p + kSide : -1}) {
+                        if (q < 0 || !candidate(q)) continue;
+                        GlyphCell cell = now_.cell;
+                        Set(cell, p, true);
+                        Set(cell, q, true);
+                        Judge(cell, trial_);
+                        if (trial_.cost < bestCost - 1e-9) bestCost = trial_.cost, best = cell;
+                    }
+                }
             if (bestCost < now_.cost - 1e-9) Try(best);
         }
     }
