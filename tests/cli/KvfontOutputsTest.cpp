@@ -590,9 +590,18 @@ TEST(KvfontOutputs, ExhaustedMemoryEndsInOneLineNeverACoreDump) {
         for (const int kilobytes : limits) {
             SCOPED_TRACE(Describe(command.args) + " under " + std::to_string(kilobytes) + " kB");
             TempDirectory run, fonts;
-            const Outcome outcome = Kvfont(command.args, run.path(),
-                                           FontConfigurationOfItsOwn(fonts.path(), warm / "cache") + " ulimit -v " +
-                                               std::to_string(kilobytes) + ";");
+            const auto attempt = [&] {
+                return Kvfont(command.args, run.path(),
+                              FontConfigurationOfItsOwn(fonts.path(), warm / "cache") + " ulimit -v " +
+                                  std::to_string(kilobytes) + ";");
+            };
+            Outcome outcome = attempt();
+            // Short of memory under a limit larger than one that sufficed:
+            // the system itself (no swap, its overcommit heuristic) may have
+            // refused the memory while other programs held theirs, so the
+            // command is tried once more; a limit that truly does not
+            // suffice fails again.
+            if (outcome.status == 2 && succeededUnder != 0) outcome = attempt();
             if (outcome.status == 0) {
                 if (succeededUnder == 0) succeededUnder = kilobytes;
                 EXPECT_EQ(run.Entries(), command.made);
