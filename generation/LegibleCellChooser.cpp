@@ -4,6 +4,7 @@
 
 #include "glyphs/LegibleGlyph.h"
 #include "glyphs/OutlineReference.h"
+#include "glyphs/VerticalFit.h"
 
 namespace typoran {
 
@@ -53,16 +54,40 @@ void HandOver(OneBitPicture& from, platform::OneBitBitmap& to) {
 bool LegibleCellChooser::Choose(platform::GlyphPort& port, int ascent, platform::OneBitBitmap& chosen) {
     if (!port.Outline(kReferenceScale, rendered_)) return false;
     HandOver(rendered_, outline_);
+    const auto down = FitIntoKeptRows(port, ascent);
+    if (!down) return false;
+    // Every rendering moved by whole pixels, so that the hinted ones stay
+    // on the grid: the outline and the one-bit picture in memory, the
+    // anti-aliased candidates as the port renders them.
+    outline_.top -= kReferenceScale * *down;
     if (!port.AsChosen(asked_)) return false;
+    asked_.top -= *down;
     HandOver(asked_, askedPicture_);
     const auto render = [&](const CandidateRendering& how, Coverage& out) {
-        if (!port.Coverage(PortHinting(how.hinting), how.right, how.up, rendered_)) return false;
+        if (!port.Coverage(PortHinting(how.hinting), how.right, how.up - 64 * *down, rendered_)) return false;
         HandOver(rendered_, out);
         return true;
     };
     RenderLegibleGlyph(outline_, askedPicture_, kept_, ascent, render, picture_);
     HandOver(picture_, chosen);
     return true;
+}
+
+std::optional<int> LegibleCellChooser::FitIntoKeptRows(platform::GlyphPort& port, int ascent) {
+    VerticalFit fit = FitOutlineInRows(outline_, kept_, ascent);
+    // Each squeeze is worked out from the ink of the rendering before and
+    // brings it within a fraction of a reference pixel; the last one's
+    // move is taken whatever is left.
+    constexpr int kSqueezes = 4;
+    double scale = 1;
+    for (int squeeze = 0; squeeze < kSqueezes && fit.Squeezed(); ++squeeze) {
+        scale *= fit.scale;
+        port.ScaleVertically(scale);
+        if (!port.Outline(kReferenceScale, rendered_)) return std::nullopt;
+        HandOver(rendered_, outline_);
+        fit = FitOutlineInRows(outline_, kept_, ascent);
+    }
+    return fit.down;
 }
 
 }  // namespace typoran

@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "fontimage/GlyphCell.h"
 #include "glyphs/OutlineReference.h"
 #include "glyphs/PictureTopology.h"
+#include "glyphs/StructureMatch.h"
+#include "glyphs/StructureMending.h"
 #include "glyphs/ThreadScratch.h"
 
 namespace typoran {
@@ -19,13 +22,6 @@ namespace {
 // The coverage thresholds (of 255) each anti-aliased rendering is cut at,
 // the middle first: on a tie the faithful one wins.
 constexpr std::array kThresholds{128, 96, 160, 64, 192, 40, 224};
-
-// The renderer counts the outline's pieces and holes from half a cell pixel
-// (at kReferenceScale), which its choices were tuned with; the measure
-// leaves out those below a whole one (kSmallestReferencePart). Kept apart
-// so that the cells it chooses stay as they are until it is tuned to the
-// measure.
-constexpr int kRendererSmallestPart = kReferenceScale * kReferenceScale / 2;
 
 // The moves of the outline (64ths of a pixel right and up) tried when no
 // rendering in place keeps the topology.
@@ -48,7 +44,6 @@ struct Reference {
     int rows = 0;
     std::vector<float> coverage;
     double area = 0;  // summed coverage
-    PictureTopology topology;
 
     // The coverage of the pixel in `column` (from the pen) whose top edge
     // lies `height` pixels above the baseline.
@@ -87,11 +82,6 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 // The reference from the outline at kReferenceScale times, less what the cell cuts
 // off: that is no part of it.
 void MakeReference(const Coverage& large, const Window& window, Reference& reference) {
-    struct Scratch1 {
-        std::vector<std::uint8_t> ink;
-    };
-    Scratch1& kept1 = ThreadScratch<Scratch1>();
-    std::vector<std::uint8_t>& ink = kept1.ink;
     // Cell pixel (X, Y) with Y rows below the baseline's top covers the
     // large pixels [8X, 8X + 8) and, downwards from the baseline, [8Y, 8Y + 8).
     const int firstX = FloorDiv(large.left, kReferenceScale);
@@ -103,27 +93,18 @@ void MakeReference(const Coverage& large, const Window& window, Reference& refer
     reference.width = std::max(0, endX - firstX);
     reference.rows = std::max(0, endY - firstY);
     reference.coverage.assign(std::size_t(reference.width) * std::size_t(reference.rows), 0.0f);
-    ink.resize(large.values.size());
     constexpr float kPerLargePixel = 1.0f / (255.0f * kReferenceScale * kReferenceScale);
     for (int y = 0; y < large.rows; ++y) {
         const int cellY = FloorDiv(-large.top + y, kReferenceScale) - firstY;
         const int height = FloorDiv(large.top - y - 1, kReferenceScale) + 1;  // of the cell row's top edge
         const std::uint8_t* row = large.values.data() + std::size_t(y) * std::size_t(large.width);
-        std::uint8_t* inkRow = ink.data() + std::size_t(y) * std::size_t(large.width);
         float* out = reference.coverage.data() + std::size_t(cellY) * std::size_t(reference.width);
         for (int x = 0; x < large.width; ++x) {
             const int column = FloorDiv(large.left + x, kReferenceScale);
             const std::uint8_t coverage = window.Keeps(column, height) ? row[x] : 0;
-            inkRow[x] = IsReferenceInk(coverage);
             if (coverage != 0) out[column - firstX] += coverage * kPerLargePixel;
         }
     }
-    struct Scratch2 {
-        std::vector<std::int32_t> scratch;
-    };
-    Scratch2& kept2 = ThreadScratch<Scratch2>();
-    std::vector<std::int32_t>& scratch = kept2.scratch;
-    reference.topology = CountTopology(ink, large.width, large.rows, kRendererSmallestPart, scratch);
     reference.area = 0;
     for (float c : reference.coverage) reference.area += c;
 }
@@ -148,29 +129,72 @@ struct Verdict {
     double Cost() const { return topology * kTopologyWeight + error; }
 };
 
-int TopologyMismatch(const Picture& picture, const Reference& reference, const Window& window) {
-    struct Scratch3 {
-        std::vector<std::int32_t> scratch;
-    };
-    Scratch3& kept3 = ThreadScratch<Scratch3>();
-    std::vector<std::int32_t>& scratch = kept3.scratch;
-    struct Scratch4 {
-        std::vector<std::uint8_t> kept;
-    };
-    Scratch4& kept4 = ThreadScratch<Scratch4>();
-    std::vector<std::uint8_t>& kept = kept4.kept;
-    const std::vector<std::uint8_t>* ink = &picture.ink;
-    if (!window.all) {
-        // Judged by what the cell keeps of it.
-        kept = picture.ink;
-        for (int y = 0; y < picture.rows; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                if (!window.Keeps(picture.left + x, picture.top - y))
-                    kept[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] = 0;
-        ink = &kept;
+// The cell as it is shown: the kept part, 24 x 24 pixels, its column 0
+// `left` pixels right of the pen and its row 0's top edge `highest` pixels
+// above the baseline; the outline's parts (placed from the cell's top-left
+// corner) are moved by `shift` onto it.
+struct Frame {
+    int left = 0;
+    int highest = 0;
+    CellShift shift;
+
+    static Frame Of(const KeptPart& kept, int ascent) {
+        if (kept.Empty()) return {0, ascent, {}};
+        return {kept.left, ascent - kept.top, {-kept.left, -kept.top}};
     }
-    const PictureTopology topology = CountTopology(*ink, picture.width, picture.rows, 1, scratch);
-    return std::abs(topology.pieces - reference.topology.pieces) + std::abs(topology.holes - reference.topology.holes);
+};
+
+GlyphCell CellOf(const Picture& picture, const Frame& frame) {
+    return GlyphCell::FromPixels([&](int column, int row) {
+        const int x = frame.left + column - picture.left, y = picture.top - (frame.highest - row);
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.rows) return false;
+        return picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0;
+    });
+}
+
+void PictureOf(const GlyphCell& cell, const Frame& frame, Picture& picture) {
+    picture.left = frame.left;
+    picture.top = frame.highest;
+    picture.width = picture.rows = kGlyphSize;
+    picture.ink.resize(std::size_t(kGlyphSize) * kGlyphSize);
+    for (int y = 0; y < kGlyphSize; ++y)
+        for (int x = 0; x < kGlyphSize; ++x)
+            picture.ink[std::size_t(y) * kGlyphSize + std::size_t(x)] = cell.Pixel(x, y);
+}
+
+// The faults, specks counted again, as the measure finds them: at the
+// shift near the cell's place where the outline overlaps the cell's ink
+// best.
+int MeasuredFaults(const Picture& picture, const OutlineParts& parts, const Frame& frame) {
+    const GlyphCell cell = CellOf(picture, frame);
+    const StructureMatch match = MatchStructure(cell, parts, BestShift(cell, parts, frame.shift));
+    return match.Faults() + match.specks;
+}
+
+// The parts of the outline that the cell keeps: what lies beyond the kept
+// part cannot be drawn, so it is no part of what the cell should show.
+OutlineParts KeptOutlineParts(const Coverage& outline, const KeptPart& kept, int ascent) {
+    ReferenceCell whole = PlaceWholeOutline({outline, ascent * kReferenceScale});
+    if (!kept.Empty()) {
+        // The kept part at kReferenceScale, in the picture's own pixels.
+        const int x0 = kept.left * kReferenceScale - whole.left, x1 = kept.right * kReferenceScale - whole.left;
+        const int y0 = kept.top * kReferenceScale - whole.top, y1 = kept.bottom * kReferenceScale - whole.top;
+        for (int y = 0; y < whole.height; ++y) {
+            std::uint8_t* row = whole.coverage.data() + std::size_t(y) * std::size_t(whole.width);
+            if (y < y0 || y >= y1) {
+                std::fill(row, row + whole.width, std::uint8_t{0});
+                continue;
+            }
+            std::fill(row, row + std::clamp(x0, 0, whole.width), std::uint8_t{0});
+            std::fill(row + std::clamp(x1, 0, whole.width), row + whole.width, std::uint8_t{0});
+        }
+    }
+    return OutlinePartsOf(whole);
+}
+
+// The faults of the structure the cell shows, by the piece-by-piece measure.
+int StructureFaults(const Picture& picture, const OutlineParts& parts, const Frame& frame) {
+    return MatchStructure(CellOf(picture, frame), parts, frame.shift).Faults();
 }
 
 // The coverage of `reference` summed over the pixels the cell keeps.
@@ -416,51 +440,6 @@ void TuneWeight(const Reference& reference, const Window& window, double goal, P
     }
 }
 
-// Mends the topology of a picture that still has too few or too many
-// pieces or holes, one pixel at a time: of the pixels whose change alters
-// the topology (not simple) and that the outline covers only in part,
-// the change that brings the topology nearest the outline's, and of those
-// the one that costs the fewest wrong pixels, until it matches or no
-// change helps. This opens a counter that every rendering filled, and
-// parts strokes joined by a single pixel.
-void MendTopology(const Reference& reference, const Reference& guide, const Window& window, Picture& picture) {
-    constexpr int kMostChanges = 8;
-    constexpr float kLeast = 0.05f, kMost = 0.95f;
-    Reframe(guide, picture);
-    const auto mismatch = [&] { return TopologyMismatch(picture, reference, window); };
-    int now = mismatch();
-    for (int change = 0; change < kMostChanges && now > 0; ++change) {
-        int bestMismatch = now;
-        double bestCost = std::numeric_limits<double>::max();
-        std::size_t bestAt = 0;
-        for (int y = 1; y + 1 < picture.rows; ++y) {
-            for (int x = 1; x + 1 < picture.width; ++x) {
-                const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
-                if (!window.Keeps(picture.left + x, picture.top - y)) continue;
-                const float coverage = guide.At(picture.left + x, picture.top - y);
-                const bool inked = picture.ink[at] != 0;
-                // Ink is not taken where the outline all but covers the
-                // pixel, nor given where it all but misses it.
-                if ((inked ? coverage > kMost : coverage < kLeast) || Simple(picture, at)) continue;
-                // Wrong pixels gained: ink where the outline covers little
-                // costs 1 - 2c, background where it covers much 2c - 1.
-                const double cost = inked ? 2.0 * coverage - 1.0 : 1.0 - 2.0 * coverage;
-                picture.ink[at] = inked ? 0 : 1;
-                const int after = mismatch();
-                picture.ink[at] = inked ? 1 : 0;
-                if (after < bestMismatch || (after == bestMismatch && after < now && cost < bestCost)) {
-                    bestMismatch = after;
-                    bestCost = cost;
-                    bestAt = at;
-                }
-            }
-        }
-        if (bestMismatch >= now) return;
-        picture.ink[bestAt] = picture.ink[bestAt] != 0 ? 0 : 1;
-        now = bestMismatch;
-    }
-}
-
 // The coverage of a rendering at the cell's size as the guide its cuts
 // are judged and tuned by: where its hinting put the strokes.
 void GuideOf(const Coverage& grey, Reference& guide) {
@@ -498,13 +477,15 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
     Scratch10& kept10 = ThreadScratch<Scratch10>();
     Coverage& grey = kept10.grey;
     const Window window = Window::Of(kept, ascent);
+    const Frame frame = Frame::Of(kept, ascent);
     MakeReference(outline, window, reference);
+    const OutlineParts parts = KeptOutlineParts(outline, kept, ascent);
 
     // The rendering asked for first.
     best = asked;
     ClearOutside(window, best);
     Verdict bestVerdict;
-    bestVerdict.topology = TopologyMismatch(best, reference, window);
+    bestVerdict.topology = StructureFaults(best, parts, frame);
     TuneWeight(reference, window, reference.area, best);
     bestVerdict.error =
         kLostWeight * LostPixels(best, reference, window) + WrongPixels(best, reference, window, reference.area);
@@ -522,6 +503,10 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
     Reference& foldedNative = kept11.foldedNative;
     bool haveNative = false, foldedNativeMade = false;
     double nativeArea = 0, foldedNativeArea = 0;
+    struct Scratch12 {
+        std::vector<std::vector<std::uint8_t>> cuts;
+    };
+    std::vector<std::vector<std::uint8_t>>& cuts = ThreadScratch<Scratch12>().cuts;
     const auto tryCuts = [&](const CandidateRendering& how) {
         if (!render(how, grey)) return;
         GuideOf(grey, guide);
@@ -533,7 +518,7 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
         }
         const auto judge = [&](Picture& picture, const Reference& tuning, const Reference& judging, double area) {
             Verdict verdict;
-            verdict.topology = TopologyMismatch(picture, reference, window);
+            verdict.topology = StructureFaults(picture, parts, frame);
             // Tuning keeps the topology and no picture has fewer than no
             // wrong pixels: a candidate that cannot win is not tuned.
             if (verdict.topology * kTopologyWeight >= bestVerdict.Cost()) return;
@@ -552,8 +537,15 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
         };
         bool foldedGuideMade = false;
         double foldedGuideArea = 0;
+        // Cuts at nearby thresholds are often the same picture: each is
+        // judged once, as its first cut (a later one never wins a tie).
+        int cutsJudged = 0;
         for (int threshold : kThresholds) {
             Cut(grey, threshold, candidate);
+            if (std::find(cuts.begin(), cuts.begin() + cutsJudged, candidate.ink) != cuts.begin() + cutsJudged)
+                continue;
+            if (int(cuts.size()) <= cutsJudged) cuts.emplace_back();
+            cuts[std::size_t(cutsJudged++)] = candidate.ink;
             folded = candidate;
             ClearOutside(window, candidate);
             judge(candidate, guide, haveNative ? native : guide, haveNative ? nativeArea : guideArea);
@@ -583,10 +575,23 @@ void RenderLegibleGlyph(const Coverage& outline, const OneBitPicture& asked, con
         if (bestVerdict.topology == 0) break;
         tryCuts({CandidateHinting::None, move.right, move.up});
     }
-    if (bestVerdict.topology > 0) {
-        MendTopology(reference, reference, window, best);
-        TuneWeight(bestGuide, window, reference.area, best);
+    {
+        // Mended part by part towards where the font's own hinting puts
+        // the strokes.
+        const Reference& towards = reference;
+        CellCoverage coverage;
+        for (int y = 0; y < kGlyphSize; ++y)
+            for (int x = 0; x < kGlyphSize; ++x)
+                coverage[std::size_t(y) * kGlyphSize + std::size_t(x)] = towards.At(frame.left + x, frame.highest - y);
+        GlyphCell cell = CellOf(best, frame);
+        MendStructure(parts, frame.shift, coverage, cell);
+        PictureOf(cell, frame, best);
     }
+    // Never a cell whose structure is further from the outline's than the
+    // rendering asked for draws it.
+    candidate = asked;
+    ClearOutside(window, candidate);
+    if (MeasuredFaults(candidate, parts, frame) < MeasuredFaults(best, parts, frame)) std::swap(best, candidate);
     std::swap(chosen, best);
 }
 

@@ -7,26 +7,26 @@
 // own hinting, with the autohinter's light mode and unhinted, each cut at
 // seven coverage thresholds (a high one thins strokes, a low one keeps
 // hairlines); when none keeps the outline's structure, also the unhinted
-// outline moved by thirds of a pixel. The outline reference
-// (OutlineReference.h) gives the structure to keep: its separate pieces of
-// ink and its holes (PictureTopology.h), counted on what the cell keeps of
-// it. Where the cell's edge cuts through a stroke so that too little of it
+// outline moved by thirds of a pixel. The structure to keep is the outline
+// reference's (OutlineReference.h) pieces and holes inside the kept part
+// of the cell, matched piece by piece with the cell's (StructureMatch.h).
+// Where the cell's edge cuts through a stroke so that too little of it
 // lies inside for any cut to keep, each cut is also tried with the ink one
 // pixel beyond the edge drawn on the edge. Each candidate first has its
 // weight brought to the outline's area by adding or taking away only
 // pixels whose change joins or splits nothing (simple pixels); it is then
-// judged by the pieces and holes it lost or gained, each worth
-// kTopologyWeight wrong pixels, plus how far its pixels are from the
-// coverage of the font's own hinting (so that the places its hinting gives
-// the stems are kept, and another rendering wins only by keeping more of
-// the structure), plus two for each pixel the outline covers at least half
-// that has no ink in or beside it (a stroke dropped, not moved). A
-// candidate with less than kLeastInk of the outline's area is not taken.
-// The cheapest is kept, on a tie the earlier, so that the rendering asked
-// for wins whenever it is as good and glyphs that need no help come out as
-// it draws them, the same jamo alike. When even the cheapest lost pieces or
-// holes, it is mended a pixel at a time where the outline covers a pixel
-// in part.
+// judged by its faults of structure, each worth kTopologyWeight wrong
+// pixels, plus how far its pixels are from the coverage of the font's own
+// hinting (so that the places its hinting gives the stems are kept, and
+// another rendering wins only by keeping more of the structure), plus two
+// for each pixel the outline covers at least half that has no ink in or
+// beside it (a stroke dropped, not moved). A candidate with less than
+// kLeastInk of the outline's area is not taken. The cheapest is kept, on a
+// tie the earlier, so that the rendering asked for wins whenever it is as
+// good and glyphs that need no help come out as it draws them, the same
+// jamo alike. It is then mended part by part (StructureMending.h). A cell
+// whose structure has more faults than the rendering asked for is never
+// the result: that rendering is, glyph by glyph.
 //
 // The renderer renders nothing itself: the caller hands it the outline and
 // the rendering asked for, and renders the anti-aliased candidates it asks

@@ -172,30 +172,25 @@ OutlineParts OutlinePartsOf(const ReferenceCell& reference) {
     return outline;
 }
 
-StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline, CellShift shift) {
+void MeetCellParts(const GlyphCell& cell, const OutlineParts& outline, CellShift shift, CellPartsMet& met) {
     struct Scratch {
         Regions regions;
         CellParts cell;
-        std::vector<std::uint8_t> met;  // outline part x cell part: whether they meet
-        std::vector<int> outlineMeets, cellMeets;
+        std::vector<std::uint8_t> seen;  // outline part x cell part: whether they meet
     };
     Scratch& kept = ThreadScratch<Scratch>();
     PartsOfCell(cell, kept.regions, kept.cell);
     const Parts& parts = kept.cell.parts;
-    StructureMatch match;
-    match.shift = shift;
-    match.outlinePieces = outline.pieces;
-    match.outlineHoles = outline.holes;
-    match.cellPieces = parts.pieces;
-    match.cellHoles = parts.holes;
-    // Each pair (outline part, cell part) that meets counted once, pieces
-    // with pieces and holes with holes.
-    const std::size_t outlineParts = std::size_t(outline.pieces + outline.holes), cellParts = parts.size.size();
-    std::vector<std::uint8_t>& met = kept.met;
-    met.assign(outlineParts * cellParts, 0);
-    std::vector<int>&outlineMeets = kept.outlineMeets, &cellMeets = kept.cellMeets;
-    outlineMeets.assign(outlineParts, 0);
-    cellMeets.assign(cellParts, 0);
+    met.pieces = parts.pieces;
+    met.holes = parts.holes;
+    met.size = parts.size;
+    met.label = kept.cell.label;
+    // Each pair (outline part, cell part) that meets once, pieces with
+    // pieces and holes with holes.
+    met.meetings.clear();
+    const std::size_t cellParts = parts.size.size();
+    std::vector<std::uint8_t>& seen = kept.seen;
+    seen.assign(std::size_t(outline.pieces + outline.holes) * cellParts, 0);
     for (const OutlineParts::Cover& cover : outline.covers) {
         if (cover.subpixels < kMeetingSubpixels) continue;
         const int x = cover.x + shift.x, y = cover.y + shift.y;
@@ -204,11 +199,28 @@ StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline
         if (cellPart < 0) continue;
         const bool outlinePiece = cover.part < outline.pieces, cellPiece = cellPart < parts.pieces;
         if (outlinePiece != cellPiece) continue;
-        std::uint8_t& pair = met[std::size_t(cover.part) * cellParts + std::size_t(cellPart)];
-        if (pair) continue;
-        pair = 1;
-        ++outlineMeets[std::size_t(cover.part)], ++cellMeets[std::size_t(cellPart)];
+        std::uint8_t& pair = seen[std::size_t(cover.part) * cellParts + std::size_t(cellPart)];
+        if (pair == 0) pair = 1, met.meetings.emplace_back(cover.part, cellPart);
     }
+    std::sort(met.meetings.begin(), met.meetings.end());
+}
+
+StructureMatch MatchStructure(const CellPartsMet& met, const OutlineParts& outline, CellShift shift) {
+    StructureMatch match;
+    match.shift = shift;
+    match.outlinePieces = outline.pieces;
+    match.outlineHoles = outline.holes;
+    match.cellPieces = met.pieces;
+    match.cellHoles = met.holes;
+    struct Scratch {
+        std::vector<int> outlineMeets, cellMeets;
+    };
+    Scratch& kept = ThreadScratch<Scratch>();
+    std::vector<int>& outlineMeets = kept.outlineMeets;
+    std::vector<int>& cellMeets = kept.cellMeets;
+    outlineMeets.assign(std::size_t(outline.pieces + outline.holes), 0);
+    cellMeets.assign(met.size.size(), 0);
+    for (const auto& [o, c] : met.meetings) ++outlineMeets[std::size_t(o)], ++cellMeets[std::size_t(c)];
     for (int o = 0; o < int(outlineMeets.size()); ++o) {
         const bool piece = o < outline.pieces;
         const int meets = outlineMeets[std::size_t(o)];
@@ -216,15 +228,24 @@ StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline
         if (meets >= 2) ++(piece ? match.splitPieces : match.splitHoles);
     }
     for (int c = 0; c < int(cellMeets.size()); ++c) {
-        const bool piece = c < parts.pieces;
+        const bool piece = c < met.pieces;
         const int meets = cellMeets[std::size_t(c)];
         if (meets == 0) {
             ++(piece ? match.splitPieces : match.splitHoles);
-            if (piece && parts.size[std::size_t(c)] <= kLargestSpeck) ++match.specks;
+            if (piece && met.size[std::size_t(c)] <= kLargestSpeck) ++match.specks;
         }
         if (meets >= 2) ++(piece ? match.mergedPieces : match.mergedHoles);
     }
     return match;
+}
+
+StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline, CellShift shift) {
+    struct Scratch {
+        CellPartsMet met;
+    };
+    CellPartsMet& met = ThreadScratch<Scratch>().met;
+    MeetCellParts(cell, outline, shift, met);
+    return MatchStructure(met, outline, shift);
 }
 
 CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShift around, int reach) {

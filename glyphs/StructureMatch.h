@@ -13,8 +13,10 @@
 // ink overlaps the cell's best near the face's commonest shift; nothing
 // is cut to the cell, so a stroke below its last row is lost.
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "fontimage/GlyphCell.h"
@@ -86,8 +88,27 @@ struct StructureMatch {
     int Faults() const { return splitPieces + mergedPieces + lostPieces + splitHoles + mergedHoles + lostHoles; }
 };
 
+// The cell's own parts and which of the outline's parts each meets: what
+// MatchStructure counts, kept for whoever mends the cell part by part.
+struct CellPartsMet {
+    // The part of each cell pixel (row by row from the top-left): pieces
+    // 0 .. pieces-1, then holes; -1 for the background that reaches the
+    // cell's edge.
+    std::array<std::int16_t, std::size_t(kGlyphSize) * kGlyphSize> label{};
+    int pieces = 0;
+    int holes = 0;
+    std::vector<int> size;                      // pixels of each part
+    std::vector<std::pair<int, int>> meetings;  // (outline part, cell part) that meet, sorted, each once
+};
+
+// The parts of `cell` and their meetings with `outline` moved by `shift`.
+void MeetCellParts(const GlyphCell& cell, const OutlineParts& outline, CellShift shift, CellPartsMet& met);
+
 // Matches `cell` against `outline` moved by `shift`.
 StructureMatch MatchStructure(const GlyphCell& cell, const OutlineParts& outline, CellShift shift);
+
+// The faults of parts already met.
+StructureMatch MatchStructure(const CellPartsMet& met, const OutlineParts& outline, CellShift shift);
 
 // The shift within `reach` pixels of `around` (each way) at which the
 // outline's ink overlaps `cell`'s most; on a tie the one nearest `around`.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -75,6 +76,14 @@ void WatchDisplayConnection(const std::string& programName) {
     const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || x11->connection() == nullptr) return;
     const int connection = xcb_get_file_descriptor(x11->connection());
+    // Qt may still write to the connection after the server has gone; the
+    // write then raises SIGPIPE, whose default would end the program first,
+    // with the signal's status. Ignored, the write fails as the rest of the
+    // lost connection does, and the program ends with 1.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
     std::array<int, 2> stop{};
     if (connection < 0 || ::pipe2(stop.data(), O_CLOEXEC) != 0) return;
     auto watch = std::make_unique<Watch>();

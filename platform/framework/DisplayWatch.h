@@ -19,7 +19,10 @@ namespace typoran::platform::framework {
 // connection. On the connection's end, writes "<program>: the connection
 // to the display was lost" on stderr and ends the process with exit code
 // 1, without running exit handlers or destructors (nothing of the program
-// needs them: its outputs are whole or not yet in place). The watch stops,
+// needs them: its outputs are whole or not yet in place). SIGPIPE is
+// ignored from then on: a write to the connection after the server has
+// gone would raise it and end the program by that signal instead (the
+// program writes to no pipe whose reader may go). The watch stops,
 // and leaves the connection to Qt, when the QApplication is destroyed.
 // Else, and on a second call, does nothing. On the window thread.
 void WatchDisplayConnection(const std::string& programName);

@@ -1,7 +1,9 @@
 #include "platform/gdi/ChosenGlyph.h"
 
+#include FT_GLYPH_H
 #include FT_OUTLINE_H
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -32,12 +34,14 @@ void CopyMonochrome(const RenderedGlyph& glyph, OneBitBitmap& out) {
 class FaceGlyphPort final : public GlyphPort {
 public:
     FaceGlyphPort(ThreadFace& face, FT_UInt glyphIndex, const GlyphStyle& style, const RenderingChoices& choices)
-        : face_(face), glyphIndex_(glyphIndex), style_(style), choices_(choices) {}
+        : face_(face), glyphIndex_(glyphIndex), style_(style), choices_(choices), drawn_(style) {}
 
     bool AsChosen(OneBitBitmap& out) override {
-        const auto glyph = RenderGlyph(face_, glyphIndex_, style_, choices_);
+        const auto glyph = RenderGlyph(face_, glyphIndex_, drawn_, choices_);
         if (!glyph) return false;
-        advance_ = glyph->advance;
+        // Squeezed, it is drawn from the outline even where the choices
+        // would take a strike, whose advance may differ.
+        if (!squeezed_) advance_ = glyph->advance;
         CopyMonochrome(*glyph, out);
         return true;
     }
@@ -51,8 +55,8 @@ public:
         if (FT_Load_Glyph(ft, glyphIndex_, flags) != 0) return false;
         const FT_GlyphSlot slot = ft->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-        if (style_.embolden) FT_Outline_Embolden(&slot->outline, EmboldeningGrowth(ft));
-        if (style_.slanted) FT_Outline_Transform(&slot->outline, &style_.slant);
+        if (drawn_.embolden) FT_Outline_Embolden(&slot->outline, EmboldeningGrowth(ft));
+        if (drawn_.slanted) FT_Outline_Transform(&slot->outline, &drawn_.slant);
         FT_Outline_Translate(&slot->outline, right, up);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
         if (slot->bitmap.num_grays != 256) return false;
@@ -60,7 +64,19 @@ public:
     }
 
     bool Outline(int scale, CoverageBitmap& out) override {
-        return RenderOutlineCoverage(face_, glyphIndex_, style_, scale, out);
+        return RenderOutlineCoverage(face_, glyphIndex_, drawn_, scale, out);
+    }
+
+    // The squeeze is one more transform after the slant, so it rides on the
+    // slant's matrix: every rendering applies that last, after the hinting
+    // and the bold, and a synthesised glyph is never taken from a strike.
+    void ScaleVertically(double scale) override {
+        drawn_ = style_;
+        squeezed_ = scale != 1;
+        if (!squeezed_) return;
+        FT_Matrix squeeze{0x10000, 0, 0, FT_Fixed(std::lround(scale * 0x10000))};
+        FT_Matrix_Multiply(&squeeze, &drawn_.slant);
+        drawn_.slanted = true;
     }
 
     // The advance as the choices draw the glyph.
@@ -75,6 +91,8 @@ private:
     FT_UInt glyphIndex_;
     const GlyphStyle& style_;
     const RenderingChoices& choices_;
+    GlyphStyle drawn_;  // the style, squeezed when asked to
+    bool squeezed_ = false;
     std::optional<int> advance_;
 };
 

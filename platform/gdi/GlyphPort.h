@@ -50,6 +50,11 @@ public:
     // The outline as designed, unhinted, with its synthetic bold and slant,
     // anti-aliased at `scale` (1 to 16) times the cell's size.
     virtual bool Outline(int scale, CoverageBitmap& out) = 0;
+    // Squeezes every later rendering of the port vertically about the
+    // baseline by `scale` (above 0; 1, as the port starts, leaves the glyph
+    // as designed), after its hinting, bold and slant: a glyph taller than
+    // its cell brought into it.
+    virtual void ScaleVertically(double scale) = 0;
 
 protected:
     ~GlyphPort() = default;

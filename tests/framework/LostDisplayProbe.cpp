@@ -5,11 +5,15 @@
 //
 //   typoran_lost_display_probe queued        the break comes while the box's call waits to be taken
 //   typoran_lost_display_probe open          the break comes while the box is open
+//   typoran_lost_display_probe written       as open, and the window thread writes to the socket
+//                                            after it, as Qt does when it sends a request then
 //   typoran_lost_display_probe after MICROS  the break comes MICROS µs after the worker starts
+//   typoran_lost_display_probe asked MICROS  the break comes MICROS µs after the worker asks for the box
 //
 // The break is shutdown(2) of Qt's own socket, as when the server goes.
 
 #include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -59,10 +63,16 @@ int main(int argc, char** argv) {
         while (!asking) std::this_thread::yield();
         breakConnection();
         while (!xcb_connection_has_error(x11->connection())) std::this_thread::yield();
-    } else if (moment == "open") {
+    } else if (moment == "open" || moment == "written") {
         auto* poll = new QTimer(application.get());
-        QObject::connect(poll, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() != nullptr) breakConnection();
+        QObject::connect(poll, &QTimer::timeout, [&, write = moment == "written"] {
+            if (QApplication::activeModalWidget() == nullptr) return;
+            breakConnection();
+            // A write after the break fails with EPIPE and raises SIGPIPE on
+            // this thread, before anything has seen the end.
+            if (write) {
+                [[maybe_unused]] const ssize_t written = ::write(connection, "", 1);
+            }
         });
         poll->start(1);
     } else if (moment == "after" && argc > 2) {
@@ -70,8 +80,17 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(delay);
             breakConnection();
         }).detach();
+    } else if (moment == "asked" && argc > 2) {
+        // Spun, not slept: the box's call is posted and taken within a few
+        // microseconds of the request.
+        std::thread([&asking, breakConnection, delay = std::chrono::microseconds(std::atoll(argv[2]))] {
+            while (!asking) std::this_thread::yield();
+            const auto end = std::chrono::steady_clock::now() + delay;
+            while (std::chrono::steady_clock::now() < end) {}
+            breakConnection();
+        }).detach();
     } else {
-        std::fprintf(stderr, "usage: %s queued | open | after MICROSECONDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s queued | open | written | after MICROSECONDS | asked MICROSECONDS\n", argv[0]);
         return 2;
     }
     return application->exec();

@@ -1,7 +1,8 @@
 // A program that loses its display while a worker thread waits on a
 // message box of the window thread ends with exit code 1, whenever the
 // connection breaks: each run of tests/framework/LostDisplayProbe.cpp,
-// against an X server of its own (Xvfb), must end so within a deadline.
+// against an X server of its own (Xvfb), must end so within a deadline,
+// also when the window thread writes to the broken connection (SIGPIPE).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -46,12 +47,15 @@ int RunProbe(const std::string& arguments, std::string& err) {
 
 TEST(LostDisplay, EndsTheProgramWithOneAtEveryMoment) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
-    std::vector<std::string> runs{"queued", "open"};
-    // Moments spread over the worker's calls and the box's opening; a
-    // fixed seed, so that a failing run can be run again.
+    std::vector<std::string> runs{"queued", "open", "written"};
+    // Moments spread over the worker's calls, and over the microseconds in
+    // which the box is asked for and opens; a fixed seed, so that a failing
+    // run can be run again.
     std::mt19937 random(20270102);
     std::uniform_int_distribution<int> micros(0, 40000);
     for (int i = 0; i < 10; ++i) runs.push_back("after " + std::to_string(micros(random)));
+    std::uniform_int_distribution<int> asked(0, 200);
+    for (int i = 0; i < 5; ++i) runs.push_back("asked " + std::to_string(asked(random)));
     for (const std::string& run : runs) {
         std::string err;
         EXPECT_EQ(RunProbe(run, err), 1) << run << "\n" << err;

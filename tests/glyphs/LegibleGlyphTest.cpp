@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,27 @@ std::vector<std::string> RowsOf(const OneBitPicture& picture) {
     return rows;
 }
 
+// The same over the smallest frame that holds its ink.
+std::vector<std::string> InkRowsOf(const OneBitPicture& picture) {
+    std::vector<std::string> rows = RowsOf(picture);
+    while (!rows.empty() && rows.front().find('#') == std::string::npos) rows.erase(rows.begin());
+    while (!rows.empty() && rows.back().find('#') == std::string::npos) rows.pop_back();
+    std::size_t first = std::string::npos, end = 0;
+    for (const std::string& row : rows)
+        if (row.find('#') != std::string::npos)
+            first = std::min(first, row.find('#')), end = std::max(end, row.rfind('#') + 1);
+    for (std::string& row : rows) row = row.substr(first, end - first);
+    return rows;
+}
+
+// Pixels from the baseline up to the top of the picture's topmost ink.
+int InkTopOf(const OneBitPicture& picture) {
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.ink[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] != 0) return picture.top - y;
+    return 0;
+}
+
 PictureTopology TopologyOf(const OneBitPicture& picture) {
     return CountTopology(picture.ink, picture.width, picture.rows);
 }
@@ -88,9 +110,8 @@ TEST(RenderLegibleGlyph, TakesTheCandidateThatKeepsStrokesTheRenderingAskedForMe
     RenderLegibleGlyph(CoverageOf(kTwoStrokes, kReferenceScale), PictureOf(kRunTogether), {}, 20, candidates.Renderer(),
                        chosen);
     EXPECT_EQ(TopologyOf(chosen), (PictureTopology{2, 0}));
-    EXPECT_EQ(chosen.left, 0);
-    EXPECT_EQ(chosen.top, 6);
-    EXPECT_EQ(RowsOf(chosen), kTwoStrokes);
+    EXPECT_EQ(InkTopOf(chosen), 6);
+    EXPECT_EQ(InkRowsOf(chosen), kTwoStrokes);
     // The three hintings in place, and no move once the strokes are kept.
     ASSERT_EQ(candidates.asked.size(), 3u);
     EXPECT_EQ(candidates.asked[0].hinting, CandidateHinting::Native);
@@ -106,7 +127,7 @@ TEST(RenderLegibleGlyph, KeepsTheRenderingAskedForWhenNoCandidateDoesBetter) {
     OneBitPicture chosen;
     RenderLegibleGlyph(CoverageOf(kTwoStrokes, kReferenceScale), PictureOf(kTwoStrokes), {}, 20, candidates.Renderer(),
                        chosen);
-    EXPECT_EQ(RowsOf(chosen), kTwoStrokes);
+    EXPECT_EQ(InkRowsOf(chosen), kTwoStrokes);
     EXPECT_EQ(candidates.Moved(), 0);
 }
 
@@ -145,7 +166,7 @@ TEST(RenderLegibleGlyph, JudgesOnlyThePartOfTheCellThatIsKept) {
     RenderLegibleGlyph(CoverageOf(kTwoStrokes, kReferenceScale), PictureOf(kTwoStrokes), kept, 20,
                        candidates.Renderer(), chosen);
     EXPECT_EQ(candidates.Moved(), 0);
-    EXPECT_EQ(RowsOf(chosen), (std::vector<std::string>{"##...", "##...", "##...", "##...", "##...", "##..."}));
+    EXPECT_EQ(InkRowsOf(chosen), (std::vector<std::string>{"##", "##", "##", "##", "##", "##"}));
 }
 
 TEST(RenderLegibleGlyph, CandidatesThatCannotBeRenderedAreNotTaken) {
@@ -153,7 +174,7 @@ TEST(RenderLegibleGlyph, CandidatesThatCannotBeRenderedAreNotTaken) {
     OneBitPicture chosen;
     RenderLegibleGlyph(CoverageOf(kTwoStrokes, kReferenceScale), PictureOf(kTwoStrokes), {}, 20, candidates.Renderer(),
                        chosen);
-    EXPECT_EQ(RowsOf(chosen), kTwoStrokes);
+    EXPECT_EQ(InkRowsOf(chosen), kTwoStrokes);
 }
 
 }  // namespace

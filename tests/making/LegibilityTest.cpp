@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "generation/CharacterConversion.h"
 #include "generation/ConversionRepertoire.h"
 #include "glyphs/Legibility.h"
+#include "glyphs/StructureMatch.h"
 #include "making/LegibilityCheck.h"
 #include "making/LegibilityCounts.h"
 #include "making/MakeFont.h"
@@ -106,6 +108,29 @@ TEST_F(LegibleRendering, DrawsOnTheCellsEdgeTheStrokesTheEdgesCutThrough) {
     EXPECT_TRUE(legible.TopologyKept()) << legible.cell.pieces << " " << legible.cell.holes;
 }
 
+// Serif syllables whose hairlines the cell draws a pixel wide: each stroke
+// comes out whole (the final ㄷ of 휃, the ring of ㅎ in 휗, the ㄺ of 뷁,
+// the ㄹ and ㅍ of 읊), with no speck beside it and none lost.
+TEST(LegibleConversion, KeepsEveryStrokeOfASerifFaceWhole) {
+    GlyphStyle style;
+    style.faceName = "NanumMyeongjo";
+    style.weight = kNormalWeight;
+    style.rendering.legible = true;
+    style.rendering.kept = {0, 0, kGlyphSize, kGlyphSize};
+    for (const CodePoint cp : {0xD703, 0xD717, 0xBDC1, 0xC74A}) {
+        const CharacterToDraw character = CharacterOf(cp);
+        const DrawnCharacters drawn = ConvertCharacters(style, std::span(&character, 1), ConversionRun{});
+        const auto reference = OutlineReferenceOf(style, cp);
+        ASSERT_TRUE(reference) << std::hex << cp;
+        const OutlineParts parts = OutlinePartsOf(*reference);
+        const GlyphCell& cell = drawn.glyphs.front().cell;
+        const StructureMatch match = MatchStructure(cell, parts, BestShift(cell, parts, {}));
+        EXPECT_FALSE(match.Split() || match.Lost() || match.HasSpecks())
+            << std::hex << "U+" << cp << std::dec << ": split " << match.splitPieces + match.splitHoles << ", lost "
+            << match.lostPieces + match.lostHoles << ", specks " << match.specks;
+    }
+}
+
 TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
     GlyphStyle style;
     style.faceName = "NanumGothic";
@@ -126,6 +151,40 @@ TEST(LegibleConversion, MakesTheSameGlyphsOnOneWorkerAndOnFour) {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         ASSERT_TRUE(drawn[0].glyphs[i].cell == drawn[1].glyphs[i].cell) << i;
         ASSERT_EQ(drawn[0].glyphs[i].rightmostInkColumn, drawn[1].glyphs[i].rightmostInkColumn) << i;
+    }
+}
+
+// At a cell height of 27 the bottom strokes of NanumGothic's ㄹ and ㅍ
+// (읊) and ㄺ (뷁) lie below the cell's last row: the legible rendering moves
+// the glyph up until every piece of the outline lies in the cell, and the
+// plain one still draws them cut off.
+TEST(LegibleConversion, BringsIntoTheCellTheStrokesBelowItsLastRow) {
+    for (const CodePoint cp : {CodePoint(0xC74A), CodePoint(0xBDC1)}) {
+        for (const bool legible : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << cp << (legible ? " legible" : " plain"));
+            GlyphStyle style;
+            style.faceName = "NanumGothic";
+            style.cellHeight = kMaxCellHeight;
+            style.rendering.legible = legible;
+            const CharacterToDraw character = CharacterOf(cp);
+            const GlyphCell cell =
+                ConvertCharacters(style, std::span(&character, 1), ConversionRun{}).glyphs.front().cell;
+            const auto reference = OutlineReferenceOf(style, cp);
+            ASSERT_TRUE(reference);
+            const OutlineParts outline = OutlinePartsOf(*reference);
+            const CellShift shift = BestShift(cell, outline, {}, kFaceShiftReach);
+            int beyond = 0;  // outline ink laid beyond the cell's rows, in 64ths of a pixel
+            for (const OutlineParts::Cover& cover : outline.covers)
+                if (cover.part < outline.pieces && (cover.y + shift.y < 0 || cover.y + shift.y >= kGlyphSize))
+                    beyond += cover.subpixels;
+            const StructureMatch match = MatchStructure(cell, outline, shift);
+            if (legible) {
+                EXPECT_EQ(beyond, 0);
+                EXPECT_FALSE(match.Lost()) << match.lostPieces << " pieces, " << match.lostHoles << " holes";
+            } else {
+                EXPECT_GT(beyond, 0);
+            }
+        }
     }
 }
 

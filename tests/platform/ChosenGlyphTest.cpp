@@ -116,5 +116,54 @@ TEST(GlyphPort, MovesCoverageByWholePixelsAndRendersTheOutlineLarger) {
     EXPECT_GE(outline.width, still.width * 8 - 8);
 }
 
+TEST(GlyphPort, SqueezesEveryRenderingAboutTheBaselineUntilAskedToStop) {
+    struct Renderings {
+        OneBitBitmap asChosen;
+        CoverageBitmap coverage, outline;
+    };
+    Renderings whole, squeezed, again;
+    bool rendered = false;
+    TestChooser look([&](GlyphPort& port, int, OneBitBitmap&) {
+        const auto render = [&](Renderings& r) {
+            return port.AsChosen(r.asChosen) && port.Coverage(Hinting::None, 0, 0, r.coverage) &&
+                   port.Outline(8, r.outline);
+        };
+        rendered = render(whole);
+        port.ScaleVertically(0.5);
+        rendered = rendered && render(squeezed);
+        port.ScaleVertically(1);
+        rendered = rendered && render(again);
+        return false;
+    });
+    const testing_support::Font font(testing_support::FontArguments{"NanumGothic", 24, FW_BOLD});
+    SurfaceContext dc(60, 40);
+    const TextRendering rendering{{}, &look};
+    // 'g' reaches below the baseline as well as above it.
+    ASSERT_TRUE(testing_support::DrawText(dc, font.get(), 0, 0, "g", &rendering));
+    ASSERT_TRUE(rendered);
+    const auto expectHalved = [](int top, int rows, int wholeTop, int wholeRows, int pixel) {
+        EXPECT_NEAR(top, wholeTop / 2.0, pixel);
+        EXPECT_NEAR(rows, wholeRows / 2.0, pixel);
+    };
+    {
+        SCOPED_TRACE("as chosen");
+        expectHalved(squeezed.asChosen.top, squeezed.asChosen.rows, whole.asChosen.top, whole.asChosen.rows, 1);
+        EXPECT_EQ(squeezed.asChosen.width, whole.asChosen.width);
+    }
+    {
+        SCOPED_TRACE("coverage");
+        expectHalved(squeezed.coverage.top, squeezed.coverage.rows, whole.coverage.top, whole.coverage.rows, 1);
+        EXPECT_EQ(squeezed.coverage.width, whole.coverage.width);
+    }
+    {
+        SCOPED_TRACE("outline");
+        expectHalved(squeezed.outline.top, squeezed.outline.rows, whole.outline.top, whole.outline.rows, 2);
+        EXPECT_EQ(squeezed.outline.width, whole.outline.width);
+    }
+    EXPECT_EQ(again.asChosen.ink, whole.asChosen.ink);
+    EXPECT_EQ(again.coverage.coverage, whole.coverage.coverage);
+    EXPECT_EQ(again.outline.coverage, whole.outline.coverage);
+}
+
 }  // namespace
 }  // namespace typoran::platform
