@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -157,13 +156,6 @@ std::string LegibilityLine(const char* name, const RangeLegibility& range) {
                   range.kept, Percent(range.kept, range.judged).c_str(), range.split, range.merged, range.lost,
                   range.specks, Median(range.inks), lowest, range.belowHalf);
     return line;
-}
-
-// How far a glyph is from its reference, the worst first: its parts split,
-// merged or lost, then how far its ink is from the reference's.
-double Badness(const CheckedGlyph& glyph) {
-    const double ink = glyph.legibility.inkRatio > 0 ? std::abs(std::log(glyph.legibility.inkRatio)) : 10;
-    return glyph.structure.Faults() * 100 + ink;
 }
 
 // What went wrong with a glyph's parts, as words: "split, merged", or "".

@@ -1,6 +1,7 @@
 #include "making/LegibilityCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -33,7 +34,8 @@ void JudgeAgainstOutlines(const FontImage& image, HFONT font, int pixelSize, int
     // its outline is judged where the face's cells lie.
     std::vector<OutlineParts> parts(check.glyphs.size());
     std::vector<CellShift> fits(check.glyphs.size());
-    Share(kConvertedEntryCount, workers, [&](int k) {
+    const int count = int(check.glyphs.size());
+    Share(count, workers, [&](int k) {
         CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
         const auto outline = OutlineInCell(font, glyph.codePoint, pixelSize);
         if (!outline) return;
@@ -51,7 +53,8 @@ void JudgeAgainstOutlines(const FontImage& image, HFONT font, int pixelSize, int
     for (std::size_t k = 0; k < check.glyphs.size(); ++k)
         if (check.glyphs[k].judged) judgedFits.push_back(fits[k]);
     const CellShift commonest = CommonestShift(judgedFits);
-    Share(kConvertedEntryCount, workers, [&](int k) {
+    check.commonestShift = commonest;
+    Share(count, workers, [&](int k) {
         CheckedGlyph& glyph = check.glyphs[std::size_t(k)];
         if (!glyph.judged) return;
         const GlyphCell& cell = image.Cell(glyph.codePoint);
@@ -74,7 +77,7 @@ ReferenceCell ReferenceOfCell(const GlyphCell& cell) {
 
 void JudgeAgainstBitmaps(const FontImage& image, const GlyphStyle& reference, HFONT font, LegibilityCheck& check) {
     std::vector<int> entries;
-    for (int k = 0; k < kConvertedEntryCount; ++k)
+    for (int k = 0; k < int(check.glyphs.size()); ++k)
         if (platform::MatchedFaceDrawsInk(font, check.glyphs[std::size_t(k)].codePoint)) entries.push_back(k);
     std::vector<CharacterToDraw> characters;
     for (int k : entries) characters.push_back(CharacterOf(check.glyphs[std::size_t(k)].codePoint));
@@ -104,11 +107,22 @@ void JudgeAgainstBitmaps(const FontImage& image, const GlyphStyle& reference, HF
 
 }  // namespace
 
+double Badness(const CheckedGlyph& glyph) {
+    const double ink = glyph.legibility.inkRatio > 0 ? std::abs(std::log(glyph.legibility.inkRatio)) : 10;
+    return glyph.structure.Faults() * 100 + ink;
+}
+
 LegibilityCheck CheckLegibility(const FontImage& image, const GlyphStyle& reference, int workers) {
+    std::vector<CodePoint> codePoints(kConvertedEntryCount);
+    for (int k = 0; k < kConvertedEntryCount; ++k) codePoints[std::size_t(k)] = ConversionRepertoire(k).codePoint;
+    return CheckLegibilityOf(image, reference, codePoints, workers);
+}
+
+LegibilityCheck CheckLegibilityOf(const FontImage& image, const GlyphStyle& reference,
+                                  std::span<const CodePoint> codePoints, int workers) {
     LegibilityCheck check;
-    check.glyphs.resize(kConvertedEntryCount);
-    for (int k = 0; k < kConvertedEntryCount; ++k)
-        check.glyphs[std::size_t(k)].codePoint = ConversionRepertoire(k).codePoint;
+    check.glyphs.resize(codePoints.size());
+    for (std::size_t k = 0; k < codePoints.size(); ++k) check.glyphs[k].codePoint = codePoints[k];
     const OwnedFont font = StyleFont(reference);
     check.againstBitmaps = platform::ResolutionOf(font.get()).strikeHeight > 0;
     if (check.againstBitmaps)
@@ -116,6 +130,22 @@ LegibilityCheck CheckLegibility(const FontImage& image, const GlyphStyle& refere
     else
         JudgeAgainstOutlines(image, font.get(), reference.rendering.pixelSize, workers, check);
     return check;
+}
+
+CheckedGlyph JudgeCell(const GlyphCell& cell, const GlyphStyle& reference, CodePoint codePoint, CellShift commonest) {
+    CheckedGlyph glyph;
+    glyph.codePoint = codePoint;
+    const OwnedFont font = StyleFont(reference);
+    if (platform::ResolutionOf(font.get()).strikeHeight > 0) return glyph;
+    const auto outline = OutlineInCell(font.get(), codePoint, reference.rendering.pixelSize);
+    if (!outline) return glyph;
+    const ReferenceCell whole = PlaceWholeOutline(*outline);
+    if (ReferenceArea(whole) <= 0) return glyph;
+    glyph.judged = true;
+    glyph.legibility = MeasureLegibility(cell, whole);
+    const OutlineParts parts = OutlinePartsOf(whole);
+    glyph.structure = MatchStructure(cell, parts, BestShift(cell, parts, commonest));
+    return glyph;
 }
 
 std::optional<ReferenceCell> OutlineReferenceOf(const GlyphStyle& reference, CodePoint codePoint) {

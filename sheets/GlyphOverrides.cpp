@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,6 +44,51 @@ Expected<std::vector<std::uint8_t>> ReadGlyphFile(const fs::path& path) {
     if (in.bad()) return FileFailure("read", path, EIO);
     bytes.resize(std::size_t(in.gcount()));
     return bytes;
+}
+
+// Reads the widths file `path` into the glyphs of `overrides` (read
+// already, in code-point order), a problem for each bad line.
+void ReadOverrideWidths(const fs::path& path, GlyphOverrides& overrides) {
+    const auto bytes = ReadGlyphFile(path);
+    if (!bytes) {
+        overrides.problems.push_back({path, bytes.failure().message});
+        return;
+    }
+    if (bytes->size() > kMaxGlyphImageBytes) {
+        overrides.problems.push_back({path, "larger than " + std::to_string(kMaxGlyphImageBytes) + " bytes"});
+        return;
+    }
+    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    std::map<CodePoint, int> given;  // each code point's line
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto problem = [&](const std::string& reason) {
+            overrides.problems.push_back({path, "line " + std::to_string(number) + ": " + reason});
+        };
+        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') continue;
+        std::istringstream words(line);
+        std::string name, widthText, more;
+        words >> name >> widthText >> more;
+        const auto cp = ParseCodePoint(name);
+        const bool digits = !widthText.empty() && widthText.size() <= 3 &&
+                            widthText.find_first_not_of("0123456789") == std::string::npos;
+        if (!cp || !digits || !more.empty() || std::stoi(widthText) > 255) {
+            problem("not \"U+XXXX N\" with a width N of 0 to 255");
+            continue;
+        }
+        if (const auto [it, added] = given.try_emplace(*cp, number); !added) {
+            problem("gives " + CodePointName(*cp) + " a width again, as line " + std::to_string(it->second) + " does");
+            continue;
+        }
+        const auto glyph = std::lower_bound(overrides.glyphs.begin(), overrides.glyphs.end(), *cp,
+                                            [](const GlyphOverride& g, CodePoint c) { return g.codePoint < c; });
+        if (glyph == overrides.glyphs.end() || glyph->codePoint != *cp) {
+            problem(CodePointName(*cp) + " has no picture " + GlyphFileName(*cp) + " here");
+            continue;
+        }
+        glyph->width = static_cast<std::uint8_t>(std::stoi(widthText));
+    }
 }
 
 }  // namespace
@@ -87,9 +133,17 @@ Expected<GlyphOverrides> ReadGlyphOverrides(const fs::path& directory) {
 
     GlyphOverrides overrides;
     std::map<CodePoint, fs::path> named;  // each code point's file
+    std::optional<fs::path> widths;
     for (const fs::path& path : entries) {
         const auto problem = [&](std::string reason) { overrides.problems.push_back({path, std::move(reason)}); };
         const std::string name = path.filename().string();
+        if (name == kOverrideWidthsFile) {
+            if (fs::is_regular_file(path, error))
+                widths = path;
+            else
+                problem("not a regular file");
+            continue;
+        }
         const auto cp = CodePointOfGlyphFileName(name);
         if (!cp) {
             problem("the name is not a code point U+XXXX.png");
@@ -117,10 +171,14 @@ Expected<GlyphOverrides> ReadGlyphOverrides(const fs::path& directory) {
             problem(cell.failure().message);
             continue;
         }
-        overrides.glyphs.push_back({*cp, *cell});
+        overrides.glyphs.push_back({*cp, *cell, std::nullopt});
     }
     std::sort(overrides.glyphs.begin(), overrides.glyphs.end(),
               [](const GlyphOverride& a, const GlyphOverride& b) { return a.codePoint < b.codePoint; });
+    if (widths) ReadOverrideWidths(*widths, overrides);
+    // The widths file's problems come where its name sorts among the files'.
+    std::stable_sort(overrides.problems.begin(), overrides.problems.end(),
+                     [](const OverrideProblem& a, const OverrideProblem& b) { return a.file < b.file; });
     return overrides;
 }
 
@@ -132,7 +190,8 @@ std::uint8_t OverrideWidth(CodePoint cp, const GlyphCell& cell, std::uint8_t oth
 
 void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides) {
     for (const GlyphOverride& glyph : overrides) {
-        image.SetWidth(glyph.codePoint, OverrideWidth(glyph.codePoint, glyph.cell, image.Width(glyph.codePoint)));
+        image.SetWidth(glyph.codePoint,
+                       glyph.width.value_or(OverrideWidth(glyph.codePoint, glyph.cell, image.Width(glyph.codePoint))));
         image.Cell(glyph.codePoint) = glyph.cell;
     }
 }

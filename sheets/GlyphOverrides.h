@@ -44,7 +44,16 @@ RgbCanvas GlyphPicture(const GlyphCell& cell);
 struct GlyphOverride {
     CodePoint codePoint;
     GlyphCell cell;
+    // The width given for it in the directory's widths file; none: measured
+    // (OverrideWidth).
+    std::optional<std::uint8_t> width;
 };
+
+// The file of an override directory that gives glyphs' widths: one line
+// "U+XXXX N" for each glyph whose width is N (0-255) rather than measured,
+// each naming a code point with a picture in the directory. Blank lines
+// and lines beginning with '#' are left alone.
+inline constexpr std::string_view kOverrideWidthsFile = "widths.txt";
 
 // A file of the directory that cannot be used, and why.
 struct OverrideProblem {
@@ -60,9 +69,10 @@ struct GlyphOverrides {
 // Reads every entry of `directory` except those whose names begin with '.'
 // (a file manager's or an editor's own): each must be a regular file named
 // U+XXXX.png, of at most kMaxGlyphImageBytes, holding a glyph as
-// GlyphFromPng reads it, and no two may name the same code point. Every
-// entry that fails is a problem; the caller uses the glyphs only when there
-// are none. Fails when the directory itself cannot be read.
+// GlyphFromPng reads it, and no two may name the same code point; or the
+// widths file (kOverrideWidthsFile), whose every bad line is a problem of
+// its own. Every entry that fails is a problem; the caller uses the glyphs
+// only when there are none. Fails when the directory itself cannot be read.
 Expected<GlyphOverrides> ReadGlyphOverrides(const std::filesystem::path& directory);
 
 // The width of an override of `cp` drawn as `cell`, measured as a
@@ -73,7 +83,8 @@ Expected<GlyphOverrides> ReadGlyphOverrides(const std::filesystem::path& directo
 // the override, as a generated glyph without ink keeps what it held.
 std::uint8_t OverrideWidth(CodePoint cp, const GlyphCell& cell, std::uint8_t otherwise);
 
-// Puts every override into `image`: its cell, and its width as above.
+// Puts every override into `image`: its cell, and its width as given, else
+// as above.
 void ApplyOverrides(FontImage& image, std::span<const GlyphOverride> overrides);
 
 // Writes the cell of every code point of `range` in `font` as

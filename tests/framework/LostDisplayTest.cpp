@@ -29,16 +29,18 @@ bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 int RunProbe(const std::string& arguments, std::string& err) {
     const TempDirectory directory;
     const std::string patience = PatienceSeconds();
-    const std::string command = "cd '" + directory.path().string() +
-                                "' && { Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 " +
-                                "3>display 2>server-err & server=$!; " + "timeout " + patience +
-                                " sh -c 'until [ -s display ]; do sleep 0.05; done' && DISPLAY=:$(cat display) " +
-                                // libxkbcommon-x11 (under Qt's xcb platform) takes strndup of
-                                // buffers that hold no NUL, as strndup allows; the sanitizers'
-                                // strict string checks would read on past them.
-                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:strict_string_checks=0\" timeout -k 5 " + patience +
-                                " '" LOST_DISPLAY_PROBE "' " + arguments +
-                                " >out 2>err; status=$?; kill $server; wait $server; exit $status; }";
+    const std::string command =
+        "cd '" + directory.path().string() + "' && { Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 " +
+        "3>display 2>server-err & server=$!; " + "timeout " + patience +
+        " sh -c 'until [ -s display ]; do sleep 0.05; done' && DISPLAY=:$(cat display) " +
+        // libxkbcommon-x11 (under Qt's xcb platform) takes strndup of
+        // buffers that hold no NUL, as strndup allows; the sanitizers'
+        // strict string checks would read on past them. Qt's own
+        // exit(1) on a lost connection may come before the watch's
+        // _exit(1); the leak check it would run is no fault here.
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0\" timeout -k 5 " + patience +
+        " '" LOST_DISPLAY_PROBE "' " + arguments +
+        " >out 2>err; status=$?; kill $server; wait $server; exit $status; }";
     const int raw = std::system(command.c_str());
     const auto bytes = ReadWholeFile(directory / "err");
     err.assign(bytes.begin(), bytes.end());

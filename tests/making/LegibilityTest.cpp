@@ -198,7 +198,7 @@ TEST_F(LegibleRendering, MakesReportCountTheGlyphsThatMergedOrClosedAndSuggestLe
     } cases[] = {
         {"the default", false, {}, 2, 1, 1, true},
         {"--legible", true, {}, 2, 0, 0, false},
-        {"'A' overridden", false, {GlyphOverride{'A', GlyphCell{}}}, 1, 0, 1, true},
+        {"'A' overridden", false, {GlyphOverride{'A', GlyphCell{}, std::nullopt}}, 1, 0, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -240,7 +240,7 @@ TEST_F(MakeFontRules, EachRuleGivesEachCodePointItsGlyphAndWidth) {
         request.fixedWidth = c.fixedWidth;
         request.digitsEqual = c.digitsEqual;
         if (c.chooseFallback) request.fallbackFaces = {"Typoran Rules Fallback"};
-        if (c.overrideA) request.overrides = {{'A', OverrideCell()}};
+        if (c.overrideA) request.overrides = {{'A', OverrideCell(), std::nullopt}};
         request.shift.x = c.shiftX;
         const auto made = MakeFont(request);
         ASSERT_TRUE(made) << made.failure().message;

@@ -1,11 +1,14 @@
 // The glyph images of overrides: how a PNG becomes a cell, how a file name
-// becomes a code point, how an override's width is measured.
+// becomes a code point, how an override's width is measured or given.
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sheets/GlyphOverrides.h"
@@ -200,6 +203,64 @@ TEST(OverrideWidth, IsMeasuredByTheRuleOfTheRange) {
         {' ', GlyphCell(), 9},
     };
     for (const auto& c : cases) EXPECT_EQ(OverrideWidth(c.cp, c.cell, 9), c.width) << std::hex << c.cp;
+}
+
+// The widths file beside two pictures: its good lines give the widths, each
+// bad line is a problem that names it, and the pictures are read all the same.
+TEST(ReadGlyphOverrides, TakesTheWidthsFileLineByLine) {
+    const struct {
+        const char* name;
+        std::string widths;
+        std::optional<int> widthA, widthGa;
+        std::string problem;  // "" for none; else the start of the one problem's reason
+    } cases[] = {
+        {"two widths, a note, a blank line, CRLF", "# widths\r\nU+0041 30\r\n\r\nU+AC00 0\r\n", 30, 0, ""},
+        {"lower-case code point, blanks around", "  u+ac00\t17  \n", std::nullopt, 17, ""},
+        {"the widest", "U+0041 255\n", 255, std::nullopt, ""},
+        {"past a byte", "U+0041 256\n", std::nullopt, std::nullopt, "line 1: not"},
+        {"no width", "U+0041\n", std::nullopt, std::nullopt, "line 1: not"},
+        {"a word more", "U+0041 3 4\n", std::nullopt, std::nullopt, "line 1: not"},
+        {"a negative width", "U+0041 -3\n", std::nullopt, std::nullopt, "line 1: not"},
+        {"twice", "U+0041 3\nU+0041 4\n", 3, std::nullopt, "line 2: gives U+0041 a width again"},
+        {"no picture of it", "U+0042 3\n", std::nullopt, std::nullopt, "line 1: U+0042 has no picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDirectory directory;
+        const auto write = [&](const std::string& name, const std::string& bytes) {
+            std::ofstream(directory / name, std::ios::binary) << bytes;
+        };
+        const std::vector<std::uint8_t> png = Encode(SampleGlyph(), PNG_FORMAT_GRAY, {0}, {255});
+        write("U+0041.png", std::string(png.begin(), png.end()));
+        write("U+AC00.png", std::string(png.begin(), png.end()));
+        write("widths.txt", c.widths);
+        const auto read = ReadGlyphOverrides(directory.path());
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->glyphs.size(), 2u);
+        EXPECT_EQ(read->glyphs[0].cell, SampleGlyph());
+        const auto width = [](const GlyphOverride& g) -> std::optional<int> { return g.width; };
+        EXPECT_EQ(width(read->glyphs[0]), c.widthA);
+        EXPECT_EQ(width(read->glyphs[1]), c.widthGa);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(read->problems.empty());
+        } else {
+            ASSERT_EQ(read->problems.size(), 1u);
+            EXPECT_EQ(read->problems[0].file.filename(), "widths.txt");
+            EXPECT_EQ(read->problems[0].reason.rfind(c.problem, 0), 0u) << read->problems[0].reason;
+        }
+    }
+}
+
+// A given width is the one the image gets, a blank cell's too; without one
+// the width is measured.
+TEST(ApplyOverrides, TakesTheGivenWidthOverTheMeasuredOne) {
+    const auto image = std::make_unique<FontImage>();  // 4.7 MB: not on the stack
+    image->SetWidth('A', 9);
+    image->SetWidth('B', 9);
+    const std::vector<GlyphOverride> overrides{{'A', GlyphCell(), std::uint8_t{4}}, {'B', SampleGlyph(), std::nullopt}};
+    ApplyOverrides(*image, overrides);
+    EXPECT_EQ(image->Width('A'), 4);
+    EXPECT_EQ(image->Width('B'), OverrideWidth('B', SampleGlyph(), 9));
 }
 
 }  // namespace

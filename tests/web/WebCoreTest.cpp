@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/gdi/FontResolution.h"
 #include "tests/support/TempDirectory.h"
 
@@ -223,6 +225,46 @@ TEST(WebCore, APreviewDrawsTheCellsAndWidthsOfTheWholeMake) {
     EXPECT_EQ(cell(b, 'A'), cell(a, 'A'));
     EXPECT_EQ(cell(b, '1'), cell(a, '1'));
     for (char digit = '0'; digit <= '9'; ++digit) EXPECT_EQ(b[0x480000 + digit], a[0x480000 + digit]) << digit;
+}
+
+// The review lists the glyphs that lost their structure, the worst first,
+// and one of them judged again from its own cell is judged the same; the
+// same cell emptied loses everything, and the outline comes at 8 times.
+TEST(WebCore, TheReviewFlagsTheWorstFirstAndACellIsJudgedAgainAsInIt) {
+    const TempDirectory out;
+    const std::vector<std::string> args{
+        "--font-file", kNanumGothic, "--plain", "--range", "U+AC00-U+AC3F", "-o", (out / "f.FNT").string(), "-j", "1"};
+    ASSERT_EQ(RunKvfont(With({"make"}, args)).status, 0);
+    const auto review = ReviewGlyphs(args, (out / "f.FNT").string());
+    ASSERT_TRUE(review) << review.failure().message;
+    const auto value = nlohmann::json::parse(*review);
+    EXPECT_EQ(value["judged"], 64);
+    const auto& flagged = value["flagged"];
+    ASSERT_GT(flagged.size(), 0u);
+    for (std::size_t i = 1; i < flagged.size(); ++i)
+        EXPECT_GE(flagged[i - 1]["faults"].get<int>(), flagged[i]["faults"].get<int>()) << i;
+
+    const auto& worst = flagged[0];
+    const std::uint32_t cp = std::stoul(worst["codePoint"].get<std::string>().substr(2), nullptr, 16);
+    const auto font = ReadWholeFile(out / "f.FNT");
+    const std::vector<std::uint8_t> cell(font.begin() + cp * 72, font.begin() + cp * 72 + 72);
+    const int shiftX = value["shiftX"], shiftY = value["shiftY"];
+    const auto again = JudgeGlyph(args, cp, cell, shiftX, shiftY);
+    ASSERT_TRUE(again) << again.failure().message;
+    auto judged = nlohmann::json::parse(again->json);
+    EXPECT_TRUE(judged["judged"]);
+    EXPECT_FALSE(judged["kept"]);
+    for (const char* key : {"split", "merged", "lost", "specks", "faults", "pieces", "holes"})
+        EXPECT_EQ(judged[key], worst[key]) << key;
+    const auto& box = judged["outline"];
+    EXPECT_EQ(again->coverage.size(), box["width"].get<std::size_t>() * box["height"].get<std::size_t>());
+
+    const auto blank = JudgeGlyph(args, cp, std::vector<std::uint8_t>(72, 0), shiftX, shiftY);
+    ASSERT_TRUE(blank);
+    judged = nlohmann::json::parse(blank->json);
+    EXPECT_TRUE(judged["lost"]);
+    EXPECT_EQ(judged["pieces"], 0);
+    EXPECT_FALSE(JudgeGlyph(args, cp, std::vector<std::uint8_t>(71, 0), shiftX, shiftY));
 }
 
 #ifndef TYPORAN_FONTCONFIG

@@ -98,6 +98,33 @@ val MakeFromDrawn(val makeArgs, val records) {
     return ResultObject(typoran::web::MakeFromDrawn(Strings(makeArgs), bytes));
 }
 
+// {json} or {err}: the review of a made font file.
+val ReviewGlyphs(val makeArgs, std::string fontPath) {
+    const auto review = typoran::web::ReviewGlyphs(Strings(makeArgs), fontPath);
+    val object = val::object();
+    if (review)
+        object.set("json", *review);
+    else
+        object.set("err", review.failure().message);
+    return object;
+}
+
+// {json, coverage: Uint8Array} or {err}: one cell judged, and its outline.
+val JudgeGlyph(val makeArgs, std::uint32_t codePoint, val cell, int shiftX, int shiftY) {
+    std::vector<std::uint8_t> bytes(cell["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", cell);
+    const auto judged = typoran::web::JudgeGlyph(Strings(makeArgs), codePoint, bytes, shiftX, shiftY);
+    val object = val::object();
+    if (!judged) {
+        object.set("err", judged.failure().message);
+        return object;
+    }
+    object.set("json", judged->json);
+    const val view(emscripten::typed_memory_view(judged->coverage.size(), judged->coverage.data()));
+    object.set("coverage", view.call<val>("slice"));
+    return object;
+}
+
 // {json} or {err}: the faces of one font file.
 val FacesOfFile(std::string path) {
     const auto faces = typoran::web::FacesOfFile(path);
@@ -120,4 +147,6 @@ EMSCRIPTEN_BINDINGS(typoran_core) {
     emscripten::function("drawCharacters", &DrawCharacters);
     emscripten::function("makeFromDrawn", &MakeFromDrawn);
     emscripten::function("facesOfFile", &FacesOfFile);
+    emscripten::function("reviewGlyphs", &ReviewGlyphs);
+    emscripten::function("judgeGlyph", &JudgeGlyph);
 }

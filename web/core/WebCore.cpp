@@ -18,6 +18,8 @@
 #include "faces/FaceCoverage.h"
 #include "faces/FontFileFace.h"
 #include "faces/InstalledFaces.h"
+#include "fontimage/FontImageFile.h"
+#include "making/LegibilityCheck.h"
 #include "making/MakeFont.h"
 #include "making/MakeReport.h"
 
@@ -121,6 +123,22 @@ std::vector<std::string> RangeTexts(const std::vector<CodePoint>& codePoints) {
         i = j + 1;
     }
     return texts;
+}
+
+// The JSON of one judged glyph, as ReviewGlyphs lists it.
+nlohmann::ordered_json GlyphJson(const CheckedGlyph& glyph) {
+    const StructureMatch& s = glyph.structure;
+    return {{"codePoint", CodePointName(glyph.codePoint)},
+            {"split", s.Split()},
+            {"merged", s.Merged()},
+            {"lost", s.Lost()},
+            {"specks", s.HasSpecks()},
+            {"faults", s.Faults()},
+            {"inkRatio", glyph.legibility.inkRatio},
+            {"pieces", s.cellPieces},
+            {"referencePieces", s.outlinePieces},
+            {"holes", s.cellHoles},
+            {"referenceHoles", s.outlineHoles}};
 }
 
 }  // namespace
@@ -235,6 +253,64 @@ CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<
         if (!report) return cli::Report(err, report.failure());
         value = ReportJson(*report);
         return cli::kExitSuccess;
+    });
+}
+
+Expected<std::string> ReviewGlyphs(const std::vector<std::string>& makeArgs, const std::string& fontPath) {
+    return Guarded([&]() -> Expected<std::string> {
+        auto invocation = MakeInvocation(makeArgs);
+        if (!invocation) return invocation.failure();
+        auto image = ReadFontImageFile(fontPath);
+        if (!image) return image.failure();
+        const MakeRequest& request = invocation->settings.request;
+        const std::vector<CodePoint> converted = request.codePoints.CodePoints();
+        const LegibilityCheck check = CheckLegibilityOf(**image, StyleOf(request), converted, 1);
+        std::vector<const CheckedGlyph*> flagged;
+        int judged = 0;
+        for (const CheckedGlyph& glyph : check.glyphs) {
+            judged += glyph.judged;
+            if (glyph.judged && (!glyph.structure.Kept() || glyph.structure.HasSpecks())) flagged.push_back(&glyph);
+        }
+        std::stable_sort(flagged.begin(), flagged.end(),
+                         [](const CheckedGlyph* a, const CheckedGlyph* b) { return Badness(*a) > Badness(*b); });
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const CheckedGlyph* glyph : flagged) list.push_back(GlyphJson(*glyph));
+        return nlohmann::ordered_json{{"judged", judged},
+                                      {"againstBitmaps", check.againstBitmaps},
+                                      {"shiftX", check.commonestShift.x},
+                                      {"shiftY", check.commonestShift.y},
+                                      {"flagged", std::move(list)}}
+            .dump();
+    });
+}
+
+Expected<JudgedGlyph> JudgeGlyph(const std::vector<std::string>& makeArgs, std::uint32_t codePoint,
+                                 std::span<const std::uint8_t> cell, int shiftX, int shiftY) {
+    return Guarded([&]() -> Expected<JudgedGlyph> {
+        if (cell.size() != kGlyphCellBytes)
+            return Failure{"a cell is " + std::to_string(kGlyphCellBytes) + " bytes, not " +
+                           std::to_string(cell.size())};
+        if (codePoint >= kCodePointCount) return Failure{"no cell holds " + CodePointName(CodePoint(codePoint))};
+        auto invocation = MakeInvocation(makeArgs);
+        if (!invocation) return invocation.failure();
+        const GlyphStyle style = StyleOf(invocation->settings.request);
+        const CheckedGlyph glyph =
+            JudgeCell(GlyphCell(cell.first<kGlyphCellBytes>()), style, CodePoint(codePoint), {shiftX, shiftY});
+        JudgedGlyph judged;
+        nlohmann::ordered_json json = GlyphJson(glyph);
+        json["judged"] = glyph.judged;
+        json["kept"] = glyph.judged && glyph.structure.Kept();
+        if (glyph.judged) {
+            if (auto outline = OutlineReferenceOf(style, CodePoint(codePoint))) {
+                json["outline"] = {{"left", outline->left + glyph.structure.shift.x * kReferenceScale},
+                                   {"top", outline->top + glyph.structure.shift.y * kReferenceScale},
+                                   {"width", outline->width},
+                                   {"height", outline->height}};
+                judged.coverage = std::move(outline->coverage);
+            }
+        }
+        judged.json = json.dump();
+        return judged;
     });
 }
 

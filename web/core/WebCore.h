@@ -78,6 +78,38 @@ Expected<std::vector<std::uint8_t>> DrawCharacters(const std::vector<std::string
 // wrong size are status 2 with one line.
 CommandResult MakeFromDrawn(const std::vector<std::string>& makeArgs, std::span<const std::uint8_t> records);
 
+// The review of the font file `fontPath` that the make command `makeArgs`
+// wrote: every converted glyph judged against its face's outline at the
+// make's size and weight, as kvfont check judges it
+// (making/LegibilityCheck.h), as JSON: {"judged": N, "againstBitmaps":
+// false, "shiftX": x, "shiftY": y (the face's commonest shift, which
+// JudgeGlyph takes), "flagged": [{"codePoint": "U+XXXX", "split": true,
+// "merged": false, "lost": false, "specks": false, "faults": 3,
+// "inkRatio": 0.52, "pieces": 6, "referencePieces": 1, "holes": 2,
+// "referenceHoles": 6}, ...]}: the glyphs whose structure was not kept or
+// that have specks, the worst first, as check orders them. The failure is
+// one line for a person.
+Expected<std::string> ReviewGlyphs(const std::vector<std::string>& makeArgs, const std::string& fontPath);
+
+// One cell judged as ReviewGlyphs judges it, and its outline as the
+// measure sees it.
+struct JudgedGlyph {
+    // One entry of "flagged" above for the cell, with "judged" (false: the
+    // face has no outline with ink for it, or is bitmaps only), "kept", and
+    // "outline": {"left", "top", "width", "height"}, the box of `coverage`
+    // at 8 times the cell's scale from the cell's top-left corner, moved by
+    // the shift the cell was matched at.
+    std::string json;
+    std::vector<std::uint8_t> coverage;  // width x height bytes, 0-255, rows from the top
+};
+
+// Judges the 72 bytes `cell` as the glyph of `codePoint` in the face, size
+// and weight of the make command `makeArgs`, the outline laid near the
+// shift (`shiftX`, `shiftY`) that ReviewGlyphs gave. The failure is one
+// line for a person (bad arguments, a cell of another size).
+Expected<JudgedGlyph> JudgeGlyph(const std::vector<std::string>& makeArgs, std::uint32_t codePoint,
+                                 std::span<const std::uint8_t> cell, int shiftX, int shiftY);
+
 // The faces of one font file as JSON, in face order:
 // [{"index":0,"family":"NanumGothic","families":["NanumGothic","나눔고딕"],
 // "style":"Regular","weight":400,"bitmapOnly":false,"hangul":11172,

@@ -6,8 +6,13 @@ import { makeRequest, Folders } from './request.mjs';
 import { textsFor } from './texts.mjs';
 import { CoreWorker } from './core-client.mjs';
 import { ConversionPool } from './conversion.mjs';
-import { drawText, drawCell, cellCanvas, width, codeUnits, GLYPH } from './cells.mjs';
+import { drawText, drawCell, cellCanvas, cellOf, width, codeUnits, GLYPH } from './cells.mjs';
 import { readFontFile, readBaseFile, readOverrideFile, safeName } from './fonts.mjs';
+import { EditStore, editsOfFiles } from './edits.mjs';
+import { cellOfPng } from './glyph-png.mjs';
+import { flaggedGlyphs, filtered } from './review.mjs';
+import { GlyphEditor } from './editor.mjs';
+import { writeZip, readZip } from './zip.mjs';
 
 const $ = (id) => document.getElementById(id);
 const params = new URLSearchParams(location.search);
@@ -31,13 +36,30 @@ const state = {
   families: [],       // installed families as kvfont faces gives them: {family, hangul, allCommonHangul, lettersAndDigits}
   base: null,         // {name, path, bytes, token}
   overrides: [],      // {name, path, bytes, token}
-  made: null,         // {font, report, name}
+  made: null,         // {font, report, name, args}
+  review: null,       // the core's review of the made file, or null
+  flagged: [],        // flaggedGlyphs of it
+  current: null,      // the code point open in the editor
   builtInBase: null,  // the bytes of the base image built into kvfont, once asked for
 };
 const FOLDERS = [Folders.installed, Folders.user, Folders.base, Folders.overrides];
 
+// The glyphs edited by hand, kept in the browser per face and options.
+const edits = new EditStore();
+let editFiles = { version: -1, files: [] };
+const cpOfOverrideName = (name) => parseInt(/^U\+([0-9A-Fa-f]{1,4})\./.exec(name)?.[1] ?? '-1', 16);
+
+// What the page puts into the override folder: the pictures given, but
+// those of edited glyphs, and the edits as kvfont make --override takes
+// them (U+XXXX.png and widths.txt).
+function overrideFiles() {
+  if (editFiles.version !== edits.version)
+    editFiles = { version: edits.version, files: edits.files().map(({ name, bytes }) => ({ name, path: `${Folders.overrides}/${name}`, bytes, token: ++tokens })) };
+  return [...state.overrides.filter((o) => !edits.glyphs.has(cpOfOverrideName(o.name))), ...editFiles.files];
+}
+
 function allFiles() {
-  return [...state.installed, ...state.userFonts, ...(state.base ? [state.base] : []), ...state.overrides];
+  return [...state.installed, ...state.userFonts, ...(state.base ? [state.base] : []), ...overrideFiles()];
 }
 
 // The number of conversion workers: one per core, or ?workers=N.
@@ -142,8 +164,16 @@ function readOptions() {
     digitsEqual: $('digits-equal').checked,
     missing: formValue('missing'),
     fallbackFaces: $('fallback-faces').disabled ? [] : [...$('fallback-faces').selectedOptions].map((o) => o.value),
-    overrides: state.overrides,
+    overrides: overrideFiles(),
   };
+}
+
+// The key the edits are kept under: the face and every option of the make,
+// as a person would type them, without the overrides.
+function editsKey(o) {
+  if (!o.face) return null;
+  const { override, directory, ...rest } = makeRequest({ ...o, overrides: [] }, { shown: true });
+  return JSON.stringify(rest);
 }
 
 // kvfont's command line for the choices, with the user's own file names,
@@ -389,6 +419,12 @@ async function runPreview() {
 
 // Any change of a choice: the command line now, the preview a moment later.
 function changed() {
+  const key = editsKey(readOptions());
+  if (key !== edits.key) {
+    // Other options: their own edits, and no review of another make.
+    clearReview();
+    edits.load(key).then(() => { showEdits(); changed(); });
+  }
   $('fallback-faces').disabled = $('missing').value !== '';
   showCommandLine();
   $('base-name').textContent = state.base ? t.given(state.base.name) : '';
@@ -540,7 +576,7 @@ async function make() {
     if (r.status !== 0 || !name) { say(t.errMake(firstLines(r.err) || `status ${r.status}`)); return; }
     const font = r.files[name];
     const report = r.value ?? {};
-    state.made = { font, report, name };
+    state.made = { font, report, name, args: r.args };
     const fontLink = $('download-font');
     fontLink.href = URL.createObjectURL(new Blob([font], { type: 'application/octet-stream' }));
     fontLink.download = name;
@@ -557,6 +593,7 @@ async function make() {
     if (summary) say(t.madeWithMissing(name, summary.count, summary.total, summary.face, summary.sources), 'warn');
     else say(t.made(name), 'ok');
     document.body.dataset.madeMs = String(Math.round(performance.now() - started));
+    reviewMade(myPool, r.args, name, report);
   } catch (e) {
     if (e.message !== 'cancelled') {
       say(t.errWorker(e.message));
@@ -661,7 +698,8 @@ $('override-clear').addEventListener('click', () => { state.overrides = []; $('o
 $('widths').addEventListener('change', () => { $('fixed-width').hidden = $('widths').value !== 'fixed:N'; });
 $('pixel-size').addEventListener('input', () => { $('size').disabled = $('pixel-size').value.trim() !== ''; });
 for (const el of document.querySelectorAll('main input:not([type=file]), main select, main textarea'))
-  el.addEventListener(el.tagName === 'SELECT' || el.type === 'checkbox' ? 'change' : 'input', changed);
+  // The review's own fields choose what is shown, not what is made.
+  if (!el.closest('#review')) el.addEventListener(el.tagName === 'SELECT' || el.type === 'checkbox' ? 'change' : 'input', changed);
 
 $('grid').addEventListener('keydown', moveInGrid);
 $('make').addEventListener('click', make);
@@ -684,3 +722,213 @@ function startPool() {
   warming.warm().then(() => { document.body.dataset.workersReady = String(warming.workers.length); }, () => {});
 }
 setTimeout(startPool, 3000);
+
+// ---- review and edit -----------------------------------------------------
+const REVIEW_SHOWN = 200;
+const kindWords = (kinds) => kinds.map((k) => t[`kind${k[0].toUpperCase()}${k.slice(1)}`]).join(', ');
+
+function clearReview() {
+  state.review = null;
+  state.flagged = [];
+  state.current = null;
+  $('editor').hidden = true;
+  $('review-summary').textContent = t.reviewEmpty;
+  $('review-list').replaceChildren();
+  delete document.body.dataset.reviewed;
+  showReviewButtons();
+}
+
+async function reviewMade(myPool, args, name, report) {
+  clearReview();
+  $('review-summary').textContent = t.reviewWorking;
+  let review = null;
+  try {
+    const r = await myPool.review(args, name);
+    review = r.review ?? null;
+    if (!review) $('review-summary').textContent = firstLines(r.err);
+  } catch (e) { if (e.message !== 'cancelled') $('review-summary').textContent = t.errWorker(e.message); }
+  if (state.made?.args !== args) return;
+  state.review = review;
+  state.flagged = flaggedGlyphs(review, report);
+  showReviewList();
+  document.body.dataset.reviewed = String(state.flagged.length);
+}
+
+function reviewFilter() {
+  return filtered(state.flagged, parseRange($('review-range').value), $('review-kind').value);
+}
+
+function showReviewList() {
+  if (!state.made) return;
+  const list = reviewFilter();
+  const shown = list.slice(0, REVIEW_SHOWN);
+  $('review-summary').textContent = state.flagged.length === 0 ? t.reviewNone
+    : t.reviewSummary(shown.length, list.length, state.review?.judged ?? 0);
+  $('review-list').replaceChildren(...shown.map((g) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.cp = String(g.cp);
+    button.textContent = `${hex(g.cp)} ${String.fromCharCode(g.cp)}`;
+    const edited = edits.glyphs.has(g.cp);
+    if (edited) button.append(Object.assign(document.createElement('span'), { className: 'edited', textContent: ' ✎' }));
+    button.title = kindWords(g.kinds);
+    button.setAttribute('aria-label', t.glyphLabel(hex(g.cp), String.fromCharCode(g.cp), kindWords(g.kinds), edited));
+    if (g.cp === state.current) button.setAttribute('aria-current', 'true');
+    button.addEventListener('click', () => openGlyph(g.cp));
+    return button;
+  }));
+  showReviewButtons();
+}
+
+function showReviewButtons() {
+  const any = state.made && reviewFilter().length > 0;
+  $('review-next').disabled = $('review-previous').disabled = !any;
+}
+
+// Opens the next (+1) or previous (-1) flagged glyph of the filter.
+function stepFlagged(direction) {
+  const list = reviewFilter();
+  if (list.length === 0) return;
+  const at = list.findIndex((g) => g.cp === state.current);
+  const next = at < 0 ? (direction > 0 ? 0 : list.length - 1) : Math.min(list.length - 1, Math.max(0, at + direction));
+  openGlyph(list[next].cp);
+}
+
+// The cell and width of `cp` as the options draw it without the edits:
+// a preview of that one character.
+// The pictures given, without the edits, in a folder of their own, so that
+// a preview running meanwhile keeps its override folder.
+const GIVEN_OVERRIDES = '/overrides-given';
+async function drawnGlyph(cp) {
+  const o = readOptions();
+  const given = state.overrides.map((f) => ({ ...f, path: `${GIVEN_OVERRIDES}/${f.path.split('/').pop()}` }));
+  await preview.holdFiles([...allFiles(), ...given], [...FOLDERS, GIVEN_OVERRIDES]);
+  const request = { ...makeRequest({ ...o, overrides: state.overrides }), override: given.length ? GIVEN_OVERRIDES : '' };
+  const r = await preview.call('preview', { request, codePoints: [cp] });
+  const font = r.files?.['preview.FNT'];
+  if (r.status !== 0 || !font) return { cell: cellOf(state.made.font, cp), width: width(state.made.font, cp) };
+  return { cell: cellOf(font, cp), width: width(font, cp) };
+}
+
+async function openGlyph(cp) {
+  if (!state.made) return;
+  state.current = cp;
+  const g = state.flagged.find((f) => f.cp === cp);
+  $('editor').hidden = false;
+  $('editor-title').textContent = `${t.editorTitle(hex(cp), String.fromCharCode(cp))}${g ? ` — ${kindWords(g.kinds)}` : ''}`;
+  $('editor-canvas').setAttribute('aria-label', t.editorTitle(hex(cp), String.fromCharCode(cp)));
+  for (const b of $('review-list').children) b.toggleAttribute('aria-current', Number(b.dataset.cp) === cp);
+  for (const b of $('review-list').children) if (b.hasAttribute('aria-current')) b.setAttribute('aria-current', 'true');
+  const edit = edits.glyphs.get(cp);
+  const drawn = await drawnGlyph(cp);
+  if (state.current !== cp) return;
+  const start = edit ?? drawn;
+  editor.open(cp, start.cell, start.width, drawn);
+  document.body.dataset.editing = String(cp);
+}
+
+// The make's arguments for judging one cell: the same face, size and weight;
+// the override folder is left out, as it changes while one draws.
+function judgeArgs(args) {
+  const out = [];
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--override') { ++i; continue; }
+    out.push(args[i]);
+  }
+  return out;
+}
+
+async function judgeCell(cp, cell) {
+  if (!state.made) return null;
+  try {
+    await preview.holdFiles(allFiles(), FOLDERS);
+    return await preview.call('judge', {
+      args: judgeArgs(state.made.args), codePoint: cp, cell, shiftX: state.review?.shiftX ?? 0, shiftY: state.review?.shiftY ?? 0,
+    }, [cell.buffer]);
+  } catch (e) { return { err: t.errWorker(e.message) }; }
+}
+
+const editor = new GlyphEditor(
+  { canvas: $('editor-canvas'), outline: $('outline-canvas'), width: $('edit-width'), verdict: $('editor-verdict'), cursor: $('editor-cursor') },
+  t,
+  (cp, edit) => { edits.set(cp, edit); showEdits(); changed(); },
+  judgeCell);
+
+function showEdits() {
+  const n = edits.glyphs.size;
+  $('edits-summary').textContent = t.editsSummary(n);
+  $('edits-download').disabled = n === 0;
+  $('edits-discard').disabled = n === 0;
+  document.body.dataset.edits = String(n);
+  if (state.made) showReviewList();
+}
+
+// The zip of what the page puts into the override folder, in the folder
+// the command line shown names: unpacked beside the font file, that
+// command line makes the same file.
+function downloadEdits() {
+  const files = overrideFiles().map((f) => ({ name: `${t.overrideFolder}/${f.path.slice(Folders.overrides.length + 1)}`, bytes: f.bytes }));
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(writeZip(files));
+  link.download = `${t.overrideFolder}.zip`;
+  link.id = 'edits-link';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+async function loadEdits(file) {
+  try {
+    const files = await readZip(new Uint8Array(await file.arrayBuffer()));
+    const read = await editsOfFiles(files, cellOfPng);
+    if (read.error) { say(t.errEditsZip(read.error)); return; }
+    edits.replaceAll(new Map([...edits.glyphs, ...read.glyphs]));
+    say('');
+  } catch (e) { say(t.errEditsZip(e.message)); return; }
+  showEdits();
+  changed();
+  if (state.current != null) openGlyph(state.current);
+}
+
+document.addEventListener('editor-history', (e) => {
+  $('edit-undo').disabled = e.detail.undo === 0;
+  $('edit-redo').disabled = e.detail.redo === 0;
+});
+$('editor-canvas').addEventListener('focus', () => { editor.draw(); editor.announce(); });
+$('editor-canvas').addEventListener('blur', () => editor.draw());
+$('edit-undo').addEventListener('click', () => editor.undo());
+$('edit-redo').addEventListener('click', () => editor.redo());
+for (const [id, dx, dy] of [['shift-left', -1, 0], ['shift-right', 1, 0], ['shift-up', 0, -1], ['shift-down', 0, 1]])
+  $(id).addEventListener('click', () => editor.shift(dx, dy));
+$('edit-discard').addEventListener('click', async () => {
+  const cp = state.current;
+  if (cp == null) return;
+  edits.set(cp, null);
+  showEdits();
+  changed();
+  openGlyph(cp);
+});
+$('edits-download').addEventListener('click', downloadEdits);
+$('edits-file').addEventListener('change', (e) => { if (e.target.files[0]) loadEdits(e.target.files[0]); e.target.value = ''; });
+$('edits-discard').addEventListener('click', () => {
+  if (!window.confirm(t.discardConfirm)) return;
+  edits.replaceAll(new Map());
+  showEdits();
+  changed();
+  if (state.current != null) openGlyph(state.current);
+});
+$('review-next').addEventListener('click', () => stepFlagged(1));
+$('review-previous').addEventListener('click', () => stepFlagged(-1));
+$('review-range').addEventListener('input', showReviewList);
+$('review-kind').addEventListener('change', showReviewList);
+document.addEventListener('keydown', (e) => {
+  const typing = /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName);
+  if (typing || e.altKey || e.metaKey) return;
+  const z = e.key === 'z' || e.key === 'Z';
+  if (e.ctrlKey && z && !$('editor').hidden) { e.preventDefault(); if (e.shiftKey) editor.redo(); else editor.undo(); return; }
+  if (e.ctrlKey) return;
+  if (e.key === 'n' || e.key === 'N') stepFlagged(1);
+  else if (e.key === 'p' || e.key === 'P') stepFlagged(-1);
+});
+showEdits();

@@ -17,6 +17,12 @@ export function pixel(font, cp, x, y) {
   return (font[cp * CELL_BYTES + Math.floor(y / 8) * GLYPH + x] >> (y % 8)) & 1;
 }
 
+// The pixel (x, y) of a cell alone: its 72 bytes in the same layout.
+export function cellPixel(cell, x, y) { return (cell[Math.floor(y / 8) * GLYPH + x] >> (y % 8)) & 1; }
+
+// The 72 bytes of the cell of `cp`, a copy.
+export function cellOf(font, cp) { return font.slice(cp * CELL_BYTES, (cp + 1) * CELL_BYTES); }
+
 // The UTF-16 code units of `text`, as the player indexes its cells.
 export function codeUnits(text) {
   const units = [];

@@ -23,6 +23,12 @@ export class ConversionPool {
     return Promise.all(this.workers.map((w) => w.call('clear', { dir: '/out' })));
   }
 
+  // The review of the file the last make wrote, `name` in /out of the
+  // first worker: {review} or {err}.
+  review(args, name) {
+    return this.workers[0].call('review', { args, path: `/out/${name}` });
+  }
+
   // Ends the workers past the first `size`: each holds every font, so a
   // large set of installed fonts leaves room for fewer.
   shrinkTo(size) {
@@ -38,7 +44,8 @@ export class ConversionPool {
   // Runs make for `request` (the page's choices, request.mjs) over `files`
   // ([{path, bytes, token}] in `folders`). onProgress(done, total) follows
   // the drawing. Gives {status, err, value (the report), files} as kvfont's
-  // make gives them, or {status: 2, err} for a bad request or arguments.
+  // make gives them, and the arguments `args` it ran, or {status: 2, err}
+  // for a bad request or arguments.
   async make(request, files, folders, onProgress = () => {}) {
     const first = this.workers[0];
     const { args, err: refused } = await first.call('arguments', { command: 'make', request });
@@ -68,6 +75,6 @@ export class ConversionPool {
     const records = new Uint8Array(drawn.reduce((n, r) => n + r.length, 0));
     let offset = 0;
     for (const r of drawn) { records.set(r, offset); offset += r.length; }
-    return first.call('makeFromDrawn', { args, records }, [records.buffer]);
+    return { ...(await first.call('makeFromDrawn', { args, records }, [records.buffer])), args };
   }
 }

@@ -107,6 +107,17 @@ const ops = {
     const r = core.previewArguments(JSON.stringify(request), codePoints, '/out/preview.FNT');
     return r.err !== undefined ? { status: 2, err: r.err } : makeHere(core, r.args);
   },
+  // The review of the font file a make wrote at `path` (its arguments `args`).
+  review(core, { args, path }) {
+    const r = core.reviewGlyphs(args, path);
+    return r.json !== undefined ? { review: JSON.parse(r.json) } : { err: r.err };
+  },
+  // One cell (72 bytes) of `codePoint` judged for the make `args`, near the
+  // face's shift; with its outline's coverage.
+  judge(core, { args, codePoint, cell, shiftX, shiftY }) {
+    const r = core.judgeGlyph(args, codePoint, cell, shiftX, shiftY);
+    return r.json !== undefined ? { glyph: JSON.parse(r.json), coverage: r.coverage } : { err: r.err };
+  },
   faces(core, { path }) { const r = core.facesOfFile(path); return r.json !== undefined ? { faces: JSON.parse(r.json) } : { err: r.err }; },
 };
 
@@ -116,6 +127,7 @@ function transferables(result) {
   const add = (a) => { if (a instanceof Uint8Array) list.push(a.buffer); };
   if (result && typeof result === 'object') {
     add(result.records);
+    add(result.coverage);
     if (result.files) Object.values(result.files).forEach(add);
   }
   return list;
