@@ -245,7 +245,10 @@ case "$command" in
     node "$ROOT/bench/BrowserBench.mjs" "$ROOT/build"
     "$ROOT/build/bench/typoran_bench" "$@"
     "$ROOT/build/bench/typoran_conversion_bench" "$@"
-    "$ROOT/build/bench/typoran_legibility_counts_bench" "$@"
+    # The report's legibility counts against the make without them, and one
+    # call of each step of the structure match.
+    "$ROOT/build/bench/typoran_legibility_counts_bench"
+    "$ROOT/build/bench/typoran_structure_match_bench" "$@"
     "$ROOT/bench/WholeProcessBench.sh" "$ROOT/build"
     # How legible the glyphs are, default and --legible, by kvfont check.
     "$ROOT/bench/LegibilityBench.sh" "$ROOT/build"

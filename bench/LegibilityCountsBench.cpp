@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
     // The fonts of the test configuration, so that "NanumGothic" is the one
     // the conversion draws.
     setenv("FONTCONFIG_FILE", TYPORAN_TEST_FONTCONFIG, 0);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    if (argc > 2 || (argc == 2 && std::atoi(argv[1]) < 1)) {
+        std::fprintf(stderr, "usage: %s [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    const int rounds = argc == 2 ? std::atoi(argv[1]) : 9;
     for (const int workers : {1, Cores()}) {
         std::vector<double> without, with;
         for (int round = 0; round <= rounds; ++round) {

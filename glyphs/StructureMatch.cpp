@@ -255,7 +255,7 @@ CellShift BestShift(const GlyphCell& cell, const OutlineParts& outline, CellShif
             any = true;
             break;
         }
-    if (!any) return around;
+    if (!any || reach < 0) return around;  // no shift to try
     // Only the outline's cell pixels that some shift in reach lays on the
     // cell count: a window of side 24 + 2 x reach, (0, 0) the outline's
     // pixel (-around - reach) at no shift. In it, the ink sub-pixels of the
