@@ -3,12 +3,15 @@
 // StructureMatch.h judges it: a stroke broken into pieces is joined by the
 // cheapest path of pixels along the outline (a hairline comes out one
 // pixel wide and whole), strokes run together are parted where the
-// outline's pieces meet, a pixel that two strokes cover both is left
+// outline's pieces meet (or at the one pixel between them, or by moving a
+// stroke a pixel away), a pixel that two strokes cover both is left
 // empty, a stray piece that no stroke covers is taken away, a stroke lost
-// is drawn where the outline covers most, a counter filled in is opened,
-// and a hole that no counter of the outline explains (the lace of a face's
-// ink-saving holes) is filled. Every change is kept only when it lowers
-// StructureCost, so the cell never gets further from its outline.
+// is drawn where the outline covers most and a shortened one drawn on, a
+// counter filled in is opened and one whose ring is open by a pixel or two
+// is closed, and a hole that no counter of the outline explains (the lace
+// of a face's ink-saving holes) is filled. Every change is kept only when
+// it lowers StructureCost (and the pixels the outline covers that are left
+// with no ink near), so the cell never gets further from its outline.
 
 #include <array>
 #include <cstddef>
