@@ -206,46 +206,6 @@ private:
         }
     }
 
-    // Draws into `cell` background pixel `target` and the cheapest path of
-    // background pixels (MayInk) from a cell piece meeting only outline
-    // piece `piece` to it. False when there is none.
-    bool PathTo(int piece, int target, GlyphCell& cell) const {
-        std::array<double, kPixels> distance;
-        std::array<int, kPixels> previous;
-        distance.fill(std::numeric_limits<double>::max());
-        previous.fill(-1);
-        MinHeap queue(heap_);
-        distance[std::size_t(target)] = InkCost(target, piece);
-        queue.push({distance[std::size_t(target)], target});
-        while (!queue.empty()) {
-            const auto [d, p] = queue.top();
-            queue.pop();
-            if (d > distance[std::size_t(p)]) continue;
-            const int x = p % kSide, y = p / kSide;
-            for (int k = 0; k < 8; ++k) {
-                const int nx = x + kDx8[k], ny = y + kDy8[k];
-                if (!Inside(nx, ny)) continue;
-                const int q = At(nx, ny);
-                if (Ink(cell, q)) {
-                    const int label = Label(q);
-                    if (!IsPiece(label)) continue;
-                    const std::vector<int>& meets = now_.outlineOf[std::size_t(label)];
-                    if (meets.size() != 1 || meets[0] != piece) continue;
-                    for (int r = p; r >= 0; r = previous[std::size_t(r)]) Set(cell, r, true);
-                    return true;
-                }
-                if (!MayInk(cell, q, piece)) continue;
-                const double next = d + InkCost(q, piece);
-                if (next < distance[std::size_t(q)]) {
-                    distance[std::size_t(q)] = next;
-                    previous[std::size_t(q)] = p;
-                    queue.push({next, q});
-                }
-            }
-        }
-        return false;
-    }
-
     int Label(int p) const { return now_.met.label[std::size_t(p)]; }
     bool IsPiece(int label) const { return label >= 0 && label < now_.met.pieces; }
     bool IsHole(int label) const { return label >= now_.met.pieces; }
@@ -477,23 +437,30 @@ private:
         return std::max(0.02, 1.0 - 2.0 * covered);
     }
 
-    // Joins the cell pieces `from` to another cell piece that meets only
-    // outline piece `piece`, by the cheapest path of background pixels
-    // (MayInk), drawn into `cell`. False when none can be reached.
-    bool JoinTo(int piece, const std::vector<int>& from, GlyphCell& cell) const {
+    // Whether cell piece `label` meets outline piece `piece` and no other.
+    bool MeetsOnly(int label, int piece) const {
+        if (!IsPiece(label)) return false;
+        const std::vector<int>& meets = now_.outlineOf[std::size_t(label)];
+        return meets.size() == 1 && meets[0] == piece;
+    }
+
+    // Draws into `cell` the cheapest path of background pixels that may be
+    // inked for outline piece `piece` (MayInk) from the pixels where
+    // `starts` holds (an ink pixel costs nothing, a background one its
+    // InkCost and is drawn) to the ink of a cell piece where `reaches`
+    // holds of its label. False when none is reached.
+    template <typename Starts, typename Reaches>
+    bool DrawCheapestPath(int piece, const Starts& starts, const Reaches& reaches, GlyphCell& cell) const {
         std::array<double, kPixels> distance;
         std::array<int, kPixels> previous;
         distance.fill(std::numeric_limits<double>::max());
         previous.fill(-1);
         MinHeap queue(heap_);
-        const auto isFrom = [&](int label) { return std::find(from.begin(), from.end(), label) != from.end(); };
-        const auto isTarget = [&](int label) {
-            if (!IsPiece(label) || isFrom(label)) return false;
-            const std::vector<int>& meets = now_.outlineOf[std::size_t(label)];
-            return meets.size() == 1 && meets[0] == piece;
-        };
         for (int p = 0; p < kPixels; ++p)
-            if (Ink(cell, p) && isFrom(Label(p))) distance[std::size_t(p)] = 0, queue.push({0.0, p});
+            if (starts(p)) {
+                distance[std::size_t(p)] = Ink(cell, p) ? 0.0 : InkCost(p, piece);
+                queue.push({distance[std::size_t(p)], p});
+            }
         while (!queue.empty()) {
             const auto [d, p] = queue.top();
             queue.pop();
@@ -504,7 +471,7 @@ private:
                 if (!Inside(nx, ny)) continue;
                 const int q = At(nx, ny);
                 if (Ink(cell, q)) {
-                    if (!isTarget(Label(q))) continue;
+                    if (!reaches(Label(q))) continue;
                     for (int r = p; r >= 0 && !Ink(cell, r); r = previous[std::size_t(r)]) Set(cell, r, true);
                     return true;
                 }
@@ -518,6 +485,22 @@ private:
             }
         }
         return false;
+    }
+
+    // Joins the cell pieces `from` to another cell piece that meets only
+    // outline piece `piece`, by the cheapest path, drawn into `cell`.
+    bool JoinTo(int piece, const std::vector<int>& from, GlyphCell& cell) const {
+        const auto isFrom = [&](int label) { return std::find(from.begin(), from.end(), label) != from.end(); };
+        return DrawCheapestPath(
+            piece, [&](int p) { return Ink(cell, p) && isFrom(Label(p)); },
+            [&](int label) { return !isFrom(label) && MeetsOnly(label, piece); }, cell);
+    }
+
+    // Draws background pixel `target` and the cheapest path from it to a
+    // cell piece that meets only outline piece `piece`.
+    bool PathTo(int piece, int target, GlyphCell& cell) const {
+        return DrawCheapestPath(
+            piece, [target](int p) { return p == target; }, [&](int label) { return MeetsOnly(label, piece); }, cell);
     }
 
     // An outline piece meeting two or more cell pieces: they are joined one
